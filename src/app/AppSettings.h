@@ -1,0 +1,47 @@
+#pragma once
+
+#include "centraldb/CentralDb.h"
+#include "platform/IniFile.h"
+
+#include <QString>
+
+namespace zef {
+
+// zef.ini beside the executable. Section "ZEF" holds the partner identifier
+// and the debug switch; "CentralDB" where the central database is; "Nastavenia"
+// the workstation's other settings, each with a default.
+class AppSettings {
+public:
+    explicit AppSettings(const QString &iniPath);
+
+    IniFile &file() { return m_file; }
+    const IniFile &file() const { return m_file; }
+    bool exists() const { return m_file.exists(); }
+    QString folder() const;
+
+    // Section "ZEF".
+    QString identifikator() const; // default "0"
+    bool debug() const;            // "Debug" equal to "1"
+    void saveIdentifikator(const QString &identifier); // throws FileError
+
+    CentralDbConfig centralDb() const;
+
+    // Section "Nastavenia" (a missing key gives its default).
+    QString value(const QString &key) const;
+    QString codePage() const { return value(QStringLiteral("KodovaStranka")); }
+    QString locale() const { return value(QStringLiteral("Lokalizacia")); }
+    QString supportContact() const { return value(QStringLiteral("SupportKontakt")); }
+    QString pictureBaseUrl() const { return value(QStringLiteral("ObrazkyURL")); }
+    QString remoteSupportProgram() const { return value(QStringLiteral("VzdialenaPodpora")); }
+    QString webAvu() const { return value(QStringLiteral("WebAvu")); }
+    QString webZef() const { return value(QStringLiteral("WebZef")); }
+    QString webKelto() const { return value(QStringLiteral("WebKelto")); }
+    QString webSorba() const { return value(QStringLiteral("WebSorba")); }
+
+    static QString defaultValue(const QString &key);
+
+private:
+    IniFile m_file;
+};
+
+} // namespace zef

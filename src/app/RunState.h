@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace zef {
+
+// What describes the current run: the main window's fields that every
+// operation reads. One instance, owned by the main window (or by a job/test).
+struct RunState {
+    QString VerziaProgramu = QStringLiteral("9.9");
+    QString Identifikator;
+    QString Partner = QStringLiteral("0"); // "0" = not identified
+    QString Heslo = QStringLiteral("0");
+    QString Partner_Ext_Id;
+    QString RID_MD;
+    QString ID_Partner;
+    bool CenyOnline = false;
+    bool Debug_mod = false;
+
+    QString INI_PodmienkaObjPlatneKarty = QStringLiteral(" KARTY.USED=1 ");
+    QString INI_PodmienkaImportObjPlatneKarty = QStringLiteral(" KARTY.USED=1 ");
+
+    bool ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = false;
+    QString PoznamkaKObj;
+    QString ObjImportNazovSuboru;
+    int NewCisloObj = 0;
+    QString NewCisloObjVlozenej;
+    bool ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
+
+    bool isIdentified() const { return Partner != QLatin1String("0"); }
+
+    // Characters 1,3,5,7,9 form the partner number, 2,4,6,8,10 the password;
+    // positions beyond the end contribute nothing.
+    void splitIdentifier(const QString &identifier);
+};
+
+} // namespace zef

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace zef {
+
+// A long loop reports through this; the window shows it in a progress window,
+// an unattended job or a test just records or ignores it.
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual void start(const QString &caption, int maximum) = 0;
+    virtual void step(int value, const QString &text) = 0;
+    virtual void finish() = 0;
+};
+
+// The only way operations talk to the person. The window implements it with
+// message boxes and file dialogs; tests answer from a script.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A centred information box.
+    virtual void inform(const QString &text) = 0;
+    // The general error handler's box.
+    virtual void error(const QString &text) = 0;
+    // A Yes/No question; only Yes returns true.
+    virtual bool confirm(const QString &text) = 0;
+    // An input box; Cancel returns defaultText, as the classic input box does.
+    virtual QString inputBox(const QString &title, const QString &prompt,
+                             const QString &defaultText) = 0;
+    // File dialogs; an empty text when cancelled. filter is "Caption|*.ext".
+    virtual QString openFileName(const QString &title, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter,
+                                 const QString &suggestedName) = 0;
+    // Lets the window repaint during a long loop.
+    virtual void processEvents() = 0;
+    virtual ProgressDisplay &progress() = 0;
+};
+
+} // namespace zef

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+namespace zef::test {
+
+// Records everything a progress display was told.
+class RecordingProgress : public ProgressDisplay {
+public:
+    void start(const QString &caption, int maximum) override;
+    void step(int value, const QString &text) override;
+    void finish() override;
+
+    QStringList events;
+    bool running = false;
+};
+
+// Dialogs for tests: answers come from queues filled beforehand; every text
+// shown is recorded as "kind: text" in shown. A question with no queued
+// answer is answered No / Cancel and recorded as unexpected.
+class ScriptedDialogs : public Dialogs {
+public:
+    void inform(const QString &text) override;
+    void error(const QString &text) override;
+    bool confirm(const QString &text) override;
+    QString inputBox(const QString &title, const QString &prompt,
+                     const QString &defaultText) override;
+    QString openFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter,
+                         const QString &suggestedName) override;
+    void processEvents() override { ++processEventsCalls; }
+    ProgressDisplay &progress() override { return progressDisplay; }
+
+    ScriptedDialogs &answerConfirm(bool yes) { confirmAnswers.enqueue(yes); return *this; }
+    ScriptedDialogs &answerInput(const QString &text) { inputAnswers.enqueue(text); return *this; }
+    ScriptedDialogs &answerFile(const QString &path) { fileAnswers.enqueue(path); return *this; }
+
+    // Texts of one kind ("inform", "error", "confirm", "input", "open", "save").
+    QStringList texts(const QString &kind) const;
+    void clear();
+
+    QQueue<bool> confirmAnswers;
+    QQueue<QString> inputAnswers;
+    QQueue<QString> fileAnswers;
+    QStringList shown;
+    QStringList unexpected;
+    int processEventsCalls = 0;
+    RecordingProgress progressDisplay;
+};
+
+} // namespace zef::test
