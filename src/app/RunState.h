@@ -26,6 +26,9 @@ struct RunState {
     int NewCisloObj = 0;
     QString NewCisloObjVlozenej;
     bool ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
+    // Set while the calculation fill or an Oberon takeover inserts goods:
+    // quantities are then pieces, never packages.
+    bool VkladanieTovaruDoObjednavkyZKalkulacie = false;
 
     bool isIdentified() const { return Partner != QLatin1String("0"); }
 

@@ -19,7 +19,6 @@ public:
     QString GetINI(const QString &NazovINI);
 
 private:
-    QString lookup(const QString &name);
     CentralDb &m_db;
     RunState &m_state;
     Dialogs &m_dialogs;

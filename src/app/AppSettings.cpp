@@ -1,0 +1,79 @@
+#include "app/AppSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace zef {
+
+namespace {
+const QString kSectionZef = QStringLiteral("ZEF");
+const QString kSectionCentralDb = QStringLiteral("CentralDB");
+const QString kSectionNastavenia = QStringLiteral("Nastavenia");
+} // namespace
+
+AppSettings::AppSettings(const QString &iniPath) : m_file(iniPath) {}
+
+QString AppSettings::folder() const
+{
+    return QFileInfo(m_file.path()).absolutePath();
+}
+
+QString AppSettings::identifikator() const
+{
+    return m_file.readString(kSectionZef, QStringLiteral("Identifikator"), QStringLiteral("0"));
+}
+
+bool AppSettings::debug() const
+{
+    return m_file.readString(kSectionZef, QStringLiteral("Debug"), QStringLiteral("0"))
+           == QLatin1String("1");
+}
+
+void AppSettings::saveIdentifikator(const QString &identifier)
+{
+    m_file.writeString(kSectionZef, QStringLiteral("Identifikator"), identifier);
+}
+
+CentralDbConfig AppSettings::centralDb() const
+{
+    CentralDbConfig config;
+    auto read = [this](const char *key, const QString &def) {
+        return m_file.readString(kSectionCentralDb, QString::fromLatin1(key), def);
+    };
+    config.driver = read("Driver", config.driver).trimmed().toLower();
+    QString file = read("Database", QStringLiteral("zef-central.db"));
+    if (QFileInfo(file).isRelative())
+        file = QDir(folder()).absoluteFilePath(file);
+    config.databaseFile = file;
+    config.alias = read("Alias", config.alias);
+    config.alternateAlias = read("AlternateAlias", config.alternateAlias);
+    config.user = read("User", QStringLiteral("zef"));
+    // The password lives only in the settings file (see zef.ini.example).
+    config.password = read("Password", QString());
+    return config;
+}
+
+QString AppSettings::defaultValue(const QString &key)
+{
+    static const QHash<QString, QString> defaults = {
+        {QStringLiteral("KodovaStranka"), QStringLiteral("WINDOWS-1250")},
+        {QStringLiteral("Lokalizacia"), QString()},
+        {QStringLiteral("SupportKontakt"),
+         QStringLiteral("Podpora ZEF: +421 2 4444 5555, podpora@zef-objednavanie.sk")},
+        {QStringLiteral("ObrazkyURL"), QStringLiteral("https://eshop.kelto.sk/prilohy/")},
+        {QStringLiteral("VzdialenaPodpora"), QStringLiteral("AnyDesk_ZEF.exe")},
+        {QStringLiteral("WebAvu"), QStringLiteral("https://www.avu.sk")},
+        {QStringLiteral("WebZef"), QStringLiteral("https://www.zef-objednavanie.sk")},
+        {QStringLiteral("WebKelto"), QStringLiteral("https://www.kelto.sk")},
+        {QStringLiteral("WebSorba"), QStringLiteral("https://eshop.sorba.sk")},
+    };
+    return defaults.value(key);
+}
+
+QString AppSettings::value(const QString &key) const
+{
+    return m_file.readString(kSectionNastavenia, key, defaultValue(key));
+}
+
+} // namespace zef

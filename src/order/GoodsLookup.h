@@ -1,0 +1,75 @@
+#pragma once
+
+#include "centraldb/CentralDb.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zef {
+
+struct Services;
+
+// A goods item as the order page shows it once found.
+struct FoundGoods {
+    qint64 kodId = 0;
+    QString tovarText;    // EB_Tovar: int_kod + " / " + nazov
+    QString balenie;      // LB_Balenie
+    QString kusovyPredaj; // LB_KusovyPredaj
+    QString skladom;      // LB_Skladom
+};
+
+// The goods chooser as the lookup sees it: shown modally over the goods box
+// with the folded search text.
+class GoodsChooser {
+public:
+    enum class Outcome {
+        Chosen,  // a row was taken
+        Escaped, // Esc: no "not found" message, goods box emptied
+        Empty,   // taken with no rows: goods box emptied
+        Closed,  // closed any other way
+    };
+    struct Result {
+        Outcome outcome = Outcome::Closed;
+        FoundGoods goods;
+    };
+    virtual ~GoodsChooser() = default;
+    virtual Result choose(const QString &fulltext) = 0;
+};
+
+struct LookupResult {
+    enum class Status { TooShort, Found, NotFound, Escaped };
+    Status status = Status::NotFound;
+    FoundGoods goods;            // when Found
+    bool clearGoodsBox = false;  // the chooser emptied the goods box
+    bool najdene() const { return status == Status::Found; }
+};
+
+// NacitajZadanyTovar: barcode, then internal code, then full text with the
+// chooser. The typed text reaches the database only as a bound value.
+class GoodsLookup {
+public:
+    explicit GoodsLookup(Services &services);
+
+    LookupResult NacitajZadanyTovar(const QString &text, GoodsChooser &chooser);
+
+    std::optional<FoundGoods> findByBarcode(const QString &ean);
+    std::optional<FoundGoods> findByInternalCode(const QString &intKod);
+    // Blanks become "%", diacritics folded, upper case.
+    static QString fullTextPattern(const QString &text);
+    bool fullTextHasMatch(const QString &pattern);
+    // The chooser's rows: goods of earlier orders ("OBJ."), then names
+    // starting with the pattern, then names containing it elsewhere.
+    SqlRows chooserRows(const QString &fulltext);
+    // The display of a row with int_kod, nazov, kod_id, vb, ks_predaj, skladom.
+    FoundGoods goodsFromRow(const SqlRows &rows, int row) const;
+
+    // A line of the goods-lookup trace, written only in debug mode.
+    void trace(const QString &line);
+
+private:
+    std::optional<FoundGoods> findOne(const QString &sql, const QVariantMap &binds);
+    Services &m_services;
+};
+
+} // namespace zef

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace zef {
+
+struct Services;
+
+// Every change of a working-order quantity goes through here: typed entries,
+// the quantity dialog, the calculation fill and the imports.
+class OrderEntry {
+public:
+    explicit OrderEntry(Services &services);
+
+    // Adds goods kod_id (decimal text) with the typed quantity text to the partner's working order,
+    // with every rule (allowed goods, deposit packaging, rounding, PocetKsZadanimVB, online prices, replace, delete at 0)
+    void VlozTovarDoObj(const QString &kod_id, const QString &pocet);
+
+    // Recomputes the deposit-packaging item kod_id_obalu from the goods in the
+    // working order that use it (removed when none do).
+    void VlozObalDoObj(const QString &kod_id_obalu);
+
+private:
+    Services &m_services;
+};
+
+} // namespace zef

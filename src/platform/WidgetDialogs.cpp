@@ -1,0 +1,116 @@
+#include "platform/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace zef {
+
+WidgetProgress::~WidgetProgress()
+{
+    delete m_dialog.data();
+}
+
+void WidgetProgress::start(const QString &caption, int maximum)
+{
+    if (!m_dialog) {
+        m_dialog = new QProgressDialog(m_parent);
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setWindowModality(Qt::WindowModal);
+    }
+    m_dialog->setWindowTitle(caption);
+    m_dialog->setLabelText(caption);
+    m_dialog->setRange(0, maximum);
+    m_dialog->setValue(0);
+    m_dialog->show();
+}
+
+void WidgetProgress::step(int value, const QString &text)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setValue(value);
+    if (!text.isEmpty())
+        m_dialog->setLabelText(text);
+}
+
+void WidgetProgress::finish()
+{
+    if (m_dialog)
+        m_dialog->hide();
+}
+
+WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent), m_progress(parent) {}
+
+void WidgetDialogs::setParent(QWidget *parent)
+{
+    m_parent = parent;
+    m_progress.setParent(parent);
+}
+
+void WidgetDialogs::inform(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
+                    QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+void WidgetDialogs::error(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
+                    QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool WidgetDialogs::confirm(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString WidgetDialogs::inputBox(const QString &title, const QString &prompt,
+                                const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    return ok ? text : defaultText;
+}
+
+QString WidgetDialogs::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFilter(filter));
+}
+
+QString WidgetDialogs::saveFileName(const QString &title, const QString &filter,
+                                    const QString &suggestedName)
+{
+    return QFileDialog::getSaveFileName(m_parent, title, suggestedName, qtFilter(filter));
+}
+
+void WidgetDialogs::processEvents()
+{
+    QApplication::processEvents();
+}
+
+QString WidgetDialogs::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    return result.isEmpty() ? filter : result.join(QStringLiteral(";;"));
+}
+
+} // namespace zef
