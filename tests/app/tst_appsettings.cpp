@@ -1,0 +1,91 @@
+#include "app/AppSettings.h"
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zef;
+
+class TestAppSettings : public QObject {
+    Q_OBJECT
+
+    static void writeAll(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+private slots:
+    void defaultsWithoutFile()
+    {
+        QTemporaryDir dir;
+        AppSettings settings(dir.filePath(QStringLiteral("zef.ini")));
+        QVERIFY(!settings.exists());
+        QCOMPARE(settings.identifikator(), QStringLiteral("0"));
+        QVERIFY(!settings.debug());
+        const CentralDbConfig db = settings.centralDb();
+        QCOMPARE(db.driver, QStringLiteral("embedded"));
+        QCOMPARE(db.databaseFile, QDir(dir.path()).absoluteFilePath(QStringLiteral("zef-central.db")));
+        QCOMPARE(db.alias, QStringLiteral("ZEF"));
+        QCOMPARE(db.alternateAlias, QStringLiteral("ZEFx"));
+        QCOMPARE(db.user, QStringLiteral("zef"));
+        QVERIFY(db.password.isEmpty()); // never compiled in
+        QCOMPARE(settings.remoteSupportProgram(), QStringLiteral("AnyDesk_ZEF.exe"));
+        QVERIFY(settings.pictureBaseUrl().startsWith(QLatin1String("https://")));
+        QVERIFY(settings.pictureBaseUrl().endsWith(QLatin1String("prilohy/")));
+    }
+
+    void debugSwitch_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("2") << QByteArray("2") << false;
+        QTest::newRow("yes") << QByteArray("yes") << false;
+    }
+    void debugSwitch()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, on);
+        QTemporaryDir dir;
+        writeAll(dir.filePath(QStringLiteral("zef.ini")), "[ZEF]\r\nDebug=" + value + "\r\n");
+        QCOMPARE(AppSettings(dir.filePath(QStringLiteral("zef.ini"))).debug(), on);
+    }
+
+    void centralDbSection()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath(QStringLiteral("zef.ini")),
+                 "[CentralDB]\r\nDriver=Oracle\r\nDatabase=data/c.db\r\nUser=u\r\nPassword=p\r\n");
+        const CentralDbConfig db = AppSettings(dir.filePath(QStringLiteral("zef.ini"))).centralDb();
+        QCOMPARE(db.driver, QStringLiteral("oracle"));
+        QCOMPARE(db.databaseFile, QDir(dir.path()).absoluteFilePath(QStringLiteral("data/c.db")));
+        QCOMPARE(db.user, QStringLiteral("u"));
+        QCOMPARE(db.password, QStringLiteral("p"));
+    }
+
+    void saveIdentifikatorKeepsOtherSettings()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zef.ini"));
+        writeAll(path, "[ZEF]\r\nDebug=1\r\n[Nastavenia]\r\nWebAvu=https://example.sk\r\n");
+        AppSettings settings(path);
+        settings.saveIdentifikator(QStringLiteral("1627384950"));
+        QCOMPARE(settings.identifikator(), QStringLiteral("1627384950"));
+        QVERIFY(settings.debug());
+        QCOMPARE(settings.webAvu(), QStringLiteral("https://example.sk"));
+    }
+
+    void unwritableSettingsThrow()
+    {
+        AppSettings settings(QStringLiteral("/nonexistent-folder/zef.ini"));
+        QVERIFY_THROWS_EXCEPTION(FileError, settings.saveIdentifikator(QStringLiteral("1627384950")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
