@@ -1,0 +1,139 @@
+#pragma once
+
+#include "order/GoodsLookup.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QTableView;
+
+namespace zef {
+
+struct Services;
+class PictureButton;
+class WorkingOrderModel;
+class TFormTovarKoder;
+class TFormInfoOTovare;
+class TFormPoznamka;
+class TFormInfoObrazok;
+
+// Page index 1 "2.Objednavka": goods entry, quantity entry, the working
+// order grid with its totals line, and the order's icons.
+class OrderPage : public QWidget {
+    Q_OBJECT
+public:
+    OrderPage(Services &services, QWidget *parent = nullptr);
+    ~OrderPage() override;
+
+    // Called by the main window after a successful order-button login (identified partner):
+    // empties/sets the boxes and labels as the order-button steps say, sets LB_NazovPartnera to nazovLine,
+    // RefreshObj, focus EB_Tovar.
+    void enterForPartner(const QString &nazovLine);
+    void RefreshObj();
+    // Shows or hides the price columns according to CenyOnline.
+    void ZobrazCenoveStlpce();
+
+    // The dialogs the main window created at start; created here when not set.
+    void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare,
+                    TFormPoznamka *poznamka, TFormInfoObrazok *infoObrazok);
+    TFormTovarKoder *formTovarKoder();
+    TFormInfoOTovare *formInfoOTovare();
+    TFormPoznamka *formPoznamka();
+    TFormInfoObrazok *formInfoObrazok();
+
+    // The follow-ups of sending in the shop's own system (wired by their subsystem).
+    void setSendFollowUps(std::function<void()> createStockCards,
+                          std::function<void()> transferToEuroOffice);
+
+    // The goods found last (najdene, tovar).
+    bool najdene() const { return m_najdene; }
+    qint64 tovar() const { return m_tovar; }
+    WorkingOrderModel *orderModel() const { return m_model; }
+
+    // Controls of the page (names as in the window's design).
+    QLabel *LB_NazovPartnera = nullptr;
+    QLineEdit *EB_Tovar = nullptr;
+    QLineEdit *EB_Pocet = nullptr;
+    QLabel *LB_Tovar = nullptr;
+    QLabel *LB_Pocet = nullptr;
+    QLabel *LB_Balenie = nullptr;
+    QLabel *LB_KusovyPredaj = nullptr;
+    QLabel *LB_Skladom = nullptr;
+    QLabel *LB_Popis2 = nullptr;
+    QLabel *LB_ZakladnaCena = nullptr;
+    QLabel *LB_Akcie = nullptr;
+    QLabel *LB_Kusov = nullptr;
+    QLabel *LB_CenaKs = nullptr;
+    QLabel *LB_Celkom = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QMenu *PopupMenuOBJ = nullptr;
+    QAction *Menu_ZobrazitObrazokTovaru = nullptr;
+    QAction *Menu_VymazatPolozkuZObjednavky = nullptr;
+    QAction *Menu_ZmenitObjednaneMnozstvo = nullptr;
+    QAction *Menu_KalkulacieUpravitParametre = nullptr;
+    QAction *Menu_KalkulacieVytvoritKategoriu = nullptr;
+    QAction *Menu_ZalozitSkladoveKarty = nullptr;
+    QLabel *LB_Poloziek = nullptr;
+    PictureButton *BT_IMG_OdoslatObj = nullptr;
+    PictureButton *BT_IMG_VymazCelu = nullptr;
+    PictureButton *BT_IMG_Kalkulacia = nullptr;
+    PictureButton *BT_IMG_Import = nullptr;
+    PictureButton *BT_IMG_NacitajPolozkyFaktury = nullptr;
+    PictureButton *BT_IMG_NacitajOberonObj = nullptr;
+    PictureButton *BT_IMG_NacitajOberonOznacene = nullptr;
+    PictureButton *BT_IMG_Navrat = nullptr;
+    QLabel *LB_Verzia_Zalozka2 = nullptr;
+
+signals:
+    void backRequested();          // BT_IMG_Navrat
+    void calculationRequested();   // BT_IMG_Kalkulacia (calculation page comes later; emit only)
+    void importRequested();        // BT_IMG_Import (the import helper wires it)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildGrid();
+    void buildPopupMenu();
+    void wire();
+
+    // Goods box and quantity box.
+    void EB_TovarKeyPress();
+    void NacitajZadanyTovar(const QString &text);
+    void resetEntry();
+    void EB_PocetEnter();
+    void showFound(const FoundGoods &goods);
+    void clearGoodsLabels();
+
+    // The grid.
+    bool DBGrid1KeyDown(int key);
+    void DBGrid1DblClick();
+    void DBGrid1MouseMove(const QPoint &pos);
+    void OznaceniePolozkyVObjednavke();
+    void VymazaniePolozkyZObjednavky();
+    void BT_IMG_VymazCeluClick();
+    void Menu_ZobrazitObrazokTovaruClick();
+    void BT_IMG_OdoslatObjClick();
+    void BT_IMG_NacitajPolozkyFakturyClick();
+    int currentRow() const;
+    void selectRow(int row);
+    // Runs an action; an error it throws is shown and ends the action.
+    void guarded(const std::function<void()> &action);
+
+    Services &m_services;
+    WorkingOrderModel *m_model = nullptr;
+    bool m_najdene = false;
+    qint64 m_tovar = 0;
+    TFormTovarKoder *m_tovarKoder = nullptr;
+    TFormInfoOTovare *m_infoOTovare = nullptr;
+    TFormPoznamka *m_poznamka = nullptr;
+    TFormInfoObrazok *m_infoObrazok = nullptr;
+    std::function<void()> m_createStockCards;
+    std::function<void()> m_transferToEuroOffice;
+};
+
+} // namespace zef

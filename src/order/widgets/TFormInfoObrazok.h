@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QUrl>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace zef {
+
+// The goods picture: downloads the picture while the window shows, so the
+// program never waits on the network; Esc or a click closes it.
+class TFormInfoObrazok : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormInfoObrazok(QWidget *parent = nullptr);
+
+    // Starts the download and shows the window modally.
+    void showPicture(const QUrl &url);
+    // Starts the download only (the window shows it when it arrives).
+    void load(const QUrl &url);
+    const QUrl &pictureUrl() const { return m_url; }
+
+    QLabel *WebImage1 = nullptr;
+
+signals:
+    void pictureLoaded(bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void downloaded(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QUrl m_url;
+};
+
+} // namespace zef
