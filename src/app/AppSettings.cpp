@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -17,6 +18,24 @@ AppSettings::AppSettings(const QString &iniPath) : m_file(iniPath) {}
 QString AppSettings::folder() const
 {
     return QFileInfo(m_file.path()).absolutePath();
+}
+
+QString AppSettings::problem() const
+{
+    if (!m_file.exists())
+        return {};
+    QFile file(m_file.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Súbor nastavení %1 sa nedá čítať: %2").arg(m_file.path(), file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("Súbor nastavení %1 je prázdny.").arg(m_file.path());
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16 && bytes.contains('\0'))
+        return QStringLiteral("Súbor nastavení %1 nie je textový súbor.").arg(m_file.path());
+    if (!m_file.hasSection(kSectionZef))
+        return QStringLiteral("V súbore nastavení %1 chýba sekcia [ZEF].").arg(m_file.path());
+    return {};
 }
 
 QString AppSettings::identifikator() const

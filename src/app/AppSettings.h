@@ -17,6 +17,9 @@ public:
     IniFile &file() { return m_file; }
     const IniFile &file() const { return m_file; }
     bool exists() const { return m_file.exists(); }
+    // What is wrong with an existing settings file, in words for the person
+    // ("" when it is fine or missing): empty, not text, no [ZEF] section.
+    QString problem() const;
     QString folder() const;
 
     // Section "ZEF".

@@ -84,6 +84,17 @@ QString IniFile::readString(const QString &section, const QString &key,
     return defaultValue;
 }
 
+bool IniFile::hasSection(const QString &section) const
+{
+    try {
+        for (const QString &line : readLines(m_path))
+            if (isSectionLine(line) && sectionName(line).compare(section, Qt::CaseInsensitive) == 0)
+                return true;
+    } catch (const FileError &) {
+    }
+    return false;
+}
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     QStringList lines = readLines(m_path);

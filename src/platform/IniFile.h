@@ -17,6 +17,7 @@ public:
 
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
+    bool hasSection(const QString &section) const;
     // Creates the file or section when needed. Throws FileError.
     void writeString(const QString &section, const QString &key, const QString &value);
     // Deletes the whole file; true when it is gone afterwards.

@@ -80,6 +80,28 @@ private slots:
         QCOMPARE(settings.webAvu(), QStringLiteral("https://example.sk"));
     }
 
+    void problemsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("fine") << QByteArray("[ZEF]\r\nIdentifikator=1627384950\r\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("je prázdny");
+        QTest::newRow("not text") << QByteArray("[ZEF]\0\x01\x02", 8) << QStringLiteral("nie je textový");
+        QTest::newRow("no section") << QByteArray("Identifikator=1\r\n") << QStringLiteral("chýba sekcia [ZEF]");
+    }
+    void problemsAreNamed()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        writeAll(dir.filePath(QStringLiteral("zef.ini")), content);
+        const QString found = AppSettings(dir.filePath(QStringLiteral("zef.ini"))).problem();
+        if (problem.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+        else
+            QVERIFY2(found.contains(problem), qPrintable(found));
+    }
+
     void unwritableSettingsThrow()
     {
         AppSettings settings(QStringLiteral("/nonexistent-folder/zef.ini"));
