@@ -1,0 +1,76 @@
+#pragma once
+
+#include "import/CSVReader.h"
+#include "import/ImportStatistics.h"
+#include "import/ProgressWindow.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace zef {
+
+struct Services;
+
+// Orders from CSV files: the lines of a file are first stored centrally as
+// the partner's pending import (table objimport), then processed. A file
+// without shop identifiers becomes the partner's working order; a file with
+// identifiers becomes one sent order per shop. What an interruption leaves
+// pending can be resumed or cancelled later.
+class OrderImport {
+public:
+    // Progress goes to the dialogs' progress display.
+    explicit OrderImport(Services &services);
+    // Progress goes to the import progress window of the main window.
+    OrderImport(Services &services, ProgressWindow &window);
+    ~OrderImport();
+    OrderImport(const OrderImport &) = delete;
+    OrderImport &operator=(const OrderImport &) = delete;
+
+    // The reader of the order files: quote ", separator ";", blanks trimmed.
+    TCSVReader CSVSubor;
+
+    // The import button of the order page; refreshObj re-reads the working
+    // order shown on the page.
+    void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {});
+
+    // The command-line job "import" FILE. False when the file is missing:
+    // nothing ran and the program stays open; true when the job ran to its
+    // end and the main window is to close.
+    bool Automat_ImportObjednavky(const QString &fileName);
+
+    // Lines of the partner's pending import.
+    int PocetRozpracovanychRiadkov();
+    void ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
+    // Reads the file into CSVSubor and remembers its name (without folder)
+    // for the external document of the orders. Throws FileError.
+    void NacitajSubor(const QString &fileName);
+    // Stores the lines of CSVSubor as the pending import, all or none.
+    // Throws an Error naming the file and its lines when a quantity is not a
+    // whole number or the file is not a text file; nothing is stored then.
+    void ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+    // One sent order per shop identifier, or the working order for a file
+    // without identifiers.
+    void ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+    // The pending import into the partner's working order (also used by the
+    // takeovers of Oberon orders).
+    void ImportJednejObjednavkyZTabulkyObjImport();
+    // The closing message and the statistics the server parameters ask for.
+    void ImportObjednavky_UkoncenieSpracovaniaObjednavok();
+
+    ImportStatistics &statistics() { return m_statistics; }
+
+private:
+    class ProgressScope;
+    void processShop(const QString &identifier, const QString &importingPartner);
+    QString importCondition() const;
+
+    Services &m_services;
+    std::unique_ptr<ProgressWindow> m_ownWindow;
+    ProgressWindow &m_window;
+    ImportStatistics m_statistics;
+    QString m_fileName;
+};
+
+} // namespace zef
