@@ -1,10 +1,46 @@
 #include "order/InvoicePrefill.h"
 
 #include "app/Services.h"
+#include "order/OrderBinds.h"
 
 namespace zef {
 
+namespace {
+
+const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partner");
+const QString kCopyInvoice = QStringLiteral(
+    "insert into obj (partner,id,kod_id,pocet,cena,celkom) select :partner,id_r,kod_id,pocet,cena,pocet*cena "
+    "from faktura_obsah@kelto fo, faktura_list@kelto fl where fl.rid=fo.rid_o and fl.miesto_dod=:rid_md "
+    "and fo.rid_o=:rid_o");
+
+} // namespace
+
 InvoicePrefill::InvoicePrefill(Services &services) : m_services(services) {}
-bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick() { return false; }
+
+bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
+{
+    Dialogs &dialogs = m_services.dialogs;
+    if (!dialogs.confirm(QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať všetky položky z "
+                                        "existujúcej faktúry formou zadania čiarového kódu faktúry ?")))
+        return false;
+    const QString answer = dialogs.inputBox(
+        QStringLiteral("Zadanie čísla faktúry"),
+        QStringLiteral("Zoskenujte prosím čiarový kód na faktúre alebo zadajte celé číslo uvedené pod čiarovým "
+                       "kódom v tvare 022...:"),
+        QString());
+    if (answer.isEmpty())
+        return false;
+
+    // A failure while copying the lines keeps the old working order.
+    const QVariant p = numberBind(m_services.state.Partner);
+    CentralDb::Transaction transaction(m_services.db);
+    m_services.db.exec(kDeleteAll, {{QStringLiteral("partner"), p}});
+    m_services.db.exec(kCopyInvoice, {{QStringLiteral("partner"), p},
+                                      {QStringLiteral("rid_md"), m_services.state.RID_MD},
+                                      {QStringLiteral("rid_o"), answer}});
+    transaction.commit();
+    m_services.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = true;
+    return true;
+}
 
 } // namespace zef

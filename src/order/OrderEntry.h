@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace zef {
 
@@ -21,6 +22,9 @@ public:
     void VlozObalDoObj(const QString &kod_id_obalu);
 
 private:
+    // Inserts, replaces or (at 0) deletes the item of goods k with q pieces.
+    void writeItem(const QVariant &k, qint64 q);
+
     Services &m_services;
 };
 

@@ -1,15 +1,162 @@
 #include "order/OrderSending.h"
 
 #include "app/Services.h"
+#include "order/OrderBinds.h"
+
+#include <QFileInfo>
 
 namespace zef {
 
+namespace {
+
+const QString kMaxOrderNumber = QStringLiteral("select max(id) from obj_l");
+const QString kInsertHeader = QStringLiteral("insert into obj_l(id, partner) values (:id,:partner)");
+const QString kInsertLines = QStringLiteral(
+    "insert into obj_o(id, id_r, kod_id, pocet) select :id as id,obj.id as id_r, obj.kod_id as kod_id, "
+    "obj.pocet as pocet from obj where partner=:partner");
+const QString kHandOver = QStringLiteral(
+    "insert into vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument) "
+    "select 0 as stav,:cislo_obj as cislo_obj,trunc(sysdate) as datum,obj.id as idr, obj.kod_id as kod_id, "
+    "obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:partner) as miesto_dod,"
+    ":poznamka as poznamka, :ext_dokument as ext_dokument from obj where partner=:partner2");
+const QString kProcess = QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(:cislo_obj);\nend;");
+const QString kWholesalerOrder = QStringLiteral(
+    "select id from obj_odb_l@kelto where datum>sysdate-2 and rownum=1 and ext_dokument=:ext_dokument");
+const QString kItemCount = QStringLiteral("select count(*) from obj where partner=:partner");
+const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partner");
+
+// Two clients may read the same highest number; the key of obj_l refuses
+// the second, which then takes the next number.
+constexpr int kOrderNumberAttempts = 5;
+
+int toInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+} // namespace
+
 OrderSending::OrderSending(Services &services) : m_services(services) {}
 
-void OrderSending::InsertniRozpracovanuObjDoDBKelto() {}
+QString OrderSending::externalDocument(int cisloObj)
+{
+    return externalDocument(cisloObj, documentPosition());
+}
 
-QString OrderSending::externalDocument(int cisloObj) { return QStringLiteral("ZEF") + QString::number(cisloObj); }
+std::optional<int> OrderSending::documentPosition()
+{
+    if (m_services.state.ObjImportNazovSuboru.isEmpty())
+        return std::nullopt;
+    const QString parameter = m_services.GetINI(QStringLiteral("ImportObjExtDokument"));
+    if (parameter == QLatin1String("0"))
+        return std::nullopt;
+    return toInteger(parameter);
+}
 
-OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &) { return SendResult::NotSent; }
+QString OrderSending::externalDocument(int cisloObj, std::optional<int> position) const
+{
+    if (!position)
+        return QStringLiteral("ZEF") + QString::number(cisloObj);
+    // The document is a part of the import file's name, from the given
+    // (1-based) position on.
+    const int from = std::max(*position, 1);
+    return QFileInfo(m_services.state.ObjImportNazovSuboru).completeBaseName().mid(from - 1, 200);
+}
+
+void OrderSending::InsertniRozpracovanuObjDoDBKelto()
+{
+    RunState &state = m_services.state;
+    CentralDb &db = m_services.db;
+    const QVariant p = numberBind(state.Partner);
+    // Read before the unit starts: a parameter lookup that fails moves the
+    // connection to the alternate alias, which must not happen inside it.
+    const std::optional<int> position = documentPosition();
+
+    for (int attempt = 1;; ++attempt) {
+        // Recorded and handed over as one unit: a failure half-way leaves
+        // neither an order without lines nor a half-handed-over order, and
+        // the working order is still there to be sent again.
+        CentralDb::Transaction transaction(db);
+        const int n = db.query(kMaxOrderNumber).firstText().toInt() + 1;
+        try {
+            db.exec(kInsertHeader, {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
+        } catch (const DbError &) {
+            // Taken meanwhile by another client: try the next number.
+            if (attempt < kOrderNumberAttempts && db.query(kMaxOrderNumber).firstText().toInt() >= n)
+                continue;
+            throw;
+        }
+        state.NewCisloObj = n;
+        db.exec(kInsertLines, {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
+        m_services.Logovanie(QStringLiteral("Odoslanie objednavky:") + QStringLiteral("ZEF") + QString::number(n));
+        const QString document = externalDocument(n, position);
+        db.exec(kHandOver, {{QStringLiteral("cislo_obj"), n},
+                            {QStringLiteral("partner"), p},
+                            {QStringLiteral("poznamka"), state.PoznamkaKObj},
+                            {QStringLiteral("ext_dokument"), document},
+                            {QStringLiteral("partner2"), p}});
+        db.exec(kProcess, {{QStringLiteral("cislo_obj"), n}});
+        transaction.commit();
+        break;
+    }
+    state.PoznamkaKObj.clear();
+}
+
+OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
+{
+    RunState &state = m_services.state;
+    Dialogs &dialogs = m_services.dialogs;
+    if (state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj) {
+        dialogs.inform(QStringLiteral(
+                           "Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, najpravdepodobnejšie "
+                           "kvôli založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je možné. "
+                           "Objednávku prosím vymažte cez ikonku ")
+                       + u'"' + QStringLiteral("nožničky") + u'"'
+                       + QStringLiteral(" a môžete vytvoriť novú objenávku."));
+        return SendResult::Blocked;
+    }
+    if (state.Partner_Ext_Id.isEmpty())
+        return SendResult::NotSent;
+    const QVariant p = numberBind(state.Partner);
+    if (m_services.db.query(kItemCount, {{QStringLiteral("partner"), p}}).firstText().toInt() == 0)
+        return SendResult::NotSent;
+    if (!dialogs.confirm(QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?")))
+        return SendResult::NotSent;
+    if (m_services.GetINI(QStringLiteral("PoznamkaKObjednavke")) == QLatin1String("1") && hooks.showNoteDialog)
+        hooks.showNoteDialog();
+
+    InsertniRozpracovanuObjDoDBKelto();
+
+    const QString document = externalDocument(state.NewCisloObj);
+    if (!document.isEmpty()) {
+        state.NewCisloObjVlozenej =
+            m_services.db.query(kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}}).firstText();
+        if (!state.NewCisloObjVlozenej.isEmpty())
+            dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ")
+                           + state.NewCisloObjVlozenej + u'.');
+        else
+            dialogs.inform(QStringLiteral("Objednávka sa nevygenerovala. Kontaktujte ZEF support."));
+    }
+    state.ObjImportNazovSuboru.clear();
+
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1")
+        && m_services.GetINI(QStringLiteral("ExternalDB_InsertSK")) == QLatin1String("1")
+        && dialogs.confirm(QStringLiteral("Ak ste objednali nejaký nový tovar, ktorý doposiaľ nemáte vo Vašom "
+                                          "číselníku, prajete si založiť nové skladové karty vo Vašom informačnom "
+                                          "systéme ?"))
+        && hooks.createStockCards)
+        hooks.createStockCards();
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1")
+        && m_services.GetINI(QStringLiteral("ExternalDB_InsertObj")) == QLatin1String("1")
+        && dialogs.confirm(QStringLiteral("Prajete si vložiť objednávku aj do EuroOffice ?")) && hooks.transferToEuroOffice)
+        hooks.transferToEuroOffice();
+
+    m_services.db.exec(kDeleteAll, {{QStringLiteral("partner"), p}});
+    return SendResult::Sent;
+}
 
 } // namespace zef

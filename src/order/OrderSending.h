@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace zef {
 
@@ -34,6 +35,10 @@ public:
     SendResult OdoslatObjednavku(const SendHooks &hooks);
 
 private:
+    // Where the document starts in the import file's name; none for "ZEF" + N.
+    std::optional<int> documentPosition();
+    QString externalDocument(int cisloObj, std::optional<int> position) const;
+
     Services &m_services;
 };
 

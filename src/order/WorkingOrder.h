@@ -38,7 +38,8 @@ public:
     QString hintHtml(const SqlRows &rows, int row) const;
 
 private:
-    void deleteAndKeepPackagingInStep(const QString &where, const QVariantMap &binds);
+    void deleteAndKeepPackagingInStep(const QString &packagingSql, const QString &deleteSql,
+                                      const QVariantMap &binds);
     Services &m_services;
 };
 
