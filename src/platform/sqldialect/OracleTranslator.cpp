@@ -175,10 +175,10 @@ OracleTranslation OracleTranslator::callBlock()
     m_blocks.removeLast();
     if (!call.sql.startsWith(u'"'))
         fail(QStringLiteral("anonymous block other than one package routine call"));
-    if (!peek().isSymbol(";"))
+    expectSymbol(";");
+    if (!peek().isWord("end"))
         fail(QStringLiteral("anonymous block with more than one call"));
     take();
-    expectWord("end");
     expectSymbol(";");
     if (peek().type != OracleToken::Type::End)
         unexpected(QStringLiteral("the end of the block"));
@@ -451,11 +451,12 @@ OracleTranslator::FromItem OracleTranslator::tableReference(bool allowAlias)
     }
     if (peek().isWord("as"))
         fail(QStringLiteral("AS before a table alias"));
-    if (allowAlias && peek().type == OracleToken::Type::Word && !isReserved(peek()))
+    bool aliased = false;
+    if (allowAlias && ((peek().type == OracleToken::Type::Word && !isReserved(peek())) || peek().type == OracleToken::Type::QuotedName)) {
         item.exposedName = identifier(take());
-    else if (allowAlias && peek().type == OracleToken::Type::QuotedName)
-        item.exposedName = identifier(take());
-    const bool aliasNeeded = item.source.startsWith(u'(') || item.source != item.exposedName;
+        aliased = true;
+    }
+    const bool aliasNeeded = item.source.startsWith(u'(') || aliased;
     if (item.exposedName.isEmpty()) {
         item.exposedName = QStringLiteral("subquery%1").arg(m_pos);
     }
