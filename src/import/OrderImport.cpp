@@ -1,0 +1,488 @@
+#include "import/OrderImport.h"
+
+#include "app/Services.h"
+#include "order/OrderEntry.h"
+#include "order/OrderSending.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace zef {
+
+namespace {
+
+const QString kPendingCount = QStringLiteral("select count(*) as pocet from objimport where partner=:partner");
+const QString kDeletePending = QStringLiteral("delete from objimport where partner=:partner");
+const QString kStoreLine = QStringLiteral(
+    "insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) "
+    "values (:int_kod,:pocet,:zef_identifikator,:partner,:poznamka)");
+const QString kIdentifiers = QStringLiteral(
+    "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
+    "group by zef_identifikator order by zef_identifikator");
+const QString kShopCredentials = QStringLiteral(
+    "select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo");
+const QString kDeleteWorkingOrder = QStringLiteral("delete from obj where partner=:partner");
+const QString kDeleteShopLines = QStringLiteral(
+    "delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
+
+// The goods condition is a fragment of SQL chosen at start-up; only its two
+// known forms are ever spliced into a statement.
+const QString kAllCards = QStringLiteral(" 1=1 ");
+const QString kCardsInUse = QStringLiteral(" KARTY.USED=1 ");
+
+QString singleOrderItems(const QString &condition)
+{
+    return QStringLiteral("select karty.kod_id,sum(objimport.pocet) from objimport, karty "
+                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ")
+        + condition + QStringLiteral(" group by karty.kod_id");
+}
+
+QString shopOrderItems(const QString &condition)
+{
+    return QStringLiteral("select karty.kod_id,sum(objimport.pocet),min(objimport.poznamka) from objimport, karty "
+                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ")
+        + condition + QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
+}
+
+const QString kResumeQuestion =
+    QStringLiteral("V systéme máte rozpracovaný import objednávky/objednávok - v predchádzajúcom spracovaní "
+                   "importovaného súboru došlo k nejakej chybe, alebo ste spracovanie prerušili.")
+    + QStringLiteral("\n\r\n\r")
+    + QStringLiteral("Po stlačení tlačítka -Áno/Yes- bude proces spracovania objednávok pokračovať ďalej tam, "
+                     "kde došlo k prerušeniu. Ak stlačíte tlačítko -Nie/No-, predchádzajúce spracovanie "
+                     "objednávok zo súboru sa zruší.")
+    + QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
+
+// A number kept as text in the run state (partner, kod_id) is bound as a
+// number, so it compares as the central database compares it; anything else
+// is bound as the text it is and matches nothing.
+QVariant numberBind(const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(text);
+}
+
+// A summed quantity as the whole number of pieces it must be.
+bool wholeNumber(const QVariant &value, qint64 *result)
+{
+    if (value.isNull())
+        return false;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15)
+        return false;
+    *result = qint64(d);
+    return true;
+}
+
+// Shows at most this much of a wrong value, which may be binary garbage.
+QString shortened(const QString &text)
+{
+    QString shown = text.left(20);
+    for (QChar &c : shown)
+        if (c.unicode() < 0x20)
+            c = u'?';
+    return text.size() > 20 ? shown + QStringLiteral("...") : shown;
+}
+
+} // namespace
+
+// Shows the progress window for one phase and closes it when the phase ends,
+// also when it ends by an error.
+class OrderImport::ProgressScope {
+public:
+    explicit ProgressScope(ProgressWindow &window) : m_window(window)
+    {
+        m_window.setNadpis1(importTitle1());
+        m_window.setNadpis2(importTitle2());
+        m_window.showWindow();
+    }
+    ~ProgressScope() { m_window.closeWindow(); }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+
+private:
+    ProgressWindow &m_window;
+};
+
+OrderImport::OrderImport(Services &services)
+    : m_services(services),
+      m_ownWindow(std::make_unique<ProgressDisplayWindow>(services.dialogs.progress())),
+      m_window(*m_ownWindow),
+      m_statistics(services)
+{
+    CSVSubor.QuoteDelimiter = u'"';
+    CSVSubor.CommaSeparator = u';';
+    CSVSubor.TrimBlanks = true;
+    CSVSubor.AddNumbersColumn = false;
+}
+
+OrderImport::OrderImport(Services &services, ProgressWindow &window)
+    : m_services(services), m_window(window), m_statistics(services)
+{
+    CSVSubor.QuoteDelimiter = u'"';
+    CSVSubor.CommaSeparator = u';';
+    CSVSubor.TrimBlanks = true;
+    CSVSubor.AddNumbersColumn = false;
+}
+
+OrderImport::~OrderImport() = default;
+
+QString OrderImport::importCondition() const
+{
+    const QString &condition = m_services.state.INI_PodmienkaImportObjPlatneKarty;
+    if (condition != kAllCards && condition != kCardsInUse)
+        throw Error(QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
+    return condition;
+}
+
+void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
+{
+    Dialogs &dialogs = m_services.dialogs;
+    RunState &state = m_services.state;
+    m_services.Logovanie(QStringLiteral("Stlacenie tlacitka Import objednavky"));
+    m_statistics.clearCapture();
+
+    if (PocetRozpracovanychRiadkov() > 0) {
+        if (dialogs.confirm(kResumeQuestion)) {
+            m_statistics.captureNotOrdered();
+            ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+            ImportObjednavky_UkoncenieSpracovaniaObjednavok();
+        } else {
+            ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
+            dialogs.inform(QStringLiteral("Predchádzajúci import súboru CSV s objednávkami bol zo systému zmazaný. "
+                                          "Teraz možete použit funkciu importovania objednávok z CSV súboru "
+                                          "ešte raz."));
+        }
+        if (refreshObj)
+            refreshObj();
+        return;
+    }
+
+    if (!dialogs.confirm(QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV "
+                                        "súboru ?")))
+        return;
+
+    const QString fileName = dialogs.openFileName(QStringLiteral("Import objednávky z CSV súboru"),
+                                                  QStringLiteral("CSV Súbor|*.csv"));
+    if (fileName.isEmpty()) {
+        dialogs.inform(QStringLiteral("Výber súboru pre import bol prerušený."));
+    } else {
+        NacitajSubor(fileName);
+        state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
+        ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
+        ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+        m_statistics.captureNotOrdered();
+        ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+        ImportObjednavky_UkoncenieSpracovaniaObjednavok();
+    }
+    if (refreshObj)
+        refreshObj();
+}
+
+bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    const auto bothLogs = [this](const QString &text) {
+        m_services.Logovanie(text);
+        m_services.LogovanieSubor(text);
+    };
+    bothLogs(QStringLiteral("Automat: Import objednavky zaciatok"));
+    NacitajSubor(fileName);
+    if (PocetRozpracovanychRiadkov() == 0) {
+        bothLogs(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
+        ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+    }
+    bothLogs(QStringLiteral("Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
+                            "nie je IMPORT poloziek, ide o RESUME)"));
+    ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+    bothLogs(QStringLiteral("Automat: Import objednavky koniec"));
+    return true;
+}
+
+int OrderImport::PocetRozpracovanychRiadkov()
+{
+    const SqlRows rows = m_services.db.query(
+        kPendingCount, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    return rows.isEmpty() ? 0 : rows.value(0, QStringLiteral("pocet")).toInt();
+}
+
+void OrderImport::ImportObjednavky_ZmazaniePredchadzajucejObjednavky()
+{
+    m_services.db.exec(kDeletePending, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+}
+
+void OrderImport::NacitajSubor(const QString &fileName)
+{
+    CSVSubor.Grid = nullptr;
+    CSVSubor.LoadFromFilename(fileName);
+    m_fileName = QFileInfo(fileName).fileName();
+    m_services.state.ObjImportNazovSuboru = m_fileName;
+}
+
+void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
+{
+    struct Line {
+        QString kod, identifikator, poznamka;
+        qint64 pocet = 0;
+    };
+
+    // Every line is checked before any is stored: a file with a wrong line
+    // is refused as a whole, so no part of it can be processed or sent.
+    // Each line keeps its own fields, so a short first line cannot take the
+    // shop identifiers of the lines after it.
+    const int n = CSVSubor.Linescount();
+    QList<Line> lines;
+    lines.reserve(n);
+    QStringList wrong;
+    int wrongCount = 0;
+    bool binary = false;
+    for (int r = 0; r < n; ++r) {
+        const QStringList fields = CSVSubor.Fields(r);
+        Line line;
+        line.kod = CSVSubor.GetValue(0, r);
+        const QString pocet = CSVSubor.GetValue(1, r);
+        line.identifikator = CSVSubor.GetValue(2, r);
+        line.poznamka = CSVSubor.GetValue(3, r);
+        if (fields.join(QString()).contains(QChar(0)))
+            binary = true;
+        if (line.kod.isEmpty() && pocet.isEmpty() && line.identifikator.isEmpty() && line.poznamka.isEmpty())
+            continue; // a line of empty fields orders nothing
+        if (!m_services.regional.toInt(pocet, &line.pocet)) {
+            if (++wrongCount <= 10)
+                wrong << QStringLiteral("riadok %1: \"%2\"")
+                             .arg(CSVSubor.SourceLineIndex(r) + 1)
+                             .arg(shortened(pocet));
+            continue;
+        }
+        lines.append(line);
+    }
+    if (binary) {
+        const QString message = QStringLiteral("Súbor %1 nie je textový súbor CSV s objednávkou. Nič z neho "
+                                               "nebolo importované.")
+                                    .arg(m_fileName);
+        m_services.LogovanieSubor(message);
+        throw Error(message);
+    }
+    if (wrongCount > 0) {
+        QString message = QStringLiteral("V súbore %1 nie je množstvo celé číslo:\n").arg(m_fileName)
+            + wrong.join(u'\n');
+        if (wrongCount > wrong.size())
+            message += QStringLiteral("\na ďalšie riadky: %1").arg(wrongCount - wrong.size());
+        message += QStringLiteral("\nNič zo súboru nebolo importované. Opravte prosím súbor a importujte ho znova.");
+        m_services.LogovanieSubor(message);
+        throw Error(message);
+    }
+
+    ProgressScope progress(m_window);
+    const QVariant partner = numberBind(m_services.state.Partner);
+    const QString total = QString::number(lines.size());
+    m_window.setLabel1(QStringLiteral("Importujem údaje z CSV súboru..."));
+    m_window.setLabel2(QStringLiteral("Počet importovaných riadkov: ") + total);
+    m_window.setRange(1, std::max(1, int(lines.size())));
+
+    // All lines or none: an interrupted store leaves nothing half pending.
+    CentralDb::Transaction transaction(m_services.db);
+    for (int r = 0; r < lines.size(); ++r) {
+        const Line &line = lines.at(r);
+        m_window.setLabel3(QStringLiteral("Importovaná položka: ") + QString::number(r + 1) + QStringLiteral(" / ")
+                           + total);
+        m_window.setPosition(r + 1);
+        m_services.dialogs.processEvents();
+        m_services.db.exec(kStoreLine, {{QStringLiteral("int_kod"), line.kod},
+                                        {QStringLiteral("pocet"), line.pocet},
+                                        {QStringLiteral("zef_identifikator"), line.identifikator},
+                                        {QStringLiteral("partner"), partner},
+                                        {QStringLiteral("poznamka"), line.poznamka}});
+    }
+    transaction.commit();
+}
+
+void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
+{
+    RunState &state = m_services.state;
+    CentralDb &db = m_services.db;
+    const QVariant partner = numberBind(state.Partner);
+    OrderEntry entry(m_services);
+
+    // The working order is built and the pending lines removed as one unit,
+    // so an interruption leaves the lines pending and the order as it was.
+    CentralDb::Transaction transaction(db);
+    if (state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek)
+        db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
+
+    ProgressScope progress(m_window);
+    m_window.setLabel1(QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
+    m_window.setLabel2(QString());
+    m_window.setLabel3(QString());
+
+    const SqlRows items = db.query(singleOrderItems(importCondition()), {{QStringLiteral("partner"), partner}});
+    m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - start"));
+    m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
+
+    const int n = items.count();
+    m_window.setRange(1, std::max(1, n));
+    for (int i = 0; i < n; ++i) {
+        const QString kodId = items.text(i, 0);
+        qint64 pocet = 0;
+        if (!wholeNumber(items.value(i, 1), &pocet))
+            throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
+                                       "nezmenila; import zostal rozpracovaný.")
+                            .arg(kodId, items.text(i, 1)));
+        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) + QStringLiteral(" / ")
+                           + QString::number(n));
+        m_window.setPosition(i + 1);
+        m_services.dialogs.processEvents();
+        m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId
+                                  + QStringLiteral(",pocet:") + QString::number(pocet));
+        entry.VlozTovarDoObj(kodId, QString::number(pocet));
+    }
+    m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - koniec"));
+    m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - koniec"));
+
+    db.exec(kDeletePending, {{QStringLiteral("partner"), partner}});
+    transaction.commit();
+}
+
+void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
+{
+    RunState &state = m_services.state;
+    const QString importingPartner = state.Partner;
+    const SqlRows identifiers =
+        m_services.db.query(kIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
+    if (identifiers.isEmpty()) {
+        ImportJednejObjednavkyZTabulkyObjImport();
+        return;
+    }
+
+    // While a shop is processed the run acts as that shop; whatever ends the
+    // run, the importing partner is restored, so no later action works for a shop.
+    struct RestorePartner {
+        RunState &state;
+        QString partner = state.Partner, heslo = state.Heslo, identifikator = state.Identifikator,
+                poznamka = state.PoznamkaKObj;
+        ~RestorePartner()
+        {
+            state.Partner = partner;
+            state.Heslo = heslo;
+            state.Identifikator = identifikator;
+            state.PoznamkaKObj = poznamka;
+        }
+    } restore{state};
+
+    const auto bothLogs = [this](const QString &text) {
+        m_services.Logovanie(text);
+        m_services.LogovanieSubor(text);
+    };
+    const int n = identifiers.count();
+    {
+        ProgressScope progress(m_window);
+        m_window.setLabel1(QStringLiteral("Počet prevádzok na spracovanie: ") + QString::number(n));
+        m_window.setLabel2(QString());
+        m_window.setLabel3(QString());
+        m_window.setRange(1, n);
+        bothLogs(QStringLiteral("Import CSV hromadny - start, pocet prevadzok:") + QString::number(n));
+
+        for (int i = 0; i < n; ++i) {
+            const QString identifier = identifiers.text(i, 0);
+            state.splitIdentifier(identifier);
+            const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier
+                + QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") + QString::number(n)
+                + u')';
+            m_window.setLabel2(text);
+            bothLogs(text);
+            m_services.dialogs.processEvents();
+
+            const SqlRows shop = m_services.db.query(kShopCredentials,
+                                                     {{QStringLiteral("id"), numberBind(state.Partner)},
+                                                      {QStringLiteral("heslo"), state.Heslo}});
+            if (shop.count() == 1)
+                processShop(identifier, importingPartner);
+            else
+                m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier
+                                          + QStringLiteral(" je neplatný. Kontaktujte prosím support."));
+        }
+    }
+    state.Partner = restore.partner;
+    state.Heslo = restore.heslo;
+    state.Identifikator = restore.identifikator;
+    bothLogs(QStringLiteral("Import CSV hromadny - koniec"));
+}
+
+void OrderImport::processShop(const QString &identifier, const QString &importingPartner)
+{
+    RunState &state = m_services.state;
+    CentralDb &db = m_services.db;
+    const QVariant shopPartner = numberBind(state.Partner);
+    const auto bothLogs = [this](const QString &text) {
+        m_services.Logovanie(text);
+        m_services.LogovanieSubor(text);
+    };
+
+    // The shop's order and the removal of its lines are one unit: either the
+    // order is sent and its lines are gone, or nothing of it is sent and its
+    // lines stay pending, so a resume never sends a shop twice.
+    CentralDb::Transaction transaction(db);
+    db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
+    const SqlRows items = db.query(shopOrderItems(importCondition()),
+                                   {{QStringLiteral("partner"), numberBind(importingPartner)},
+                                    {QStringLiteral("zef_identifikator"), identifier}});
+    OrderEntry entry(m_services);
+    const int m = items.count();
+    m_window.setRange(1, std::max(1, m));
+    QString poznamka;
+    for (int j = 0; j < m; ++j) {
+        const QString kodId = items.text(j, 0);
+        qint64 pocet = 0;
+        if (!wholeNumber(items.value(j, 1), &pocet))
+            throw Error(QStringLiteral("Množstvo tovaru %1 pre ZEF identifikátor %2 nie je celé číslo (%3). "
+                                       "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
+                                       "v rozpracovanom importe.")
+                            .arg(kodId, identifier, items.text(j, 1)));
+        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) + QStringLiteral(" / ")
+                           + QString::number(m));
+        m_window.setPosition(j + 1);
+        m_services.dialogs.processEvents();
+        m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId
+                                  + QStringLiteral(",pocet:") + QString::number(pocet));
+        entry.VlozTovarDoObj(kodId, QString::number(pocet));
+        poznamka = items.text(j, 2);
+    }
+    state.PoznamkaKObj = poznamka;
+
+    bothLogs(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
+    OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
+    bothLogs(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
+
+    db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
+    db.exec(kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
+                               {QStringLiteral("zef_identifikator"), identifier}});
+    transaction.commit();
+}
+
+void OrderImport::ImportObjednavky_UkoncenieSpracovaniaObjednavok()
+{
+    Dialogs &dialogs = m_services.dialogs;
+    dialogs.inform(QStringLiteral("Import objednávky(objednávok) z externého CSV súboru bol ukončený."));
+    if (m_services.GetINI(QStringLiteral("StatistikyImportu")) == QLatin1String("1")) {
+        m_services.Logovanie(QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
+        dialogs.inform(QStringLiteral("Po stlačení OK sa vygenerujú štatistiky neobjednaných tovarov a sumárna "
+                                      "štatistika spracovaných objednávok. Ak budú nejaké informácie na "
+                                      "zobrazenie, príslušné súbory sa následne otvoria v aplikácii MS Excel."));
+        m_statistics.VykonajStatistikyImportuHromadne();
+    }
+    if (m_services.GetINI(QStringLiteral("StatistikyImportu")) == QLatin1String("2")) {
+        m_services.Logovanie(QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
+        dialogs.inform(QStringLiteral("Po stlačení OK sa vygeneruje štatistika neobjednaných tovarov. Súbor sa "
+                                      "následne otvorí v aplikácii MS Excel a zostane uložený v adresári "
+                                      "aplikácie v súbore \"")
+                       + ImportStatistics::neobjednaneFileName() + QStringLiteral("\" do vykonania ďalšieho importu."));
+        m_statistics.VykonajStatistikyImportuJednotlivo();
+    }
+    m_statistics.clearCapture();
+}
+
+} // namespace zef
