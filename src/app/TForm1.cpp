@@ -1,13 +1,65 @@
 #include "app/TForm1.h"
 
+#include "app/AppWeb.h"
+#include "app/GeneralErrorHandler.h"
+#include "app/PartnerLogin.h"
+#include "app/Services.h"
+#include "app/Startup.h"
+#include "app/widgets/DialogWindows.h"
+#include "app/widgets/PlaceholderPage.h"
+#include "app/widgets/ShellLook.h"
+#include "app/widgets/StartPage.h"
+#include "app/widgets/WebBanner.h"
+#include "import/OrderImport.h"
+#include "import/widgets/TFormObjImport.h"
+#include "order/widgets/OrderPage.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
 namespace zef {
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+namespace {
+
+constexpr int kClientWidth = 1018;
+constexpr int kClientHeight = 575;
+constexpr int kKeepAliveMs = 3000000; // 50 minutes
+
+void paintInputBlue(QLineEdit *box)
 {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, look::kInputBlue);
+    box->setPalette(p);
+}
+
+// The hourglass while a program is being started.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
+    : QWidget(parent), m_services(services), m_arguments(std::move(arguments))
+{
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ZEF-Objednávanie"));
-    setFixedSize(1018, 575);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(look::picture(QStringLiteral("zef.svg"), QSize(64, 64))));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -15,6 +67,307 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
+
+    buildPages();
+
+    TimerNaOdpajanie = new QTimer(this);
+    TimerNaOdpajanie->setObjectName(QStringLiteral("TimerNaOdpajanie"));
+    TimerNaOdpajanie->setInterval(kKeepAliveMs);
+
+    wire();
+    centreOnScreen();
+
+    // The dialog windows come after the main window and live as long as it.
+    m_dialogWindows = std::make_unique<DialogWindows>(this);
+    TabSheet2->setDialogs(m_dialogWindows->FormTovarKoder, m_dialogWindows->FormInfoOTovare,
+                          m_dialogWindows->FormPoznamka, m_dialogWindows->FormInfoObrazok);
+
+    TimerNaOdpajanie->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    PageControl1->tabBar()->hide();
+    PageControl1->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; margin: 0; padding: 0; }"));
+    PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+    TabSheet1 = new StartPage(PageControl1);
+    TabSheet1->LB_Footer->setText(m_services.settings.supportContact());
+
+    TabSheet2 = new OrderPage(m_services, PageControl1);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+
+    TabSheet3 = new PlaceholderPage(
+        QStringLiteral("TabSheet3"), QStringLiteral("Kalkulácia optimálnej objednávky"),
+        QStringLiteral("Návrh objednávky podľa zásob a predajov Vašej predajne pripravujeme pre ďalšiu verziu programu."),
+        QStringLiteral("BT_IMG_KalkulaciaNavrat"), QStringLiteral("LB_Verzia_Zalozka3"), PageControl1);
+    LB_Verzia_Zalozka3 = TabSheet3->versionLabel;
+
+    TabSheet4 = new PlaceholderPage(
+        QStringLiteral("TabSheet4"), QStringLiteral("Prehľady a exporty"),
+        QStringLiteral("Prehľady, štatistiky a exporty údajov pripravujeme pre ďalšiu verziu programu."),
+        QStringLiteral("BT_IMG_Navrat_Prehlady"), QStringLiteral("LB_Verzia_Zalozka4"), PageControl1);
+    BT_IMG_Navrat_Prehlady = TabSheet4->backButton;
+    LB_Verzia_Zalozka4 = TabSheet4->versionLabel;
+
+    TabSheet5 = new PlaceholderPage(
+        QStringLiteral("TabSheet5"), QStringLiteral("Číselník kariet"),
+        QStringLiteral("Vlastný číselník kariet tovaru pripravujeme pre ďalšiu verziu programu."),
+        QStringLiteral("Image4"), QStringLiteral("LB_Verzia_Zalozka5"), PageControl1);
+    Image4 = TabSheet5->backButton;
+    TabSheet5->versionLabel->hide();
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("1.Uvod"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("2.Objednavka"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("3.Kalkulacia"));
+    PageControl1->addTab(TabSheet4, QStringLiteral("4.Prehlady"));
+    PageControl1->addTab(TabSheet5, QStringLiteral("5.CiselnikKariet"));
+}
+
+void TForm1::wire()
+{
+    StartPage *start = TabSheet1;
+    connect(start->BT_IMG_Objednavka, &QToolButton::clicked, this, &TForm1::BT_IMG_ObjednavkaClick);
+    connect(start->BT_IMG_Prehlady, &QToolButton::clicked, this, &TForm1::BT_IMG_PrehladyClick);
+    connect(start->BT_IMG_CiselnikKariet, &QToolButton::clicked, this, &TForm1::BT_IMG_CiselnikKarietClick);
+    connect(start->BT_IMG_Koniec, &QToolButton::clicked, this, &TForm1::BT_IMG_KoniecClick);
+    connect(start->IMG_Avu, &ClickableLabel::clicked, this, &TForm1::IMG_AvuClick);
+    connect(start->LB_www_zef, &ClickableLabel::clicked, this, &TForm1::IMG_ZefClick);
+    connect(start->IMG_Kelto, &ClickableLabel::clicked, this, &TForm1::IMG_KeltoClick);
+    connect(start->IMG_Sorba, &ClickableLabel::clicked, this, &TForm1::IMG_SorbaClick);
+    connect(start->IMG_AnyDesk, &ClickableLabel::clicked, this, &TForm1::IMG_AnyDeskClick);
+    connect(start->BT_Spracovanie_Sorba_Letaku_XLS, &QPushButton::clicked, this,
+            [this] { notAvailableYet(QStringLiteral("NacitajSorbaLetakXLS")); });
+    connect(start->BT_Spracovanie_Sorba_Sezony_XLS, &QPushButton::clicked, this,
+            [this] { notAvailableYet(QStringLiteral("NacitajSorbaSezonaXLS")); });
+
+    connect(TabSheet2, &OrderPage::backRequested, this, &TForm1::BT_IMG_NavratClick);
+    connect(TabSheet2, &OrderPage::calculationRequested, this, [this] { showPage(PageKalkulacia); });
+    connect(TabSheet2, &OrderPage::importRequested, this, &TForm1::BT_IMG_ImportClick);
+    connect(TabSheet3, &PlaceholderPage::backRequested, this, [this] { showPage(PageObjednavka); });
+    connect(TabSheet4, &PlaceholderPage::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
+    connect(TabSheet5, &PlaceholderPage::backRequested, this, &TForm1::BT_IMG_NavratClick);
+
+    connect(TimerNaOdpajanie, &QTimer::timeout, this, &TForm1::TimerNaOdpajanieTimer);
+}
+
+void TForm1::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::setKeepAliveInterval(int milliseconds)
+{
+    TimerNaOdpajanie->setInterval(milliseconds);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The start-up sequence runs once the window is on the screen, so its
+    // messages appear over it.
+    if (!m_startupStarted)
+        QTimer::singleShot(0, this, &TForm1::FormShow);
+}
+
+void TForm1::runAction(const std::function<void()> &action)
+{
+    runGuarded(m_services.dialogs, action);
+}
+
+void TForm1::showPage(Page page)
+{
+    PageControl1->setCurrentIndex(page);
+}
+
+void TForm1::FormShow()
+{
+    if (m_startupStarted)
+        return;
+    m_startupStarted = true;
+
+    bool closeWhenDone = false;
+    runAction([&] {
+        Startup startup(m_services);
+        startup.prepareWorkingFolder(QDir::currentPath());
+        showPage(PageUvod);
+        turnOffWarningBeep();
+        // The regional format (short date "dd.MM.yyyy") was set up by the
+        // program from zef.ini before the window was created.
+        startup.resetRunState();
+        paintInputBlue(TabSheet2->EB_Tovar);
+        paintInputBlue(TabSheet2->EB_Pocet);
+
+        const QString verzia = m_services.state.VerziaProgramu;
+        TabSheet1->LB_Footer->setText(TabSheet1->LB_Footer->text() + QStringLiteral("   Verzia programu: ") + verzia);
+        TabSheet2->LB_Verzia_Zalozka2->setText(verzia);
+        LB_Verzia_Zalozka3->setText(verzia);
+        LB_Verzia_Zalozka4->setText(verzia);
+
+        startup.readSettingsAndLogStart();
+        TabSheet2->ZobrazCenoveStlpce();
+        startup.prepareCentralSession();
+
+        // A job that ran to its end closes the window, but only after the
+        // rest of the start-up sequence.
+        closeWhenDone = CommandLineJobs(m_services, jobOperations()).run(m_arguments);
+
+        TabSheet1->setChainAdministrationVisible(isChainAdministration(m_services.state.Partner));
+        NastavAppWeb();
+    });
+
+    m_startupFinished = true;
+    emit startupFinished();
+    if (closeWhenDone)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+JobOperations TForm1::jobOperations()
+{
+    JobOperations operations;
+    operations.Automat_ImportObjednavky = [this](const QString &file) {
+        OrderImport import(m_services, *m_dialogWindows->FormObjImport);
+        return import.Automat_ImportObjednavky(file);
+    };
+    return operations;
+}
+
+void TForm1::BT_IMG_ImportClick()
+{
+    runAction([this] {
+        OrderImport import(m_services, *m_dialogWindows->FormObjImport);
+        import.BT_IMG_ImportClick([this] { TabSheet2->RefreshObj(); });
+    });
+}
+
+void TForm1::BT_IMG_ObjednavkaClick()
+{
+    runAction([this] {
+        PartnerLogin login(m_services);
+        if (!m_services.state.isIdentified()) {
+            login.identifyFirstRun();
+            return;
+        }
+        const std::optional<PartnerRow> partner = login.confirmPartner();
+        if (!partner)
+            return;
+        m_services.Logovanie(QStringLiteral("Objednanie tovaru"));
+        showPage(PageObjednavka);
+        m_services.state.Partner_Ext_Id = partner->ext_id;
+        TabSheet2->enterForPartner(partner->nazovLine());
+    });
+}
+
+void TForm1::BT_IMG_PrehladyClick()
+{
+    runAction([this] {
+        m_services.Logovanie(QStringLiteral("Otvorenie modulu Prehlady"));
+        showPage(PagePrehlady);
+    });
+}
+
+void TForm1::BT_IMG_CiselnikKarietClick()
+{
+    runAction([this] {
+        PartnerLogin login(m_services);
+        if (!m_services.state.isIdentified()) {
+            login.identifyFirstRun();
+            return;
+        }
+        const std::optional<PartnerRow> partner = login.confirmPartner();
+        if (!partner)
+            return;
+        m_services.Logovanie(QStringLiteral("Modul Ciselnik Kariet"));
+        showPage(PageCiselnikKariet);
+        m_services.state.Partner_Ext_Id = partner->ext_id;
+    });
+}
+
+void TForm1::BT_IMG_NavratClick()
+{
+    showPage(PageUvod);
+}
+
+void TForm1::BT_IMG_Navrat_PrehladyClick()
+{
+    showPage(PageUvod);
+}
+
+void TForm1::BT_IMG_KoniecClick()
+{
+    runAction([this] {
+        m_services.Logovanie(QStringLiteral("Ukoncenie programu"));
+        close();
+    });
+}
+
+void TForm1::TimerNaOdpajanieTimer()
+{
+    runAction([this] { keepCentralConnectionAlive(m_services); });
+}
+
+void TForm1::IMG_AvuClick()
+{
+    m_services.shell.open(m_services.settings.webAvu());
+}
+
+void TForm1::IMG_ZefClick()
+{
+    m_services.shell.open(m_services.settings.webZef());
+}
+
+void TForm1::IMG_KeltoClick()
+{
+    m_services.shell.open(m_services.settings.webKelto());
+}
+
+void TForm1::IMG_SorbaClick()
+{
+    m_services.shell.open(m_services.settings.webSorba());
+}
+
+void TForm1::IMG_AnyDeskClick()
+{
+    // Started from the current folder, without waiting; a failure is not
+    // reported.
+    const WaitCursor wait;
+    QString program = m_services.settings.remoteSupportProgram();
+    if (QDir::isRelativePath(program))
+        program = QDir::current().absoluteFilePath(program);
+    m_services.shell.startProgram(program);
+}
+
+void TForm1::NastavAppWeb()
+{
+    const AppWebBanners banners = NacitajAppWeb(m_services.db, m_services.state.Partner);
+    auto apply = [](WebBanner *banner, const BannerSetting &setting) {
+        if (!setting.configured)
+            return;
+        banner->setVisible(setting.visible);
+        if (setting.handCursor)
+            banner->setCursor(Qt::PointingHandCursor);
+        banner->setPictureUrl(QUrl(setting.pictureUrl));
+    };
+    apply(TabSheet1->WebImage01Vlavo, banners.left);
+    apply(TabSheet1->WebImage01Vpravo, banners.right);
+}
+
+void TForm1::notAvailableYet(const QString &operation)
+{
+    runAction([&] {
+        m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation
+                                  + QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
+        m_services.dialogs.inform(QStringLiteral("Táto funkcia bude k dispozícii v ďalšej verzii programu."));
+    });
 }
 
 } // namespace zef

@@ -1,14 +1,100 @@
 #pragma once
 
+#include "app/CommandLineJobs.h"
+
+#include <QStringList>
 #include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+class QToolButton;
 
 namespace zef {
 
-// The main window (placeholder until the shell lands).
+struct Services;
+struct DialogWindows;
+class OrderPage;
+class PlaceholderPage;
+class StartPage;
+
+// The main window: five pages with hidden tabs switched by index, the seven
+// dialog windows, the start-up sequence, the partner login, the command-line
+// jobs and the keep-alive timer. The business operations live in their
+// subsystems; this window wires the controls to them, each action through
+// the general error handler.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // services and arguments (the program first, as the process got them)
+    // come from the program or from a test.
+    TForm1(Services &services, QStringList arguments, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Tests shorten the keep-alive interval (50 minutes otherwise).
+    void setKeepAliveInterval(int milliseconds);
+    bool isStartupFinished() const { return m_startupFinished; }
+    DialogWindows &dialogWindows() { return *m_dialogWindows; }
+
+    // The page indexes of PageControl1.
+    enum Page { PageUvod = 0, PageObjednavka = 1, PageKalkulacia = 2, PagePrehlady = 3, PageCiselnikKariet = 4 };
+
+    QTabWidget *PageControl1 = nullptr;
+    StartPage *TabSheet1 = nullptr;
+    OrderPage *TabSheet2 = nullptr;
+    PlaceholderPage *TabSheet3 = nullptr;
+    PlaceholderPage *TabSheet4 = nullptr;
+    PlaceholderPage *TabSheet5 = nullptr;
+    QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
+    QToolButton *Image4 = nullptr;
+    QLabel *LB_Verzia_Zalozka3 = nullptr;
+    QLabel *LB_Verzia_Zalozka4 = nullptr;
+    QTimer *TimerNaOdpajanie = nullptr;
+
+    // The start-up sequence; runs once, when the window is first shown.
+    void FormShow();
+
+    void BT_IMG_ObjednavkaClick();
+    void BT_IMG_PrehladyClick();
+    void BT_IMG_CiselnikKarietClick();
+    void BT_IMG_NavratClick();
+    void BT_IMG_Navrat_PrehladyClick();
+    void BT_IMG_KoniecClick();
+    void BT_IMG_ImportClick();
+    void TimerNaOdpajanieTimer();
+
+    // Start-page links and banners.
+    void IMG_AvuClick();
+    void IMG_ZefClick();
+    void IMG_KeltoClick();
+    void IMG_SorbaClick();
+    void IMG_AnyDeskClick();
+    void NastavAppWeb();
+
+signals:
+    // The start-up sequence has run (to its end or to an error).
+    void startupFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildPages();
+    void wire();
+    void centreOnScreen();
+    // The general error handler around one action.
+    void runAction(const std::function<void()> &action);
+    JobOperations jobOperations();
+    void showPage(Page page);
+    void notAvailableYet(const QString &operation);
+
+    Services &m_services;
+    QStringList m_arguments;
+    std::unique_ptr<DialogWindows> m_dialogWindows;
+    bool m_startupStarted = false;
+    bool m_startupFinished = false;
 };
 
 } // namespace zef

@@ -1,12 +1,93 @@
+#include "app/AppSettings.h"
+#include "app/LocalLog.h"
+#include "app/RunState.h"
+#include "app/ServerParams.h"
+#include "app/Services.h"
 #include "app/TForm1.h"
+#include "app/widgets/ScreenshotTour.h"
+#include "centraldb/CentralDb.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/DesktopShell.h"
+#include "platform/RegionalFormat.h"
+#include "platform/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// The last line of the general error handler: an error that escaped an event
+// handler without a guard of its own is shown, and the program runs on.
+class ZefApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    void setDialogs(zef::Dialogs *dialogs) { m_dialogs = dialogs; }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const zef::Error &e) {
+            report(e.message());
+        } catch (const std::exception &e) {
+            report(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString &text)
+    {
+        if (m_dialogs)
+            m_dialogs->error(text);
+    }
+    zef::Dialogs *m_dialogs = nullptr;
+};
+
+// "--screenshot DIR": a developer's option that photographs the pages.
+QString screenshotFolder(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
+    return at > 0 ? arguments.value(at + 1) : QString();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ZefApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEF Objednávanie"));
-    zef::TForm1 window;
+    QApplication::setApplicationDisplayName(QStringLiteral("ZEF Objednávanie"));
+
+    // zef.ini and zef.log live beside the executable.
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    const QDir folder = executable.dir();
+    zef::AppSettings settings(folder.filePath(executable.completeBaseName() + QStringLiteral(".ini")));
+    zef::CodePage::setAnsiName(settings.codePage().toLatin1());
+
+    zef::SystemClock clock;
+    zef::RegionalFormat regional = zef::RegionalFormat::fromName(settings.locale());
+    zef::WidgetDialogs dialogs;
+    zef::DesktopShell shell;
+    zef::RunState state;
+    zef::CentralDb db(settings.centralDb(), clock);
+    zef::LocalLog localLog(folder.filePath(QStringLiteral("zef.log")), clock);
+    zef::ServerParams params(db, state, dialogs);
+    zef::CentralLog centralLog(db, state, dialogs);
+    zef::Services services{state, settings, db, dialogs, shell, clock, regional, localLog, params, centralLog};
+
+    zef::TForm1 window(services, QCoreApplication::arguments());
+    dialogs.setParent(&window);
+    app.setDialogs(&dialogs);
+
+    const QString screenshots = screenshotFolder(QCoreApplication::arguments());
+    if (!screenshots.isEmpty())
+        new zef::ScreenshotTour(window, screenshots);
+
     window.show();
     return app.exec();
 }

@@ -1,0 +1,76 @@
+#include "app/Startup.h"
+
+#include "app/LocalLog.h"
+#include "app/Services.h"
+#include "app/SettingsLoader.h"
+
+#include <QDir>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace zef {
+
+namespace {
+
+const QString kUsedGoodsOnly = QStringLiteral(" KARTY.USED=1 ");
+const QString kAllGoods = QStringLiteral(" 1=1 ");
+constexpr quint16 kKeepFilesDays = 5;
+
+} // namespace
+
+Startup::Startup(Services &services) : m_services(services) {}
+
+void Startup::prepareWorkingFolder(const QString &folder)
+{
+    m_services.state.VerziaProgramu = QStringLiteral("9.9");
+    PremenovanieVelkychLogov(folder, m_services.localLog, m_services.clock);
+    const QDir dir(folder);
+    for (const char *mask : {"*.txt", "*.log", "stat*.csv"})
+        ZmazStarsieSuboryAkoXDni(dir.filePath(QString::fromLatin1(mask)), kKeepFilesDays, false,
+                                 m_services.clock);
+}
+
+void Startup::resetRunState()
+{
+    RunState &state = m_services.state;
+    state.Partner = QStringLiteral("0");
+    state.Heslo = QStringLiteral("0");
+    state.PoznamkaKObj.clear();
+    state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = false;
+}
+
+void Startup::readSettingsAndLogStart()
+{
+    if (m_services.settings.exists())
+        NacitajINI(m_services);
+    m_services.Logovanie(QStringLiteral("Spustenie programu"));
+}
+
+void Startup::prepareCentralSession()
+{
+    m_services.db.exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH"));
+    RunState &state = m_services.state;
+    state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
+    state.INI_PodmienkaImportObjPlatneKarty =
+        m_services.GetINI(QStringLiteral("ImportObjPlatneKarty")) == QLatin1String("0") ? kAllGoods
+                                                                                         : kUsedGoodsOnly;
+    state.INI_PodmienkaObjPlatneKarty =
+        m_services.GetINI(QStringLiteral("ObjPlatneKarty")) == QLatin1String("0") ? kAllGoods : kUsedGoodsOnly;
+}
+
+void turnOffWarningBeep()
+{
+#ifdef Q_OS_WIN
+    SystemParametersInfoW(SPI_SETBEEP, FALSE, nullptr, SPIF_SENDCHANGE);
+#endif
+}
+
+void keepCentralConnectionAlive(Services &services)
+{
+    services.Logovanie(QStringLiteral("Partner: ") + services.state.Partner + QStringLiteral("-nastal timer..."));
+    services.db.query(QStringLiteral("select * from ini"));
+}
+
+} // namespace zef

@@ -1,0 +1,103 @@
+#include "app/widgets/ShellLook.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QToolButton>
+
+// Resources of a static library are registered by hand by the program that
+// links it.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(zef_app);
+}
+
+namespace zef::look {
+
+namespace {
+
+QString resourcePath(const QString &name)
+{
+    static const bool registered = (initShellResources(), true);
+    Q_UNUSED(registered);
+    return QStringLiteral(":/app/images/") + name;
+}
+
+} // namespace
+
+QPixmap picture(const QString &name, const QSize &size)
+{
+    QImageReader reader(resourcePath(name));
+    const QSize natural = reader.size();
+    if (natural.isValid())
+        reader.setScaledSize(natural.scaled(size, Qt::KeepAspectRatio));
+    return QPixmap::fromImage(reader.read());
+}
+
+QToolButton *tileButton(const QString &objectName, const QString &icon, const QString &caption,
+                        const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(picture(icon, QSize(72, 72))));
+    button->setIconSize(QSize(72, 72));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { background: #F5F8FC; border: 1px solid #D6E2F0; border-radius: 12px;"
+        " color: #1B2B3A; font-size: 14px; font-weight: bold; padding-top: 16px; padding-bottom: 10px; }"
+        "QToolButton:hover { background: #E8F1FB; border-color: #8DB3DD; }"
+        "QToolButton:pressed { background: #D2E8FB; }"
+        "QToolButton:focus { border: 2px solid #1F5FA8; }"));
+    return button;
+}
+
+QToolButton *backButton(const QString &objectName, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(hint);
+    button->setIcon(QIcon(picture(QStringLiteral("navrat.svg"), QSize(44, 44))));
+    button->setIconSize(QSize(44, 44));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    return button;
+}
+
+QLabel *versionLabel(const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setStyleSheet(QStringLiteral("color: silver; font-weight: bold;"));
+    return label;
+}
+
+} // namespace zef::look
+
+namespace zef {
+
+ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+} // namespace zef

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+class QToolButton;
+
+namespace zef {
+
+// The house look of the main window's pages: colours, pictures and the few
+// kinds of controls the start page and the simple pages share.
+namespace look {
+
+inline const QColor kBlue(0x1F, 0x5F, 0xA8);
+inline const QColor kBlueLight(0x2A, 0x78, 0xC9);
+inline const QColor kInputBlue(210, 232, 251); // RGBToColor(210, 232, 251)
+inline const QColor kText(0x1B, 0x2B, 0x3A);
+inline const QColor kMuted(0x5F, 0x6B, 0x7A);
+inline const QColor kPanel(0xF3, 0xF8, 0xFD);
+inline const QColor kPanelBorder(0xD6, 0xE2, 0xF0);
+
+// A picture of the application's resources rendered sharp at the given size.
+QPixmap picture(const QString &name, const QSize &size);
+
+// A large picture button: icon above its caption, in a rounded tile.
+QToolButton *tileButton(const QString &objectName, const QString &icon, const QString &caption,
+                        const QString &hint, QWidget *parent);
+
+// The round back arrow of the pages.
+QToolButton *backButton(const QString &objectName, const QString &hint, QWidget *parent);
+
+// The silver bold version label of the pages.
+QLabel *versionLabel(const QString &objectName, QWidget *parent);
+
+} // namespace look
+
+// A picture or link that reacts to a click (logos, link labels, banners).
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace zef

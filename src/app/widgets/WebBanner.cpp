@@ -1,0 +1,55 @@
+#include "app/widgets/WebBanner.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace zef {
+
+namespace {
+constexpr int kDownloadTimeoutMs = 15000;
+}
+
+WebBanner::WebBanner(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setScaledContents(false);
+}
+
+void WebBanner::setPictureUrl(const QUrl &url)
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    m_url = url;
+    clear();
+    if (url.isEmpty() || !url.isValid())
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kDownloadTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_reply = m_network->get(request);
+    QNetworkReply *reply = m_reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { downloaded(reply); });
+}
+
+void WebBanner::downloaded(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply)
+        return;
+    m_reply.clear();
+    QPixmap pixmap;
+    const bool ok = reply->error() == QNetworkReply::NoError && pixmap.loadFromData(reply->readAll());
+    if (ok)
+        setPixmap(pixmap);
+    else
+        clear();
+    emit pictureLoaded(ok);
+}
+
+} // namespace zef
