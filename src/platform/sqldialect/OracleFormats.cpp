@@ -119,7 +119,7 @@ double DecimalDigits::toDouble() const
 {
     if (digits.isEmpty())
         return 0;
-    const QString text = QStringLiteral("%10.%2e%3").arg(negative ? QStringLiteral("-") : QString(), digits).arg(pointPosition);
+    const QString text = (negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + digits + u'e' + QString::number(pointPosition);
     return text.toDouble();
 }
 
