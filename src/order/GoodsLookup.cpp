@@ -63,6 +63,11 @@ void GoodsLookup::trace(const QString &line)
         m_services.LogovanieSubor(line);
 }
 
+const RegionalFormat &GoodsLookup::regional() const
+{
+    return m_services.regional;
+}
+
 LookupResult GoodsLookup::NacitajZadanyTovar(const QString &text, GoodsChooser &chooser)
 {
     LookupResult result;

@@ -9,6 +9,7 @@
 namespace zef {
 
 struct Services;
+class RegionalFormat;
 
 // A goods item as the order page shows it once found.
 struct FoundGoods {
@@ -66,6 +67,8 @@ public:
 
     // A line of the goods-lookup trace, written only in debug mode.
     void trace(const QString &line);
+    // Numbers shown to the person.
+    const RegionalFormat &regional() const;
 
 private:
     std::optional<FoundGoods> findOne(const QString &sql, const QVariantMap &binds);

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class QTableView;
-class QStandardItemModel;
+class QAbstractTableModel;
 
 namespace zef {
 
@@ -27,11 +27,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void DBGrid1DblClick();
     void escape();
 
-    QStandardItemModel *m_model = nullptr;
+    QAbstractTableModel *m_model = nullptr;
     GoodsLookup *m_lookup = nullptr;
     SqlRows m_rows;
     GoodsChooser::Result m_result;

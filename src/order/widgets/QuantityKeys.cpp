@@ -1,0 +1,22 @@
+#include "order/widgets/QuantityKeys.h"
+
+#include <QKeyEvent>
+
+namespace zef {
+
+bool isRefusedQuantityKey(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false; // arrows, Home, End, Delete and the like edit, they type nothing
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128)
+            continue;
+        if (c == u'\b' || c == u'\r' || c == u'\n' || c == u'\x1b')
+            continue;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zef
