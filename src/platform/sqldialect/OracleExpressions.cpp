@@ -110,8 +110,6 @@ OracleTranslator::Expr OracleTranslator::comparison()
         if (peek().isWord("any") || peek().isWord("some") || peek().isWord("all"))
             fail(QStringLiteral("comparison with %1").arg(peek().text.toUpper()));
         const Expr right = additive();
-        if (peek().isWord("rownum"))
-            fail(QStringLiteral("rownum other than a top-level AND condition of WHERE"));
         return Expr{u'(' + compared(left, right) + u' ' + op + u' ' + compared(right, left) + u')', ValueType::Unknown};
     }
     if (acceptWord("is")) {
