@@ -68,6 +68,7 @@ public:
 
     const CentralDbConfig &config() const { return m_config; }
     bool isEmbedded() const;
+    const Clock &clock() const { return m_clock; }
 
     // Opens the connection if needed. Throws DbError.
     void open();
@@ -79,6 +80,15 @@ public:
     // Any other statement, an "ALTER SESSION" or the three-line anonymous
     // block "begin" / call / "end;": the number of rows changed.
     int exec(const QString &oracleSql, const QVariantMap &binds = {});
+
+    // Either of the above, telling which it was: a query gives its rows
+    // (columns even without rows), any other statement the rows changed.
+    struct Result {
+        bool isQuery = false;
+        SqlRows rows;
+        int changed = 0;
+    };
+    Result run(const QString &oracleSql, const QVariantMap &binds = {});
 
     // After a failed parameter lookup the run continues on the alternate
     // alias ("ZEFx"); reopens the connection on it.

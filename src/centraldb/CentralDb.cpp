@@ -1,0 +1,123 @@
+#include "centraldb/CentralDb.h"
+
+#include "centraldb/CentralDriver.h"
+
+namespace zef {
+
+struct CentralDb::Impl {
+    std::unique_ptr<CentralDriver> driver;
+    QSqlDatabase connection;
+    int transactionDepth = 0;
+};
+
+CentralDb::CentralDb(CentralDbConfig config, const Clock &clock)
+    : m_config(std::move(config)), m_clock(clock), m_impl(std::make_unique<Impl>())
+{
+}
+
+CentralDb::~CentralDb()
+{
+    close();
+}
+
+bool CentralDb::isEmbedded() const
+{
+    return m_config.driver.isEmpty()
+        || m_config.driver.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0;
+}
+
+void CentralDb::open()
+{
+    if (m_impl->driver)
+        return;
+    std::unique_ptr<CentralDriver> driver;
+    if (isEmbedded())
+        driver = makeEmbeddedDriver(m_config, m_clock);
+    else if (m_config.driver.compare(QLatin1String("oracle"), Qt::CaseInsensitive) == 0)
+        driver = makeOracleDriver(m_config, m_alternate);
+    else
+        throw DbError(QStringLiteral("Neznámy typ centrálnej databázy \"%1\" v nastaveniach "
+                                     "(povolené sú \"embedded\" a \"oracle\").")
+                          .arg(m_config.driver));
+    m_impl->connection = driver->open();
+    m_impl->driver = std::move(driver);
+    m_impl->transactionDepth = 0;
+}
+
+bool CentralDb::isOpen() const
+{
+    return m_impl->driver != nullptr;
+}
+
+void CentralDb::close()
+{
+    if (!m_impl->driver)
+        return;
+    m_impl->connection = QSqlDatabase();
+    m_impl->driver->close();
+    m_impl->driver.reset();
+    m_impl->transactionDepth = 0;
+}
+
+CentralDb::Result CentralDb::run(const QString &oracleSql, const QVariantMap &binds)
+{
+    open();
+    return m_impl->driver->run(oracleSql, binds);
+}
+
+SqlRows CentralDb::query(const QString &oracleSql, const QVariantMap &binds)
+{
+    return run(oracleSql, binds).rows;
+}
+
+int CentralDb::exec(const QString &oracleSql, const QVariantMap &binds)
+{
+    return run(oracleSql, binds).changed;
+}
+
+void CentralDb::switchToAlternateAlias()
+{
+    // The embedded database has one file and no aliases; the flag is kept
+    // all the same, so the run behaves alike on both routes.
+    m_alternate = true;
+    close();
+}
+
+QSqlDatabase CentralDb::connection()
+{
+    open();
+    return m_impl->connection;
+}
+
+CentralDb::Transaction::Transaction(CentralDb &db) : m_db(db)
+{
+    m_db.open();
+    m_db.m_impl->driver->begin(m_db.m_impl->transactionDepth);
+    ++m_db.m_impl->transactionDepth;
+}
+
+CentralDb::Transaction::~Transaction()
+{
+    if (m_done || !m_db.m_impl->driver || m_db.m_impl->transactionDepth == 0)
+        return;
+    --m_db.m_impl->transactionDepth;
+    try {
+        m_db.m_impl->driver->rollback(m_db.m_impl->transactionDepth);
+    } catch (...) {
+        // Leaving scope because of an error already on its way: a failed
+        // rollback must not replace it.
+    }
+}
+
+void CentralDb::Transaction::commit()
+{
+    if (m_done)
+        return;
+    if (!m_db.m_impl->driver || m_db.m_impl->transactionDepth == 0)
+        throw DbError(QStringLiteral("Transakcia na centrálnej databáze už nie je otvorená."));
+    --m_db.m_impl->transactionDepth;
+    m_done = true;
+    m_db.m_impl->driver->commit(m_db.m_impl->transactionDepth);
+}
+
+} // namespace zef

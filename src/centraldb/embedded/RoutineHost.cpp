@@ -1,0 +1,215 @@
+#include "centraldb/embedded/Routines.h"
+
+#include "platform/sqldialect/OracleDialect.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace zef::embedded {
+
+RoutineCall::RoutineCall(const char *name, int argc, sqlite3_value **argv, RoutineHost &host)
+    : m_name(name), m_argc(argc), m_argv(argv), m_host(host)
+{
+}
+
+bool RoutineCall::isNull(int index) const
+{
+    return index >= m_argc || sqlite3_value_type(m_argv[index]) == SQLITE_NULL;
+}
+
+std::optional<double> RoutineCall::number(int index) const
+{
+    if (isNull(index))
+        return std::nullopt;
+    sqlite3_value *value = m_argv[index];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    default: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value))).trimmed();
+        bool ok = false;
+        const double parsed = text.toDouble(&ok); // C locale: a point, never a comma
+        if (!ok || !std::isfinite(parsed))
+            throw RoutineError(QStringLiteral("ORA-01722: invalid number ('%1' in argument %2 of %3)")
+                                   .arg(text)
+                                   .arg(index + 1)
+                                   .arg(QLatin1String(m_name)));
+        return parsed;
+    }
+    }
+}
+
+double RoutineCall::requiredNumber(int index) const
+{
+    const std::optional<double> value = number(index);
+    if (!value)
+        failArgument(index, QStringLiteral("is empty"));
+    return *value;
+}
+
+QVariant RoutineCall::key(int index) const
+{
+    const double value = requiredNumber(index);
+    if (value != std::floor(value))
+        failArgument(index, QStringLiteral("is not a whole number"));
+    return QVariant(qlonglong(value));
+}
+
+QString RoutineCall::text(int index) const
+{
+    if (isNull(index))
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(m_argv[index])));
+}
+
+QDateTime RoutineCall::requiredDate(int index) const
+{
+    const QString value = text(index);
+    if (value.isEmpty())
+        failArgument(index, QStringLiteral("is empty"));
+    QDateTime moment = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!moment.isValid())
+        moment = QDateTime(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!moment.isValid())
+        throw RoutineError(QStringLiteral("ORA-01861: literal does not match format string ('%1' in argument %2 of %3)")
+                               .arg(value)
+                               .arg(index + 1)
+                               .arg(QLatin1String(m_name)));
+    return moment;
+}
+
+QDateTime RoutineCall::now() const
+{
+    return m_host.now();
+}
+
+QVariant RoutineCall::scalar(const QByteArray &sql, std::initializer_list<QVariant> values)
+{
+    Statement statement(m_host.statements(), sql);
+    statement.bindAll(values);
+    return statement.scalar();
+}
+
+std::vector<QVariantList> RoutineCall::rows(const QByteArray &sql, std::initializer_list<QVariant> values)
+{
+    Statement statement(m_host.statements(), sql);
+    statement.bindAll(values);
+    std::vector<QVariantList> result;
+    while (statement.step()) {
+        QVariantList row;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            row << statement.column(i);
+        result.push_back(row);
+    }
+    return result;
+}
+
+int RoutineCall::run(const QByteArray &sql, std::initializer_list<QVariant> values)
+{
+    Statement statement(m_host.statements(), sql);
+    statement.bindAll(values);
+    statement.run();
+    return statement.changes();
+}
+
+void RoutineCall::failArgument(int index, const QString &what) const
+{
+    throw RoutineError(QStringLiteral("ORA-06502: PL/SQL: numeric or value error (argument %1 of %2 %3)")
+                           .arg(index + 1)
+                           .arg(QLatin1String(m_name), what));
+}
+
+RoutineHost::RoutineHost(sqlite3 *db, sqldialect::OracleSession *session)
+    : m_db(db), m_session(session), m_statements(db)
+{
+}
+
+RoutineHost::~RoutineHost()
+{
+    release();
+}
+
+void RoutineHost::release()
+{
+    m_statements.clear();
+}
+
+QDateTime RoutineHost::now() const
+{
+    QDateTime moment = (m_session && m_session->now) ? m_session->now() : QDateTime::currentDateTime();
+    moment.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
+    return moment;
+}
+
+void RoutineHost::registerAll()
+{
+    for (const auto *definitions : {&zefRoutines(), &keltoRoutines()}) {
+        for (const RoutineDefinition &definition : *definitions) {
+            m_entries.push_back(std::make_unique<Entry>(Entry{definition, this}));
+            Entry *entry = m_entries.back().get();
+            QByteArrayList names{QByteArray(definition.name)};
+            if (definition.throughLink)
+                names << QByteArray(definition.name) + "@kelto";
+            for (const QByteArray &name : names) {
+                // Routines read and write tables: never deterministic, and never
+                // allowed inside schema objects (a tool without them could not
+                // write such a table).
+                if (sqlite3_create_function_v2(m_db, name.constData(), definition.argumentCount,
+                                               SQLITE_UTF8 | SQLITE_DIRECTONLY, entry, &RoutineHost::invoke,
+                                               nullptr, nullptr, nullptr)
+                    != SQLITE_OK)
+                    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromUtf8(name));
+            }
+        }
+    }
+}
+
+void RoutineHost::invoke(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    auto *entry = static_cast<Entry *>(sqlite3_user_data(context));
+    try {
+        RoutineCall call(entry->definition.name, argc, argv, *entry->host);
+        const QVariant result = entry->definition.function(call);
+        if (!result.isValid() || result.isNull()) {
+            sqlite3_result_null(context);
+            return;
+        }
+        switch (result.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            sqlite3_result_int64(context, result.toLongLong());
+            break;
+        case QMetaType::Double: {
+            const double value = result.toDouble();
+            if (value == std::floor(value) && std::abs(value) < 1e15)
+                sqlite3_result_int64(context, qint64(value));
+            else
+                sqlite3_result_double(context, value);
+            break;
+        }
+        default: {
+            const QByteArray text = result.toString().toUtf8();
+            if (text.isEmpty())
+                sqlite3_result_null(context);
+            else
+                sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    } catch (const RoutineError &error) {
+        sqlite3_result_error(context, error.what(), -1);
+    } catch (const DbError &error) {
+        const QByteArray text = QStringLiteral("ORA-06512: %1: %2")
+                                    .arg(QLatin1String(entry->definition.name), error.message())
+                                    .toUtf8();
+        sqlite3_result_error(context, text.constData(), int(text.size()));
+    } catch (const std::exception &error) {
+        sqlite3_result_error(context, error.what(), -1);
+    }
+}
+
+} // namespace zef::embedded
