@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/Services.h"
+#include "import/OrderImport.h"
+#include "import/ProgressWindow.h"
+#include "support/CentralDbFixture.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zef::test {
+
+// Records what the import shows in its progress window.
+class RecordingProgressWindow : public ProgressWindow {
+public:
+    void showWindow() override { visible = true; ++shown; }
+    void closeWindow() override { visible = false; }
+    void setNadpis1(const QString &text) override { nadpis1 = text; }
+    void setNadpis2(const QString &text) override { nadpis2 = text; }
+    void setLabel1(const QString &text) override { label1 = text; labels1 << text; }
+    void setLabel2(const QString &text) override { label2 = text; }
+    void setLabel3(const QString &text) override { label3 = text; }
+    void setRange(int minimum, int maximum) override { this->minimum = minimum; this->maximum = maximum; }
+    void setPosition(int value) override { position = value; }
+
+    bool visible = false;
+    int shown = 0;
+    QString nadpis1, nadpis2, label1, label2, label3;
+    QStringList labels1;
+    int minimum = 0, maximum = 0, position = 0;
+};
+
+// The partner who imports and the services of one run on a fresh central
+// database: partner 11111 (password 22222), prices off, Slovak format.
+struct ImportHarness {
+    static QString identifier(const QString &partner, const QString &heslo)
+    {
+        QString id;
+        for (int i = 0; i < 5; ++i)
+            id += QString(partner.at(i)) + heslo.at(i);
+        return id;
+    }
+
+    ImportHarness()
+    {
+        fx.addPartner(11111, QStringLiteral("22222"), QStringLiteral("MD-IMP"), QStringLiteral("Centrála"));
+        state.splitIdentifier(identifier(QStringLiteral("11111"), QStringLiteral("22222")));
+        statistics().setFolder(dir.path());
+    }
+
+    ImportStatistics &statistics() { return import.statistics(); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(bytes);
+        return path;
+    }
+
+    int count(const QString &sql, const QVariantMap &binds = {}) { return fx.query(sql, binds).firstText().toInt(); }
+    int pending() { return count(QStringLiteral("select count(*) from objimport")); }
+    // kod_id -> pocet of a partner's working order, as "kod:pocet" sorted by kod_id.
+    QStringList workingOrder(int partner)
+    {
+        const SqlRows rows = fx.query(QStringLiteral("select kod_id, pocet from obj where partner=:p order by kod_id"),
+                                      {{QStringLiteral("p"), partner}});
+        QStringList items;
+        for (int r = 0; r < rows.count(); ++r)
+            items << rows.text(r, 0) + u':' + rows.text(r, 1);
+        return items;
+    }
+
+    CentralDbFixture fx;
+    QTemporaryDir dir;
+    RunState state;
+    AppSettings settings{dir.filePath(QStringLiteral("zef.ini"))};
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
+    LocalLog localLog{dir.filePath(QStringLiteral("zef.log")), fx.clock()};
+    ServerParams params{fx.db(), state, dialogs};
+    CentralLog centralLog{fx.db(), state, dialogs};
+    Services services{state, settings, fx.db(), dialogs, shell, fx.clock(), regional, localLog, params, centralLog};
+    RecordingProgressWindow window;
+    OrderImport import{services, window};
+};
+
+} // namespace zef::test
