@@ -47,7 +47,7 @@ public:
         QVariant c1 = 1.0;       // base price
         double dph = 20;
         QString pj = QStringLiteral("ks");
-        QVariant cena;           // the wholesaler's price (all levels); c1 when empty
+        QVariant cena = QVariant(); // the wholesaler's price (all levels); c1 when empty
     };
     // karty, and the wholesaler's card sklad_karta with the same id.
     void addCard(const Card &card);

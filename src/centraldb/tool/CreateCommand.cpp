@@ -1,0 +1,76 @@
+#include "centraldb/tool/Commands.h"
+
+#include "centraldb/CentralDb.h"
+#include "centraldb/embedded/DemoData.h"
+#include "centraldb/embedded/EmbeddedFiles.h"
+#include "platform/Clock.h"
+
+#include <QFileInfo>
+
+namespace zef::tool {
+
+int createCommand(const QStringList &arguments)
+{
+    QString file;
+    bool demo = false;
+    int cards = embedded::DemoOptions{}.cards;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--demo")) {
+            demo = true;
+        } else if (argument == QLatin1String("--cards") && i + 1 < arguments.size()) {
+            bool ok = false;
+            cards = arguments.at(++i).toInt(&ok);
+            if (!ok || cards < 1) {
+                writeError(QStringLiteral("Počet tovarov (--cards) musí byť kladné celé číslo."));
+                return 2;
+            }
+        } else if (file.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
+            file = argument;
+        } else {
+            writeError(QStringLiteral("Neznámy argument: %1").arg(argument));
+            return 2;
+        }
+    }
+    if (file.isEmpty()) {
+        writeError(QStringLiteral("Pouzitie: zef-centraldb create SUBOR [--demo [--cards N]]"));
+        return 2;
+    }
+    // Never add a schema or demo rows to a database someone already uses.
+    for (const QString &existing : {file, embedded::keltoFileFor(file)}) {
+        if (QFileInfo::exists(existing)) {
+            writeError(QStringLiteral("Súbor %1 už existuje; centrálna databáza sa vytvára iba nanovo.").arg(existing));
+            return 1;
+        }
+    }
+
+    SystemClock clock;
+    CentralDbConfig config;
+    config.databaseFile = file;
+    try {
+        CentralDb db(config, clock);
+        db.open();
+        if (demo) {
+            embedded::DemoOptions options;
+            options.cards = cards;
+            if (cards >= 20000)
+                options.progress = [](int done, int total) {
+                    if (done % 20000 == 0 || done == total)
+                        writeError(QStringLiteral("Tovary: %1 / %2").arg(done).arg(total));
+                };
+            embedded::createDemoData(db, options);
+            writeOut(QStringLiteral("Vytvorená centrálna databáza %1 s demo údajmi (%2 tovarov), identifikátor partnera %3.")
+                         .arg(file)
+                         .arg(cards)
+                         .arg(QLatin1String(embedded::kDemoIdentifier)));
+        } else {
+            writeOut(QStringLiteral("Vytvorená prázdna centrálna databáza %1.").arg(file));
+        }
+    } catch (const Error &error) {
+        writeError(error.message());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zef::tool
