@@ -1,0 +1,157 @@
+// The nightly bulk import of a chain: one file of 10000 lines for 100 shops
+// with 100 goods each, on the embedded demo database, from the file to 100
+// sent orders (the unattended job "import FILE"). Each run starts from a
+// fresh database; only the import itself is timed.
+
+#include "app/Services.h"
+#include "centraldb/embedded/DemoData.h"
+#include "import/OrderImport.h"
+#include "platform/CodePage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace zef;
+
+namespace {
+
+constexpr int kShops = 100;
+constexpr int kGoodsPerShop = 100;
+
+// An unattended run: nobody answers; every message is counted.
+class HeadlessDialogs : public Dialogs {
+public:
+    void inform(const QString &) override { ++messages; }
+    void error(const QString &) override { ++messages; }
+    bool confirm(const QString &) override { ++messages; return false; }
+    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    ProgressDisplay &progress() override { return m_progress; }
+    int messages = 0;
+
+private:
+    class : public ProgressDisplay {
+        void start(const QString &, int) override {}
+        void step(int, const QString &) override {}
+        void finish() override {}
+    } m_progress;
+};
+
+class NoShell : public Shell {
+public:
+    bool open(const QString &) override { return true; }
+    bool startProgram(const QString &, const QStringList &) override { return true; }
+};
+
+QString identifierOf(const QString &partner, const QString &heslo)
+{
+    QString id;
+    for (int i = 0; i < 5; ++i)
+        id += QString(partner.at(i)) + heslo.at(i);
+    return id;
+}
+
+// A fresh demo database with the chain's shops, and its order file.
+struct Run {
+    QTemporaryDir dir;
+    SystemClock clock;
+    std::unique_ptr<CentralDb> db;
+    QString file;
+
+    Run()
+    {
+        CentralDbConfig config;
+        config.driver = QStringLiteral("embedded");
+        config.databaseFile = dir.filePath(QStringLiteral("central.db"));
+        db = std::make_unique<CentralDb>(config, clock);
+        db->open();
+        embedded::createDemoData(*db, embedded::DemoOptions{});
+
+        const SqlRows goods = db->query(QStringLiteral(
+            "select int_kod from karty where used=1 and kod_id not in (select kod_id_obalu from karty "
+            "where kod_id_obalu<>0) order by kod_id"));
+        if (goods.count() < kGoodsPerShop)
+            throw Error(QStringLiteral("The demo data has too few orderable goods."));
+
+        QString text;
+        CentralDb::Transaction transaction(*db);
+        for (int s = 0; s < kShops; ++s) {
+            const QString partner = QString::number(60001 + s);
+            const QString heslo = QString::number(10000 + s * 37);
+            const QString place = QStringLiteral("BENCH%1").arg(s, 3, 10, QLatin1Char('0'));
+            db->exec(QStringLiteral("insert into partneri (id, heslo, ext_id, nazov) values (:id,:heslo,:ext,:nazov)"),
+                     {{QStringLiteral("id"), partner.toInt()}, {QStringLiteral("heslo"), heslo},
+                      {QStringLiteral("ext"), place}, {QStringLiteral("nazov"), QStringLiteral("Predajňa %1").arg(s)}});
+            db->exec(QStringLiteral("insert into miesta_dodania@kelto (rid, id_partner, nazov) values (:rid,34943,:nazov)"),
+                     {{QStringLiteral("rid"), place}, {QStringLiteral("nazov"), QStringLiteral("Prevádzka %1").arg(s)}});
+            const QString identifier = identifierOf(partner, heslo);
+            for (int g = 0; g < kGoodsPerShop; ++g)
+                text += goods.text((s * 7 + g) % goods.count(), 0) + u';' + QString::number(1 + (s + g) % 12) + u';'
+                    + identifier + QStringLiteral(";nočná objednávka\r\n");
+        }
+        transaction.commit();
+        file = dir.filePath(QStringLiteral("OBJ_siet.csv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Cannot write the order file."));
+        out.write(CodePage::toAnsi(text));
+    }
+};
+
+void BM_BulkImport(benchmark::State &benchState)
+{
+    for (auto _ : benchState) {
+        Run run;
+        RunState state;
+        state.splitIdentifier(QString::fromLatin1(embedded::kDemoIdentifier));
+        state.CenyOnline = true;
+        state.RID_MD = QStringLiteral("062000101");
+        state.ID_Partner = QStringLiteral("50101");
+        AppSettings settings(run.dir.filePath(QStringLiteral("zef.ini")));
+        HeadlessDialogs dialogs;
+        NoShell shell;
+        RegionalFormat regional(QLocale(QStringLiteral("sk_SK")));
+        LocalLog localLog(run.dir.filePath(QStringLiteral("zef.log")), run.clock);
+        ServerParams params(*run.db, state, dialogs);
+        CentralLog centralLog(*run.db, state, dialogs);
+        Services services{state, settings, *run.db, dialogs, shell, run.clock, regional, localLog, params, centralLog};
+        OrderImport import(services);
+
+        QElapsedTimer timer;
+        timer.start();
+        const bool ran = import.Automat_ImportObjednavky(run.file);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        benchState.SetIterationTime(seconds);
+
+        const int orders = run.db->query(QStringLiteral("select count(*) from obj_l where partner>60000")).firstText().toInt();
+        const int pending = run.db->query(QStringLiteral("select count(*) from objimport")).firstText().toInt();
+        if (!ran || orders != kShops || pending != 0 || dialogs.messages != 0) {
+            benchState.SkipWithError("the import did not send one order per shop");
+            break;
+        }
+        benchState.counters["lines_per_s"] = benchmark::Counter(kShops * kGoodsPerShop / seconds);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BulkImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
