@@ -1,0 +1,363 @@
+#include "OrderHarness.h"
+#include "order/InvoicePrefill.h"
+#include "order/OrderSending.h"
+
+#include <QTest>
+
+using namespace zef;
+using namespace zef::test;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?");
+
+// A working order of two items for partner 12345.
+void twoItems(OrderHarness &h)
+{
+    h.card(100, QStringLiteral("1001"), QStringLiteral("Chlieb"));
+    h.card(200, QStringLiteral("1002"), QStringLiteral("Mlieko"));
+    h.addItem(1, 100, 3);
+    h.addItem(2, 200, 12);
+}
+
+QStringList rowsText(OrderHarness &h, const QString &sql)
+{
+    const SqlRows rows = h.fx.query(sql);
+    QStringList lines;
+    for (int r = 0; r < rows.count(); ++r) {
+        QStringList values;
+        for (int c = 0; c < rows.columns.size(); ++c)
+            values << rows.text(r, c);
+        lines << values.join(u'|');
+    }
+    return lines;
+}
+
+} // namespace
+
+// Sending the working order to the wholesaler, and the invoice prefill that
+// blocks it.
+class TestOrderSending : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsAndHandsOverTheOrder();
+    void orderNumbersFollowTheHighest();
+    void externalDocument_data();
+    void externalDocument();
+    void failureHalfWayLeavesNothing();
+    void sendStopsEarly_data();
+    void sendStopsEarly();
+    void sendWithAndWithoutNote_data();
+    void sendWithAndWithoutNote();
+    void wholesalerOrderNotFound();
+    void followUpsAreOffered_data();
+    void followUpsAreOffered();
+    void invoicePrefillReplacesOrderAndBlocksSending();
+    void invoicePrefillCancelled_data();
+    void invoicePrefillCancelled();
+};
+
+void TestOrderSending::recordsAndHandsOverTheOrder()
+{
+    OrderHarness h;
+    twoItems(h);
+    h.state.PoznamkaKObj = QStringLiteral("Prosím doručiť ráno, vchod \"B\" (Jano's)");
+
+    OrderSending(h.services).InsertniRozpracovanuObjDoDBKelto();
+
+    QCOMPARE(h.state.NewCisloObj, 1);
+    QVERIFY(h.state.PoznamkaKObj.isEmpty());
+    QCOMPARE(rowsText(h, QStringLiteral("select id, partner from obj_l")), QStringList{"1|12345"});
+    QCOMPARE(rowsText(h, QStringLiteral("select id, id_r, kod_id, pocet from obj_o order by id_r")),
+             (QStringList{"1|1|100|3", "1|2|200|12"}));
+    QCOMPARE(rowsText(h, QStringLiteral("select stav, cislo_obj, datum, idr, kod_id, pocet, cena, miesto_dod, poznamka, "
+                                        "ext_dokument from vamor_zef_obj@kelto order by idr")),
+             (QStringList{"1|1|2024-03-01 00:00:00|1|100|3|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1",
+                          "1|1|2024-03-01 00:00:00|2|200|12|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1"}));
+    QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument, pocet_pol from obj_odb_l@kelto")), QStringList{"ZEF1|2"});
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Odoslanie objednavky:ZEF1")});
+    QCOMPARE(h.items().size(), 2); // the working order stays until the send button empties it
+    QVERIFY(h.dialogs.shown.isEmpty());
+}
+
+void TestOrderSending::orderNumbersFollowTheHighest()
+{
+    OrderHarness h;
+    twoItems(h);
+    h.fx.execNative(QStringLiteral("INSERT INTO obj_l (id, partner) VALUES (41, 99999)"));
+    OrderSending sending(h.services);
+    sending.InsertniRozpracovanuObjDoDBKelto();
+    QCOMPARE(h.state.NewCisloObj, 42);
+    sending.InsertniRozpracovanuObjDoDBKelto(); // sending again makes a further order
+    QCOMPARE(h.state.NewCisloObj, 43);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_o where id=43")), 2);
+}
+
+void TestOrderSending::externalDocument_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("document");
+
+    QTest::newRow("typed order") << "" << "5" << "ZEF7";
+    QTest::newRow("imported, parameter 0") << "OBJ_12345_shop.csv" << "0" << "ZEF7";
+    QTest::newRow("imported, from position 5") << "OBJ_12345_shop.csv" << "5" << "12345_shop";
+    QTest::newRow("imported, from position 1") << "OBJ_12345_shop.csv" << "1" << "OBJ_12345_shop";
+    QTest::newRow("imported, beyond the name") << "OBJ.csv" << "9" << "";
+    QTest::newRow("at most 200 characters") << QString(300, u'a') + ".csv" << "1" << QString(200, u'a');
+}
+
+void TestOrderSending::externalDocument()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, parameter);
+    QFETCH(QString, document);
+
+    OrderHarness h;
+    h.state.ObjImportNazovSuboru = fileName;
+    h.fx.setIni(QStringLiteral("ImportObjExtDokument"), parameter);
+    QCOMPARE(OrderSending(h.services).externalDocument(7), document);
+}
+
+void TestOrderSending::failureHalfWayLeavesNothing()
+{
+    OrderHarness h;
+    twoItems(h);
+    OrderSending sending(h.services);
+
+    // The hand-over fails after the order was numbered and its lines copied.
+    h.fx.execNative(QStringLiteral("ALTER TABLE kelto.vamor_zef_obj RENAME TO vamor_zef_obj_away"));
+    QVERIFY_THROWS_EXCEPTION(DbError, sending.InsertniRozpracovanuObjDoDBKelto());
+    // A document position that is no number fails as well.
+    h.fx.execNative(QStringLiteral("ALTER TABLE kelto.vamor_zef_obj_away RENAME TO vamor_zef_obj"));
+    h.state.ObjImportNazovSuboru = QStringLiteral("OBJ_1.csv");
+    h.fx.setIni(QStringLiteral("ImportObjExtDokument"), QStringLiteral("x"));
+    QVERIFY_THROWS_EXCEPTION(Error, sending.InsertniRozpracovanuObjDoDBKelto());
+
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), 0);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_o")), 0);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from vamor_zef_obj@kelto")), 0);
+    QCOMPARE(h.items().size(), 2);
+
+    // Sent again once the fault is gone: order number 1, not a stray second one.
+    h.fx.setIni(QStringLiteral("ImportObjExtDokument"), QStringLiteral("1"));
+    sending.InsertniRozpracovanuObjDoDBKelto();
+    QCOMPARE(h.state.NewCisloObj, 1);
+    QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument from obj_odb_l@kelto")), QStringList{"OBJ_1"});
+}
+
+void TestOrderSending::sendStopsEarly_data()
+{
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QString>("extId");
+    QTest::addColumn<bool>("withItems");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString blocking = QStringLiteral(
+        "inform: Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, najpravdepodobnejšie kvôli "
+        "založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je možné. Objednávku prosím "
+        "vymažte cez ikonku \"nožničky\" a môžete vytvoriť novú objenávku.");
+    QTest::newRow("sending blocked") << true << "062000001" << true << true << QStringList{blocking};
+    QTest::newRow("blocked, order already deleted") << true << "062000001" << false << true << QStringList{blocking};
+    QTest::newRow("partner without ext_id") << false << "" << true << true << QStringList();
+    QTest::newRow("empty working order") << false << "062000001" << false << true << QStringList();
+    QTest::newRow("answered No") << false << "062000001" << true << false
+                                 << QStringList{QStringLiteral("confirm: ") + kQuestion};
+}
+
+void TestOrderSending::sendStopsEarly()
+{
+    QFETCH(bool, blocked);
+    QFETCH(QString, extId);
+    QFETCH(bool, withItems);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, shown);
+
+    OrderHarness h;
+    if (withItems)
+        twoItems(h);
+    h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = blocked;
+    h.state.Partner_Ext_Id = extId;
+    h.dialogs.answerConfirm(answer);
+
+    const auto result = OrderSending(h.services).OdoslatObjednavku({});
+
+    QVERIFY(result != OrderSending::SendResult::Sent);
+    QCOMPARE(h.dialogs.shown, shown);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), 0);
+    QCOMPARE(h.items().size(), withItems ? 2 : 0);
+}
+
+void TestOrderSending::sendWithAndWithoutNote_data()
+{
+    QTest::addColumn<QString>("poznamkaKObjednavke");
+    QTest::addColumn<QString>("typedNote"); // what the note dialog gives (Esc gives "")
+    QTest::addColumn<bool>("dialogShown");
+    QTest::addColumn<QString>("sentNote");
+
+    QTest::newRow("note asked and typed") << "1" << "Zvonte dvakrát" << true << "Zvonte dvakrát";
+    QTest::newRow("note asked, left with Esc") << "1" << "" << true << "";
+    QTest::newRow("note not asked") << "0" << "" << false << "";
+}
+
+void TestOrderSending::sendWithAndWithoutNote()
+{
+    QFETCH(QString, poznamkaKObjednavke);
+    QFETCH(QString, typedNote);
+    QFETCH(bool, dialogShown);
+    QFETCH(QString, sentNote);
+
+    OrderHarness h;
+    twoItems(h);
+    h.fx.setIni(QStringLiteral("PoznamkaKObjednavke"), poznamkaKObjednavke);
+    h.fx.setIni(QStringLiteral("ImportObjExtDokument"), QStringLiteral("0"));
+    h.state.ObjImportNazovSuboru = QStringLiteral("OBJ_1.csv");
+    h.dialogs.answerConfirm(true);
+    bool shown = false;
+    SendHooks hooks;
+    hooks.showNoteDialog = [&] {
+        shown = true;
+        h.state.PoznamkaKObj = typedNote;
+    };
+
+    QCOMPARE(OrderSending(h.services).OdoslatObjednavku(hooks), OrderSending::SendResult::Sent);
+
+    QCOMPARE(shown, dialogShown);
+    QCOMPARE(h.fx.query(QStringLiteral("select poznamka from vamor_zef_obj@kelto where idr=1")).firstText(), sentNote);
+    const QString rid = h.fx.query(QStringLiteral("select id from obj_odb_l@kelto")).firstText();
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")),
+             QStringList{QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") + rid + u'.'});
+    QCOMPARE(h.state.NewCisloObjVlozenej, rid);
+    QVERIFY(h.state.ObjImportNazovSuboru.isEmpty());
+    QVERIFY(h.state.PoznamkaKObj.isEmpty());
+    QCOMPARE(h.items(), QStringList());
+}
+
+void TestOrderSending::wholesalerOrderNotFound()
+{
+    OrderHarness h;
+    twoItems(h);
+    // The wholesaler's processing makes no order this time.
+    h.fx.execNative(QStringLiteral("CREATE TRIGGER kelto.lose_order AFTER INSERT ON obj_odb_l "
+                                   "BEGIN DELETE FROM obj_odb_l WHERE id = NEW.id; END"));
+    h.dialogs.answerConfirm(true);
+
+    QCOMPARE(OrderSending(h.services).OdoslatObjednavku({}), OrderSending::SendResult::Sent);
+
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")),
+             QStringList{QStringLiteral("Objednávka sa nevygenerovala. Kontaktujte ZEF support.")});
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), 1);
+    QCOMPARE(h.items(), QStringList()); // deleted all the same
+}
+
+void TestOrderSending::followUpsAreOffered_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("insertSK");
+    QTest::addColumn<QString>("insertObj");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions"); // besides the send question
+    QTest::addColumn<bool>("cards");
+    QTest::addColumn<bool>("euroOffice");
+
+    QTest::newRow("shop database off") << "0" << "1" << "1" << QList<bool>{} << 0 << false << false;
+    QTest::newRow("both, Yes Yes") << "1" << "1" << "1" << QList<bool>{true, true} << 2 << true << true;
+    QTest::newRow("both, No No") << "1" << "1" << "1" << QList<bool>{false, false} << 2 << false << false;
+    QTest::newRow("EuroOffice only, Yes") << "1" << "0" << "1" << QList<bool>{true} << 1 << false << true;
+}
+
+void TestOrderSending::followUpsAreOffered()
+{
+    QFETCH(QString, use);
+    QFETCH(QString, insertSK);
+    QFETCH(QString, insertObj);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, cards);
+    QFETCH(bool, euroOffice);
+
+    OrderHarness h;
+    twoItems(h);
+    h.fx.setIni(QStringLiteral("ExternalDB_Use"), use);
+    h.fx.setIni(QStringLiteral("ExternalDB_InsertSK"), insertSK);
+    h.fx.setIni(QStringLiteral("ExternalDB_InsertObj"), insertObj);
+    h.dialogs.answerConfirm(true);
+    for (bool answer : answers)
+        h.dialogs.answerConfirm(answer);
+    bool cardsRan = false, euroOfficeRan = false;
+    int itemsSeen = -1;
+    SendHooks hooks;
+    hooks.createStockCards = [&] {
+        cardsRan = true;
+        itemsSeen = h.items().size();
+    };
+    hooks.transferToEuroOffice = [&] { euroOfficeRan = true; };
+
+    OrderSending(h.services).OdoslatObjednavku(hooks);
+
+    QCOMPARE(h.dialogs.texts(QStringLiteral("confirm")).size(), 1 + questions);
+    QCOMPARE(cardsRan, cards);
+    QCOMPARE(euroOfficeRan, euroOffice);
+    if (cards)
+        QCOMPARE(itemsSeen, 2); // the follow-ups read the still present working order
+    QVERIFY(h.dialogs.unexpected.isEmpty());
+}
+
+void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()
+{
+    OrderHarness h;
+    twoItems(h);
+    h.card(300, QStringLiteral("1003"), QStringLiteral("Maslo"));
+    h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod) VALUES "
+                                   "('0221000001', '062000001'), ('0221000002', '062000999')"));
+    h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
+                                   "('0221000001', 1, 300, 4, 1.5), ('0221000001', 2, 100, 10, 0.8),"
+                                   "('0221000002', 1, 200, 7, 1)"));
+    InvoicePrefill prefill(h.services);
+
+    h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000001"));
+    QVERIFY(prefill.BT_IMG_NacitajPolozkyFakturyClick());
+    QCOMPARE(h.dialogs.texts(QStringLiteral("input")).size(), 1);
+    QCOMPARE(rowsText(h, QStringLiteral("select id, kod_id, pocet, cena, celkom from obj order by id")),
+             (QStringList{"1|300|4|1.5|6", "2|100|10|0.8|8"}));
+    QVERIFY(h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
+
+    // An invoice of another delivery place leaves the order empty, still blocked.
+    h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000002"));
+    QVERIFY(prefill.BT_IMG_NacitajPolozkyFakturyClick());
+    QCOMPARE(h.items(), QStringList());
+
+    h.addItem(1, 200, 1);
+    h.dialogs.clear();
+    QCOMPARE(OrderSending(h.services).OdoslatObjednavku({}), OrderSending::SendResult::Blocked);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), 0);
+}
+
+void TestOrderSending::invoicePrefillCancelled_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("question answered No") << false << "";
+    QTest::newRow("input box cancelled") << true << "";
+}
+
+void TestOrderSending::invoicePrefillCancelled()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QString, input);
+    OrderHarness h;
+    twoItems(h);
+    h.dialogs.answerConfirm(confirm);
+    if (confirm)
+        h.dialogs.answerInput(input);
+
+    QVERIFY(!InvoicePrefill(h.services).BT_IMG_NacitajPolozkyFakturyClick());
+
+    QCOMPARE(h.items().size(), 2);
+    QVERIFY(!h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
+}
+
+QTEST_GUILESS_MAIN(TestOrderSending)
+#include "tst_ordersending.moc"
