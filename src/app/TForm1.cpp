@@ -36,6 +36,8 @@ constexpr int kKeepAliveMs = 3000000; // 50 minutes
 
 void paintInputBlue(QLineEdit *box)
 {
+    if (!box)
+        return;
     QPalette p = box->palette();
     p.setColor(QPalette::Base, look::kInputBlue);
     box->setPalette(p);
@@ -209,7 +211,8 @@ void TForm1::FormShow()
 
         const QString verzia = m_services.state.VerziaProgramu;
         TabSheet1->LB_Footer->setText(TabSheet1->LB_Footer->text() + QStringLiteral("   Verzia programu: ") + verzia);
-        TabSheet2->LB_Verzia_Zalozka2->setText(verzia);
+        if (TabSheet2->LB_Verzia_Zalozka2)
+            TabSheet2->LB_Verzia_Zalozka2->setText(verzia);
         LB_Verzia_Zalozka3->setText(verzia);
         LB_Verzia_Zalozka4->setText(verzia);
 

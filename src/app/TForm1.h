@@ -37,6 +37,7 @@ public:
     void setKeepAliveInterval(int milliseconds);
     bool isStartupFinished() const { return m_startupFinished; }
     DialogWindows &dialogWindows() { return *m_dialogWindows; }
+    Services &services() { return m_services; }
 
     // The page indexes of PageControl1.
     enum Page { PageUvod = 0, PageObjednavka = 1, PageKalkulacia = 2, PagePrehlady = 3, PageCiselnikKariet = 4 };

@@ -1,5 +1,6 @@
 #include "app/widgets/ScreenshotTour.h"
 
+#include "app/Services.h"
 #include "app/TForm1.h"
 
 #include <QDir>
@@ -25,6 +26,11 @@ ScreenshotTour::ScreenshotTour(TForm1 &window, QString folder)
 void ScreenshotTour::startPage()
 {
     save(QStringLiteral("start-page.png"));
+    // Without a stored identifier the order button would ask for one.
+    if (!m_window.services().state.isIdentified()) {
+        m_window.close();
+        return;
+    }
     m_window.BT_IMG_ObjednavkaClick();
     if (m_window.PageControl1->currentIndex() != TForm1::PageObjednavka) {
         m_window.close();

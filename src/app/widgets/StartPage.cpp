@@ -27,7 +27,7 @@ constexpr int kTileTop = 144;
 constexpr int kContentLeft = (kWidth - 4 * kTileSize - 3 * kTileGap) / 2; // 176
 constexpr int kContentWidth = 4 * kTileSize + 3 * kTileGap;               // 666
 constexpr int kMiddleTop = 322;
-constexpr int kLinksTop = 440;
+constexpr int kLinksTop = 452;
 
 QLabel *label(const QString &text, const QString &style, QWidget *parent)
 {
@@ -112,14 +112,14 @@ void StartPage::buildHowToPanel()
     m_howTo->setObjectName(QStringLiteral("PanelPostup"));
     m_howTo->setStyleSheet(QStringLiteral("#PanelPostup { background: #F3F8FD; border: 1px solid #D6E2F0;"
                                           " border-radius: 10px; }"));
-    m_howTo->setGeometry(kContentLeft, kMiddleTop, kContentWidth, 92);
+    m_howTo->setGeometry(kContentLeft, kMiddleTop, kContentWidth, 84);
     auto *row = new QHBoxLayout(m_howTo);
-    row->setContentsMargins(18, 12, 18, 12);
-    row->setSpacing(18);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
     const QStringList steps = {
         QStringLiteral("Načítajte čiarový kód alebo napíšte kód či názov tovaru."),
         QStringLiteral("Zadajte počet kusov a potvrďte ho klávesom Enter."),
-        QStringLiteral("Skontrolujte rozpracovanú objednávku a odošlite ju."),
+        QStringLiteral("Skontrolujte objednávku a odošlite ju do KELTO."),
     };
     for (int i = 0; i < steps.size(); ++i) {
         auto *number = label(QString::number(i + 1),
@@ -131,6 +131,8 @@ void StartPage::buildHowToPanel()
         auto *text = label(steps.at(i), QStringLiteral("color: #33475B; font-size: 12px; background: transparent;"),
                            m_howTo);
         text->setWordWrap(true);
+        if (i > 0)
+            row->addSpacing(14);
         row->addWidget(number, 0, Qt::AlignVCenter);
         row->addWidget(text, 1);
     }
@@ -174,7 +176,7 @@ void StartPage::buildLinks()
 {
     auto *caption = label(QStringLiteral("Partneri a podpora"),
                           QStringLiteral("color: #5F6B7A; font-size: 11px; font-weight: bold;"), this);
-    caption->setGeometry(kContentLeft, kLinksTop - 24, 200, 16);
+    caption->setGeometry(kContentLeft + 2, kLinksTop - 22, 200, 16);
 
     int x = kContentLeft;
     auto logo = [&](const QString &name, const QString &picture, const QString &hint) {
@@ -184,8 +186,8 @@ void StartPage::buildLinks()
         l->setPixmap(look::picture(picture, QSize(150, 50)));
         l->setAlignment(Qt::AlignCenter);
         l->setGeometry(x, kLinksTop, kTileSize, 56);
-        l->setStyleSheet(QStringLiteral("ClickableLabel { border: 1px solid #E3EAF2; border-radius: 8px; }"
-                                        "ClickableLabel:hover { border-color: #8DB3DD; }"));
+        l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
+                                        "QLabel:hover { border-color: #8DB3DD; }"));
         x += kTileSize + kTileGap;
         return l;
     };
