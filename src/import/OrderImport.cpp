@@ -87,6 +87,27 @@ QString shortened(const QString &text)
     return text.size() > 20 ? shown + QStringLiteral("...") : shown;
 }
 
+// The import impersonates shops and keeps the window responsive while it
+// works, so a second press of the button (or a job) must not start another
+// run meanwhile.
+bool g_running = false;
+
+class RunningGuard {
+public:
+    RunningGuard() : m_entered(!g_running) { g_running = true; }
+    ~RunningGuard()
+    {
+        if (m_entered)
+            g_running = false;
+    }
+    RunningGuard(const RunningGuard &) = delete;
+    RunningGuard &operator=(const RunningGuard &) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    bool m_entered;
+};
+
 } // namespace
 
 // Shows the progress window for one phase and closes it when the phase ends,
@@ -140,6 +161,9 @@ QString OrderImport::importCondition() const
 
 void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
 {
+    const RunningGuard running;
+    if (!running.entered())
+        return;
     Dialogs &dialogs = m_services.dialogs;
     RunState &state = m_services.state;
     m_services.Logovanie(QStringLiteral("Stlacenie tlacitka Import objednavky"));
@@ -185,6 +209,9 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
 bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    const RunningGuard running;
+    if (!running.entered())
         return false;
     const auto bothLogs = [this](const QString &text) {
         m_services.Logovanie(text);

@@ -8,6 +8,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
+
+#include <functional>
 #include <QTemporaryDir>
 
 namespace zef::test {
@@ -23,13 +25,19 @@ public:
     void setLabel2(const QString &text) override { label2 = text; }
     void setLabel3(const QString &text) override { label3 = text; }
     void setRange(int minimum, int maximum) override { this->minimum = minimum; this->maximum = maximum; }
-    void setPosition(int value) override { position = value; }
+    void setPosition(int value) override
+    {
+        position = value;
+        if (onPosition)
+            onPosition();
+    }
 
     bool visible = false;
     int shown = 0;
     QString nadpis1, nadpis2, label1, label2, label3;
     QStringList labels1;
     int minimum = 0, maximum = 0, position = 0;
+    std::function<void()> onPosition; // what the person does while the bar moves
 };
 
 // The partner who imports and the services of one run on a fresh central

@@ -46,6 +46,7 @@ private slots:
     void automaticJobWithMissingFileRunsNothing();
     void largeFileIsImported();
     void vanishedFileIsReported();
+    void secondPressWhileRunningDoesNothing();
 
 private:
     std::unique_ptr<ImportHarness> h;
@@ -443,6 +444,21 @@ void TestOrderImport::vanishedFileIsReported()
     QVERIFY2(message.contains(QStringLiteral("zmizne.csv")), qPrintable(message));
     QCOMPARE(h->workingOrder(11111), QStringList{"2:7"});
     QCOMPARE(h->pending(), 0);
+}
+
+void TestOrderImport::secondPressWhileRunningDoesNothing()
+{
+    int nested = 0;
+    h->window.onPosition = [&] {
+        ++nested;
+        h->import.BT_IMG_ImportClick(refresh());
+        QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.filePath(QStringLiteral("obj.csv"))));
+    };
+    importFile(h->writeFile(QStringLiteral("obj.csv"), "100;2\r\n200;1\r\n"));
+    QVERIFY(nested > 0);
+    QCOMPARE(h->dialogs.texts(QStringLiteral("confirm")).size(), 1);
+    QCOMPARE(h->workingOrder(11111), (QStringList{"1:2", "2:1"}));
+    QCOMPARE(refreshed, 1);
 }
 
 QTEST_GUILESS_MAIN(TestOrderImport)
