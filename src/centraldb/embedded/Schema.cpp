@@ -200,7 +200,7 @@ QByteArray columnSql(const char *table, const Column &column)
         break;
     case Type::Date:
         sql += " CONSTRAINT \"ORA-01861: date must be YYYY-MM-DD HH:MM:SS (" + where + ")\" CHECK (" + name
-            + " IS NULL OR " + name + " = datetime(" + name + ",'+0 days'))";
+            + " IS NULL OR " + name + " IS datetime(" + name + ",'+0 days'))";
         break;
     }
     return sql;
