@@ -265,6 +265,8 @@ void TForm1::BT_IMG_ObjednavkaClick()
             return;
         m_services.Logovanie(QStringLiteral("Objednanie tovaru"));
         showPage(PageObjednavka);
+        paintInputBlue(TabSheet2->EB_Tovar);
+        paintInputBlue(TabSheet2->EB_Pocet);
         m_services.state.Partner_Ext_Id = partner->ext_id;
         TabSheet2->enterForPartner(partner->nazovLine());
     });
