@@ -78,7 +78,6 @@ void TFormObjImport::showWindow()
 {
     centreOnScreen();
     show();
-    raise();
 }
 
 void TFormObjImport::closeWindow()
