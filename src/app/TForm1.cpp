@@ -95,7 +95,6 @@ void TForm1::buildPages()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
     PageControl1->tabBar()->hide();
-    PageControl1->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; margin: 0; padding: 0; }"));
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
     TabSheet1 = new StartPage(PageControl1);
