@@ -159,8 +159,10 @@ QString GoodsLookup::fullTextPattern(const QString &text)
 
 bool GoodsLookup::fullTextHasMatch(const QString &pattern)
 {
+    // Only whether some goods match counts here (the chooser lists them):
+    // the first match is enough.
     const QString sql = QStringLiteral("select int_kod,nazov,kod_id from karty where ")
-        + goodsCondition(m_services.state) + QStringLiteral(" and nazov_bez_diakritiky like :pattern");
+        + goodsCondition(m_services.state) + QStringLiteral(" and nazov_bez_diakritiky like :pattern and rownum=1");
     return !m_services.db.query(sql, {{QStringLiteral("pattern"), u'%' + pattern + u'%'}}).isEmpty();
 }
 

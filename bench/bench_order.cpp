@@ -1,0 +1,277 @@
+// The ordering road on the 100000-card demo database, partner 12345 with
+// prices online: a barcode or internal code typed to the found goods shown,
+// words typed to the chooser's rows, a quantity entered plus the grid
+// re-read on a working order of 300 items, and the sending of 300 items.
+// Each benchmark runs single operations (one per repetition) with changing
+// goods; the medians over the repetitions are the figures to read.
+
+#include "app/Services.h"
+#include "app/SettingsLoader.h"
+#include "centraldb/embedded/DemoData.h"
+#include "order/GoodsLookup.h"
+#include "order/OrderEntry.h"
+#include "order/OrderSending.h"
+#include "order/WorkingOrder.h"
+#include "order/WorkingOrderModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace zef;
+
+namespace {
+
+constexpr int kCards = 100000;
+constexpr int kOrderItems = 300;
+constexpr int kRepetitions = 51;
+
+// Nobody sits at the bench: every question is answered Yes.
+class YesDialogs : public Dialogs {
+public:
+    void inform(const QString &) override { ++messages; }
+    void error(const QString &) override { ++messages; }
+    bool confirm(const QString &) override { return true; }
+    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void processEvents() override {}
+    ProgressDisplay &progress() override { return m_progress; }
+    int messages = 0;
+
+private:
+    class : public ProgressDisplay {
+        void start(const QString &, int) override {}
+        void step(int, const QString &) override {}
+        void finish() override {}
+    } m_progress;
+};
+
+class NoShell : public Shell {
+public:
+    bool open(const QString &) override { return true; }
+    bool startProgram(const QString &, const QStringList &) override { return true; }
+};
+
+// A chooser that takes the first of the rows it would show.
+class FirstRowChooser : public GoodsChooser {
+public:
+    explicit FirstRowChooser(GoodsLookup &lookup) : m_lookup(lookup) {}
+    Result choose(const QString &fulltext) override
+    {
+        const SqlRows rows = m_lookup.chooserRows(fulltext);
+        lastRows = rows.count();
+        Result result;
+        result.outcome = rows.isEmpty() ? Outcome::Empty : Outcome::Chosen;
+        if (!rows.isEmpty())
+            result.goods = m_lookup.goodsFromRow(rows, 0);
+        return result;
+    }
+    int lastRows = 0;
+
+private:
+    GoodsLookup &m_lookup;
+};
+
+// The demo database with the services of partner 12345, built once.
+struct Bench {
+    QTemporaryDir dir;
+    SystemClock clock;
+    std::unique_ptr<CentralDb> db;
+    RunState state;
+    std::unique_ptr<AppSettings> settings;
+    YesDialogs dialogs;
+    NoShell shell;
+    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
+    std::unique_ptr<LocalLog> localLog;
+    std::unique_ptr<ServerParams> params;
+    std::unique_ptr<CentralLog> centralLog;
+    std::unique_ptr<Services> services;
+
+    QStringList barcodes, internalCodes, words, orderable;
+
+    Bench()
+    {
+        CentralDbConfig config;
+        config.driver = QStringLiteral("embedded");
+        config.databaseFile = dir.filePath(QStringLiteral("central.db"));
+        db = std::make_unique<CentralDb>(config, clock);
+        db->open();
+        embedded::DemoOptions options;
+        options.cards = kCards;
+        embedded::createDemoData(*db, options);
+
+        settings = std::make_unique<AppSettings>(dir.filePath(QStringLiteral("zef.ini")));
+        localLog = std::make_unique<LocalLog>(dir.filePath(QStringLiteral("zef.log")), clock);
+        params = std::make_unique<ServerParams>(*db, state, dialogs);
+        centralLog = std::make_unique<CentralLog>(*db, state, dialogs);
+        services = std::make_unique<Services>(Services{state, *settings, *db, dialogs, shell, clock, regional,
+                                                       *localLog, *params, *centralLog});
+        state.splitIdentifier(QString::fromLatin1(embedded::kDemoIdentifier));
+        NacitajCenyOnlineAMiestoDodania(*services);
+        state.Partner_Ext_Id = db->query(QStringLiteral("select ext_id from partneri where id=:p"),
+                                         {{QStringLiteral("p"), state.Partner}})
+                                   .firstText();
+        db->exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH"));
+
+        // Goods spread over the whole catalogue (every 251st card).
+        const SqlRows goods = db->query(QStringLiteral(
+            "select k.kod_id, k.int_kod, k.nazov, (select min(ean) from ciarove_kody c where c.kod_id=k.kod_id) "
+            "from karty k where k.used=1 and k.kod_id_obalu=0 and k.kod_id not in "
+            "(select kod_id_obalu from karty where kod_id_obalu<>0) order by k.kod_id"));
+        for (int r = 0; r < goods.count(); r += 251) {
+            orderable << goods.text(r, 0);
+            internalCodes << goods.text(r, 1);
+            if (!goods.text(r, 3).isEmpty())
+                barcodes << goods.text(r, 3);
+            const QString word = goods.text(r, 2).section(u' ', 0, 0);
+            if (word.size() >= 3)
+                words << word.left(5);
+        }
+    }
+
+    // The working order of kOrderItems goods, built without timing.
+    void fillWorkingOrder()
+    {
+        db->exec(QStringLiteral("delete from obj where partner=:p"), {{QStringLiteral("p"), state.Partner}});
+        OrderEntry entry(*services);
+        for (int i = 0; i < kOrderItems; ++i)
+            entry.VlozTovarDoObj(orderable.at(i % orderable.size()), QString::number(1 + i % 7));
+    }
+};
+
+Bench &bench()
+{
+    static Bench instance;
+    return instance;
+}
+
+template <typename Op>
+void timeOnce(benchmark::State &state, Op op)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        op();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BM_BarcodeLookup(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    GoodsLookup lookup(*b.services);
+    FirstRowChooser chooser(lookup);
+    const QString ean = b.barcodes.at(next++ % b.barcodes.size());
+    timeOnce(state, [&] {
+        if (!lookup.NacitajZadanyTovar(ean, chooser).najdene())
+            state.SkipWithError("barcode not found");
+    });
+}
+
+void BM_InternalCodeLookup(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    GoodsLookup lookup(*b.services);
+    FirstRowChooser chooser(lookup);
+    const QString code = b.internalCodes.at(next++ % b.internalCodes.size());
+    timeOnce(state, [&] {
+        if (!lookup.NacitajZadanyTovar(code, chooser).najdene())
+            state.SkipWithError("internal code not found");
+    });
+}
+
+void BM_FullTextLookup(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    GoodsLookup lookup(*b.services);
+    FirstRowChooser chooser(lookup);
+    const QString word = b.words.at(next++ % b.words.size());
+    timeOnce(state, [&] { lookup.NacitajZadanyTovar(word, chooser); });
+    state.counters["chooser_rows"] = chooser.lastRows;
+}
+
+// The two parts of the full-text lookup on their own.
+void BM_FullTextMatchOnly(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    GoodsLookup lookup(*b.services);
+    const QString pattern = GoodsLookup::fullTextPattern(b.words.at(next++ % b.words.size()));
+    timeOnce(state, [&] { benchmark::DoNotOptimize(lookup.fullTextHasMatch(pattern)); });
+}
+
+void BM_ChooserRowsOnly(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    GoodsLookup lookup(*b.services);
+    const QString pattern = GoodsLookup::fullTextPattern(b.words.at(next++ % b.words.size()));
+    timeOnce(state, [&] { benchmark::DoNotOptimize(lookup.chooserRows(pattern).count()); });
+}
+
+void BM_QuantityPlusRefresh300(benchmark::State &state)
+{
+    Bench &b = bench();
+    static int next = 0;
+    if (next == 0)
+        b.fillWorkingOrder();
+    const QString kodId = b.orderable.at(next % kOrderItems % b.orderable.size());
+    const QString pocet = QString::number(1 + next % 11);
+    ++next;
+    WorkingOrderModel model(b.regional);
+    timeOnce(state, [&] {
+        OrderEntry(*b.services).VlozTovarDoObj(kodId, pocet);
+        WorkingOrder order(*b.services);
+        model.setRows(order.rows());
+        benchmark::DoNotOptimize(order.totalsLine());
+    });
+    state.counters["grid_rows"] = model.rowCount();
+}
+
+void BM_Send300(benchmark::State &state)
+{
+    Bench &b = bench();
+    for (auto _ : state) {
+        b.fillWorkingOrder();
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = OrderSending(*b.services).OdoslatObjednavku({});
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (result != OrderSending::SendResult::Sent || b.state.NewCisloObjVlozenej.isEmpty())
+            state.SkipWithError("order not sent");
+    }
+}
+
+void configure(benchmark::internal::Benchmark *b)
+{
+    b->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_BarcodeLookup)->Apply(configure);
+BENCHMARK(BM_InternalCodeLookup)->Apply(configure);
+BENCHMARK(BM_FullTextLookup)->Apply(configure);
+BENCHMARK(BM_FullTextMatchOnly)->Apply(configure);
+BENCHMARK(BM_ChooserRowsOnly)->Apply(configure);
+BENCHMARK(BM_QuantityPlusRefresh300)->Apply(configure);
+BENCHMARK(BM_Send300)->Apply(configure);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench(); // the demo database is built before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

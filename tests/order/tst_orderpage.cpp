@@ -1,0 +1,408 @@
+#include "OrderHarness.h"
+#include "order/WorkingOrderModel.h"
+#include "order/widgets/OrderPage.h"
+#include "order/widgets/PictureButton.h"
+#include "order/widgets/TFormInfoObrazok.h"
+#include "order/widgets/TFormInfoOTovare.h"
+#include "order/widgets/TFormPoznamka.h"
+#include "order/widgets/TFormTovarKoder.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace zef;
+using namespace zef::test;
+
+namespace {
+
+// Runs an action on the modal dialog of type T as soon as it is shown.
+template <typename T>
+void whenShown(const std::function<void(T *)> &action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+// The order page driven by keys and clicks, offscreen.
+class TestOrderPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsOfThePage_data();
+    void controlsOfThePage();
+    void enterForPartnerShowsTheOrder();
+    void barcodeThenQuantityAddsGoods();
+    void escInQuantityBoxStartsAgain();
+    void quantityBoxTakesDigitsOnly();
+    void tabRunsTheLookupOnTheTypedText();
+    void tabInEmptyGoodsBoxOnlyMovesFocus();
+    void downToGridAndUpBack();
+    void gridKeysMarkAndDelete();
+    void priceColumns_data();
+    void priceColumns();
+    void wordsOpenTheChooser();
+    void quantityDialogChangesTheItem();
+    void hintUnderTheMouse();
+    void noteDialogSwallowsQuotes();
+    void pictureArrivesWithoutBlocking();
+
+private:
+    void type(QWidget *widget, const QString &text);
+    std::unique_ptr<OrderHarness> h;
+    std::unique_ptr<QWidget> window;
+    OrderPage *page = nullptr;
+};
+
+void TestOrderPage::init()
+{
+    h = std::make_unique<OrderHarness>();
+    h->card(100, QStringLiteral("4711"), QStringLiteral("Minerálka jemne perlivá"), 6, 1);
+    h->card(200, QStringLiteral("4712"), QStringLiteral("Mlieko polotučné"));
+    h->fx.addBarcode(100, QStringLiteral("8580001000017"));
+    window = std::make_unique<QWidget>();
+    window->resize(1018, 575);
+    page = new OrderPage(h->services, window.get());
+    page->resize(1018, 575);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    page->enterForPartner(QStringLiteral("(501) Potraviny Jana, Hlavná 1"));
+}
+
+void TestOrderPage::cleanup()
+{
+    window.reset();
+    h.reset();
+}
+
+void TestOrderPage::type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void TestOrderPage::controlsOfThePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // caption of a label, hint of an icon
+    QTest::newRow("LB_Tovar") << "LB_Tovar" << "Tovar:";
+    QTest::newRow("LB_Pocet") << "LB_Pocet" << "Počet:";
+    QTest::newRow("LB_Popis2") << "LB_Popis2" << "Rozpracovaná objednávka";
+    QTest::newRow("LB_ZakladnaCena") << "LB_ZakladnaCena" << "Zákl. Cena";
+    QTest::newRow("LB_Akcie") << "LB_Akcie" << "Akcie";
+    QTest::newRow("LB_Kusov") << "LB_Kusov" << "Počet Ks";
+    QTest::newRow("LB_CenaKs") << "LB_CenaKs" << "Cena/Ks";
+    QTest::newRow("LB_Celkom") << "LB_Celkom" << "Cena Celkom";
+    QTest::newRow("LB_Verzia_Zalozka2") << "LB_Verzia_Zalozka2" << "9.9";
+    QTest::newRow("BT_IMG_VymazCelu") << "BT_IMG_VymazCelu" << "Vymazať rozpracovanú objednávku";
+    QTest::newRow("BT_IMG_Kalkulacia") << "BT_IMG_Kalkulacia" << "Kalkulácia optimálnej objednávky";
+    QTest::newRow("BT_IMG_Import") << "BT_IMG_Import" << "Import objednávky z CSV súboru";
+    QTest::newRow("BT_IMG_NacitajPolozkyFaktury") << "BT_IMG_NacitajPolozkyFaktury" << "Načítať faktúru firmy KELTO";
+    QTest::newRow("BT_IMG_NacitajOberonObj") << "BT_IMG_NacitajOberonObj" << "Načítať objednávku z Oberonu";
+    QTest::newRow("BT_IMG_NacitajOberonOznacene")
+        << "BT_IMG_NacitajOberonOznacene" << "Vytvoriť objednávku z označených tovarov v Oberone";
+    QTest::newRow("BT_IMG_OdoslatObj") << "BT_IMG_OdoslatObj" << "";
+    QTest::newRow("BT_IMG_Navrat") << "BT_IMG_Navrat" << "";
+}
+
+void TestOrderPage::controlsOfThePage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QWidget *control = page->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    if (auto *label = qobject_cast<QLabel *>(control))
+        QCOMPARE(label->text(), text);
+    else
+        QCOMPARE(control->toolTip(), text);
+}
+
+void TestOrderPage::enterForPartnerShowsTheOrder()
+{
+    h->addItem(1, 200, 3);
+    page->enterForPartner(QStringLiteral("(501) Potraviny Jana, Hlavná 1"));
+    QCOMPARE(page->LB_NazovPartnera->text(), QStringLiteral("(501) Potraviny Jana, Hlavná 1"));
+    QVERIFY(page->EB_Tovar->isEnabled());
+    QVERIFY(!page->EB_Pocet->isEnabled());
+    QVERIFY(page->EB_Tovar->hasFocus());
+    QCOMPARE(page->orderModel()->rowCount(), 1);
+    QVERIFY(page->LB_Poloziek->text().startsWith(QStringLiteral("Počet položiek: 1 (Označených: 0)")));
+    QCOMPARE(page->DBGrid1->model()->columnCount(), 8);
+
+    QStringList items;
+    for (QAction *action : page->PopupMenuOBJ->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, (QStringList{"Zobraziť obrázok tovaru", "Vymazať položku z objednávky", "Zmeniť objednané množstvo",
+                                 "-", "Kalkulácie objednávok - upraviť parametre",
+                                 "Kalkulácie objednávok - vytvoriť kategóriu z načítaných tovarov", "-",
+                                 "AVU - Založiť skladové karty z načítaných tovarov"}));
+}
+
+void TestOrderPage::barcodeThenQuantityAddsGoods()
+{
+    type(page->EB_Tovar, QStringLiteral("8580001000017"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+
+    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("4711 / Minerálka jemne perlivá"));
+    QCOMPARE(page->LB_Balenie->text(), QStringLiteral("Balenie: 6"));
+    QCOMPARE(page->LB_KusovyPredaj->text(), QStringLiteral("Kusový predaj: Nie"));
+    QVERIFY(!page->EB_Tovar->isEnabled());
+    QVERIFY(page->EB_Pocet->hasFocus());
+
+    type(page->EB_Pocet, QStringLiteral("7"));
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Return);
+
+    QCOMPARE(h->items(), QStringList{QStringLiteral("100:12")});
+    QCOMPARE(page->orderModel()->rowCount(), 1);
+    QVERIFY(page->EB_Tovar->text().isEmpty());
+    QVERIFY(page->EB_Tovar->hasFocus());
+    QVERIFY(!page->EB_Pocet->isEnabled());
+    QVERIFY(page->LB_Balenie->text().isEmpty());
+}
+
+void TestOrderPage::escInQuantityBoxStartsAgain()
+{
+    type(page->EB_Tovar, QStringLiteral("4712"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QVERIFY(page->EB_Pocet->hasFocus());
+    type(page->EB_Pocet, QStringLiteral("5"));
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Escape);
+
+    QVERIFY(page->EB_Tovar->text().isEmpty());
+    QVERIFY(page->EB_Pocet->text().isEmpty());
+    QVERIFY(page->EB_Tovar->hasFocus());
+    QVERIFY(!page->EB_Pocet->isEnabled());
+    QCOMPARE(h->items(), QStringList());
+}
+
+void TestOrderPage::quantityBoxTakesDigitsOnly()
+{
+    type(page->EB_Tovar, QStringLiteral("4712"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    type(page->EB_Pocet, QStringLiteral("1a,-2.x"));
+    QCOMPARE(page->EB_Pocet->text(), QStringLiteral("12"));
+
+    type(page->EB_Pocet, QStringLiteral("3456"));
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Return);
+    QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
+             QStringList{QStringLiteral("Prosím opravte počet kusov na objednanie.")});
+    QCOMPARE(page->EB_Pocet->text(), QStringLiteral("123456"));
+    QCOMPARE(h->items(), QStringList());
+}
+
+void TestOrderPage::tabRunsTheLookupOnTheTypedText()
+{
+    type(page->EB_Tovar, QStringLiteral("4712"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Tab);
+    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("4712 / Mlieko polotučné"));
+    QVERIFY(page->EB_Pocet->hasFocus());
+
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Escape);
+    type(page->EB_Tovar, QStringLiteral("ml'ie"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Tab);
+    // The apostrophe stays in the box and only makes a search that finds nothing.
+    QCOMPARE(h->dialogs.texts(QStringLiteral("inform")), QStringList{QStringLiteral("Tovar nenájdený.")});
+    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("ml'ie"));
+    QVERIFY(!page->EB_Tovar->hasFocus());
+}
+
+void TestOrderPage::tabInEmptyGoodsBoxOnlyMovesFocus()
+{
+    QVERIFY(page->EB_Tovar->hasFocus());
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Tab);
+    QVERIFY(!page->EB_Tovar->hasFocus());
+    QVERIFY(h->dialogs.shown.isEmpty());
+}
+
+void TestOrderPage::downToGridAndUpBack()
+{
+    h->addItem(1, 100, 6);
+    h->addItem(2, 200, 3);
+    page->RefreshObj();
+
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Down);
+    QVERIFY(page->DBGrid1->hasFocus());
+    QCOMPARE(page->DBGrid1->currentIndex().row(), 0);
+
+    QTest::keyClick(page->DBGrid1, Qt::Key_Down);
+    QCOMPARE(page->DBGrid1->currentIndex().row(), 1);
+    QTest::keyClick(page->DBGrid1, Qt::Key_Up);
+    QCOMPARE(page->DBGrid1->currentIndex().row(), 0);
+    QVERIFY(page->DBGrid1->hasFocus());
+
+    QTest::keyClick(page->DBGrid1, Qt::Key_Up);
+    QVERIFY(page->EB_Tovar->hasFocus());
+
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Down);
+    QTest::keyClick(page->DBGrid1, Qt::Key_Escape);
+    QVERIFY(page->EB_Tovar->hasFocus());
+}
+
+void TestOrderPage::gridKeysMarkAndDelete()
+{
+    h->addItem(1, 100, 6);
+    h->addItem(2, 200, 3);
+    page->RefreshObj();
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Down);
+
+    QTest::keyClick(page->DBGrid1, Qt::Key_Space);
+    QCOMPARE(page->orderModel()->fieldText(0, QStringLiteral("oznacenie")), QStringLiteral("*"));
+    QVERIFY(page->LB_Poloziek->text().startsWith(QStringLiteral("Počet položiek: 2 (Označených: 1)")));
+
+    QTest::keyClick(page->DBGrid1, Qt::Key_Insert);
+    QCOMPARE(page->orderModel()->fieldText(0, QStringLiteral("oznacenie")), QString());
+
+    h->dialogs.answerConfirm(true);
+    QTest::keyClick(page->DBGrid1, Qt::Key_Delete);
+    QCOMPARE(h->items(), QStringList{QStringLiteral("100:6")});
+    QCOMPARE(page->orderModel()->rowCount(), 1);
+}
+
+void TestOrderPage::priceColumns_data()
+{
+    QTest::addColumn<bool>("prices");
+    QTest::newRow("prices online") << true;
+    QTest::newRow("prices off") << false;
+}
+
+void TestOrderPage::priceColumns()
+{
+    QFETCH(bool, prices);
+    h->state.CenyOnline = prices;
+    page->ZobrazCenoveStlpce();
+
+    QCOMPARE(page->DBGrid1->columnWidth(WorkingOrderModel::NAZOV), prices ? 370 : 530);
+    QCOMPARE(page->DBGrid1->isColumnHidden(WorkingOrderModel::CENA), !prices);
+    QCOMPARE(page->DBGrid1->isColumnHidden(WorkingOrderModel::CELKOM), !prices);
+    QCOMPARE(page->LB_CenaKs->isVisible(), prices);
+    QCOMPARE(page->LB_Celkom->isVisible(), prices);
+    if (!prices)
+        QCOMPARE(page->LB_Kusov->x(), 856);
+    h->state.CenyOnline = true;
+    page->ZobrazCenoveStlpce();
+    const int akcieWithPrices = page->LB_Akcie->x();
+    h->state.CenyOnline = false;
+    page->ZobrazCenoveStlpce();
+    QCOMPARE(page->LB_Akcie->x(), akcieWithPrices + 160);
+}
+
+void TestOrderPage::wordsOpenTheChooser()
+{
+    whenShown<TFormTovarKoder>([](TFormTovarKoder *chooser) {
+        QCOMPARE(chooser->Fulltext, QStringLiteral("MLIEKO"));
+        QCOMPARE(chooser->height(), 298);
+        QCOMPARE(chooser->DBGrid1->model()->rowCount(), 1);
+        QTest::keyClick(chooser->DBGrid1, Qt::Key_Return);
+    });
+    type(page->EB_Tovar, QStringLiteral("mlieko"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("4712 / Mlieko polotučné"));
+    QCOMPARE(page->tovar(), 200);
+    // The offscreen platform does not give the window back its activation
+    // when a modal dialog closes; a desktop does.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(page->EB_Pocet->hasFocus());
+
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Escape);
+    whenShown<TFormTovarKoder>([](TFormTovarKoder *chooser) { QTest::keyClick(chooser->DBGrid1, Qt::Key_Escape); });
+    type(page->EB_Tovar, QStringLiteral("mlieko"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QVERIFY(page->EB_Tovar->text().isEmpty());
+    QVERIFY(h->dialogs.shown.isEmpty()); // no "Tovar nenájdený." after Esc
+}
+
+void TestOrderPage::quantityDialogChangesTheItem()
+{
+    h->addItem(1, 100, 12);
+    page->RefreshObj();
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Down);
+
+    whenShown<TFormInfoOTovare>([](TFormInfoOTovare *dialog) {
+        QCOMPARE(dialog->EB_NazovTovaru->text(), QStringLiteral("Minerálka jemne perlivá"));
+        QCOMPARE(dialog->EB_Pocet->text(), QStringLiteral("12"));
+        QCOMPARE(dialog->EB_Pocet->selectedText(), QStringLiteral("12"));
+        QTest::keyClick(dialog->EB_Pocet, Qt::Key_Backspace);
+        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("3"), Qt::NoModifier);
+        QTest::keyClick(dialog->EB_Pocet, Qt::Key_Return);
+    });
+    QTest::keyClick(page->DBGrid1, Qt::Key_Return);
+
+    QCOMPARE(h->items(), QStringList{QStringLiteral("100:18")});
+    QCOMPARE(page->orderModel()->fieldText(0, QStringLiteral("pocet")), QStringLiteral("18"));
+}
+
+void TestOrderPage::hintUnderTheMouse()
+{
+    h->addItem(1, 100, 6);
+    page->RefreshObj();
+    const QRect cell = page->DBGrid1->visualRect(page->orderModel()->index(0, WorkingOrderModel::NAZOV));
+    QMouseEvent move(QEvent::MouseMove, cell.center(), page->DBGrid1->viewport()->mapToGlobal(cell.center()),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(page->DBGrid1->viewport(), &move);
+    QVERIFY(page->DBGrid1->toolTip().startsWith(
+        QStringLiteral("Kód tovaru: <b>4711</b><br>Názov tovaru: <b>Minerálka jemne perlivá</b><br>Balenie: <b>6</b>")));
+}
+
+void TestOrderPage::noteDialogSwallowsQuotes()
+{
+    TFormPoznamka dialog;
+    whenShown<TFormPoznamka>([this](TFormPoznamka *d) {
+        type(d->MemoPoznamka, QStringLiteral("Jano's \"B\""));
+        QTest::mouseClick(d->BT_IMG_Ok, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.askNote(), QStringLiteral("Janos B"));
+
+    whenShown<TFormPoznamka>([this](TFormPoznamka *d) {
+        QVERIFY(d->MemoPoznamka->toPlainText().isEmpty());
+        type(d->MemoPoznamka, QStringLiteral("nič"));
+        QTest::keyClick(d->MemoPoznamka, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.askNote(), QString());
+    QCOMPARE(dialog.size(), QSize(516, 292));
+}
+
+void TestOrderPage::pictureArrivesWithoutBlocking()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = h->dir.filePath(QStringLiteral("tovar.png"));
+    QVERIFY(image.save(file));
+
+    TFormInfoObrazok window;
+    QSignalSpy loaded(&window, &TFormInfoObrazok::pictureLoaded);
+    window.load(QUrl::fromLocalFile(file));
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(loaded.takeFirst().at(0).toBool(), true);
+    QCOMPARE(window.WebImage1->pixmap().size(), QSize(40, 30));
+
+    window.load(QUrl::fromLocalFile(h->dir.filePath(QStringLiteral("chyba.png"))));
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
+    QVERIFY(window.WebImage1->pixmap().isNull());
+}
+
+QTEST_MAIN(TestOrderPage)
+#include "tst_orderpage.moc"
