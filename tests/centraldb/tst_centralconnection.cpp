@@ -27,6 +27,8 @@ private slots:
     void anonymousBlockCallsRoutine();
     void failingBlockLeavesNoWrites();
     void nlsSortSetsCzechOrder();
+    void oracleRouteWithoutItsDriverSaysSo();
+    void alternateAliasKeepsTheEmbeddedDatabase();
 };
 
 void TestCentralConnection::opensWithSchemaOnFirstUse()
@@ -235,6 +237,48 @@ void TestCentralConnection::nlsSortSetsCzechOrder()
     for (int i = 0; i < rows.count(); ++i)
         sorted << rows.text(i, 0);
     QCOMPARE(sorted, (QStringList{QStringLiteral("cesta"), QStringLiteral("čaj"), QStringLiteral("hrad"), QStringLiteral("chata")}));
+}
+
+void TestCentralConnection::oracleRouteWithoutItsDriverSaysSo()
+{
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+        QSKIP("an Oracle client is installed here");
+    FixedClock clock;
+    CentralDbConfig config;
+    config.driver = QStringLiteral("oracle");
+    config.user = QStringLiteral("zef");
+    CentralDb db(config, clock);
+    QVERIFY(!db.isEmbedded());
+    try {
+        db.query(QStringLiteral("select val from ini_default"));
+        QFAIL("no error without the Oracle driver");
+    } catch (const DbError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("QOCI")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("ZEF")), qPrintable(error.message()));
+    }
+    db.switchToAlternateAlias();
+    try {
+        db.open();
+        QFAIL("no error without the Oracle driver");
+    } catch (const DbError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("ZEFx")), qPrintable(error.message()));
+    }
+
+    config.driver = QStringLiteral("mysql");
+    CentralDb unknown(config, clock);
+    QVERIFY_THROWS_EXCEPTION(DbError, unknown.open());
+}
+
+void TestCentralConnection::alternateAliasKeepsTheEmbeddedDatabase()
+{
+    CentralDbFixture fx;
+    fx.setIni(QStringLiteral("CenyOnline"), QStringLiteral("1"));
+    fx.db().switchToAlternateAlias();
+    QVERIFY(fx.db().usesAlternateAlias());
+    QCOMPARE(fx.query(QStringLiteral("select val from ini_default where upper(ini)=upper(:n)"),
+                      {{QStringLiteral("n"), QStringLiteral("cenyonline")}})
+                 .firstText(),
+             QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestCentralConnection)

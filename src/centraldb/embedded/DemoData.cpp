@@ -6,6 +6,7 @@
 #include "centraldb/embedded/Sqlite.h"
 #include "platform/Clock.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -34,6 +35,12 @@ private:
     quint64 m_state;
 };
 
+sqlite3 *handleOf(CentralDb &db)
+{
+    const QVariant handle = db.connection().driver()->handle();
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 double money(double value)
 {
     return std::round(value * 100) / 100;
@@ -43,25 +50,16 @@ double money(double value)
 // transaction. An empty text goes in as NULL, as everywhere in the database.
 class Rows {
 public:
-    Rows(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
+    Rows(StatementCache &cache, const QString &sql) : m_statement(cache, sql.toUtf8()) {}
+    void add(std::initializer_list<QVariant> values)
     {
-        if (!m_query.prepare(sql))
-            throw DbError(m_query.lastError().text(), sql);
-    }
-    void add(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant &value = values.at(i);
-            const bool empty = value.typeId() == QMetaType::QString && value.toString().isEmpty();
-            m_query.bindValue(i, empty ? QVariant() : value);
-        }
-        if (!m_query.exec())
-            throw DbError(m_query.lastError().text(), m_sql);
+        m_statement.reset();
+        m_statement.bindAll(values);
+        m_statement.run();
     }
 
 private:
-    QSqlQuery m_query;
-    QString m_sql;
+    Statement m_statement;
 };
 
 QString ean(const QString &digits)
@@ -112,7 +110,7 @@ struct DemoCard {
 class DemoWriter {
 public:
     DemoWriter(CentralDb &db, const DemoOptions &options)
-        : m_db(db.connection()), m_now(db.clock().now()), m_today(m_now.date()), m_options(options),
+        : m_statements(handleOf(db)), m_now(db.clock().now()), m_today(m_now.date()), m_options(options),
           m_random(options.seed)
     {
         m_now.setTime(QTime(m_now.time().hour(), m_now.time().minute(), m_now.time().second()));
@@ -149,7 +147,7 @@ private:
     void writeCardRegister();
     void writeSentOrder(int number, const DemoPartner &partner, const QString &moment, int firstCard, int lines);
 
-    QSqlDatabase m_db;
+    StatementCache m_statements;
     QDateTime m_now;
     QDate m_today;
     const DemoOptions &m_options;
@@ -175,12 +173,12 @@ void DemoWriter::writeParameters()
         {"KalkulaciaPredaje", nullptr}, {"KalkulaciaPosunDni", "0"}, {"StatistikyImportu", "0"},
         {"OberonImpTypObj", "1"},
     };
-    Rows parameters(m_db, QStringLiteral("INSERT INTO ini_default (ini, val) VALUES (?, ?)"));
+    Rows parameters(m_statements, QStringLiteral("INSERT INTO ini_default (ini, val) VALUES (?, ?)"));
     for (const auto &row : defaults)
         parameters.add({QLatin1String(row[0]), row[1] ? QVariant(QString::fromUtf8(row[1])) : QVariant()});
 
     const QString mark = dateText(m_now.addDays(-1));
-    Rows own(m_db, QStringLiteral("INSERT INTO ini (ini, val, partner) VALUES (?, ?, ?)"));
+    Rows own(m_statements, QStringLiteral("INSERT INTO ini (ini, val, partner) VALUES (?, ?, ?)"));
     own.add({QStringLiteral("KalkulaciaZasoby"), mark, 12345});
     own.add({QStringLiteral("KalkulaciaPredaje"), mark, 12345});
     own.add({QStringLiteral("ImportObjExtDokument"), QStringLiteral("5"), 34567});
@@ -190,8 +188,8 @@ void DemoWriter::writeParameters()
 
 void DemoWriter::writePartners()
 {
-    Rows partners(m_db, QStringLiteral("INSERT INTO partneri (id, heslo, ext_id, nazov, ulica, ext_cislo) VALUES (?,?,?,?,?,?)"));
-    Rows places(m_db, QStringLiteral("INSERT INTO kelto.miesta_dodania (rid, id_partner, nazov, cenova_hladina) VALUES (?,?,?,?)"));
+    Rows partners(m_statements, QStringLiteral("INSERT INTO partneri (id, heslo, ext_id, nazov, ulica, ext_cislo) VALUES (?,?,?,?,?,?)"));
+    Rows places(m_statements, QStringLiteral("INSERT INTO kelto.miesta_dodania (rid, id_partner, nazov, cenova_hladina) VALUES (?,?,?,?)"));
     for (const DemoPartner &p : demoPartners()) {
         partners.add({p.id, QString::fromUtf8(p.heslo), p.extId ? QVariant(QLatin1String(p.extId)) : QVariant(),
                       QString::fromUtf8(p.nazov), QString::fromUtf8(p.ulica), QLatin1String(p.extCislo)});
@@ -199,7 +197,7 @@ void DemoWriter::writePartners()
             places.add({QLatin1String(p.extId), p.wholesalerPartner,
                         QString::fromUtf8(p.nazov) + QStringLiteral(", ") + QString::fromUtf8(p.ulica), p.priceLevel});
     }
-    Rows banners(m_db, QStringLiteral("INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz) VALUES (?,?,?,?,?)"));
+    Rows banners(m_statements, QStringLiteral("INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz) VALUES (?,?,?,?,?)"));
     banners.add({-1, QStringLiteral("WebImage01Vlavo"), 0, QStringLiteral("https://www.example.sk/zef/banner-vlavo.png"), QVariant()});
     banners.add({-1, QStringLiteral("WebImage01Vpravo"), 0, QStringLiteral("https://www.example.sk/zef/banner-vpravo.png"),
                  QStringLiteral("https://www.example.sk/zef/akcie")});
@@ -207,13 +205,13 @@ void DemoWriter::writePartners()
 
 void DemoWriter::writeCards()
 {
-    Rows cards(m_db, QStringLiteral("INSERT INTO karty (kod_id, int_kod, nazov, nazov_bez_diakritiky, used, vb, predaj_na_vb,"
+    Rows cards(m_statements, QStringLiteral("INSERT INTO karty (kod_id, int_kod, nazov, nazov_bez_diakritiky, used, vb, predaj_na_vb,"
                                     " zasoba, c_1, dph, pj, kod_id_obalu, obrazok) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    Rows master(m_db, QStringLiteral("INSERT INTO kelto.sklad_karta (id, int_kod, nazov, hmotnost, hmotnost_netto, p_jednotka,"
+    Rows master(m_statements, QStringLiteral("INSERT INTO kelto.sklad_karta (id, int_kod, nazov, hmotnost, hmotnost_netto, p_jednotka,"
                                      " dph, url, typ_t, mnozstvo_alkoholu, objem_netto, c_1, c_2, c_3, c_4, c_5, moc, zasoba)"
                                      " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    Rows barcodes(m_db, QStringLiteral("INSERT INTO ciarove_kody (kod_id, ean, bal) VALUES (?,?,?)"));
-    Rows wholesalerBarcodes(m_db, QStringLiteral("INSERT INTO kelto.b_kod_u (kod_id, bal, skratka) VALUES (?,?,?)"));
+    Rows barcodes(m_statements, QStringLiteral("INSERT INTO ciarove_kody (kod_id, ean, bal) VALUES (?,?,?)"));
+    Rows wholesalerBarcodes(m_statements, QStringLiteral("INSERT INTO kelto.b_kod_u (kod_id, bal, skratka) VALUES (?,?,?)"));
 
     auto addBarcode = [&](int kodId, const QString &code, int bal) {
         barcodes.add({kodId, code, bal});
@@ -301,15 +299,15 @@ void DemoWriter::writeCards()
         if (m_options.progress && (i + 1) % 1000 == 0)
             m_options.progress(i + 1, m_options.cards);
     }
-    if (m_options.progress)
+    if (m_options.progress && m_options.cards % 1000 != 0)
         m_options.progress(m_options.cards, m_options.cards);
 
-    Rows allowed(m_db, QStringLiteral("INSERT INTO povolene_polozky (kod_id) VALUES (?)"));
+    Rows allowed(m_statements, QStringLiteral("INSERT INTO povolene_polozky (kod_id) VALUES (?)"));
     for (size_t i = 0; i < m_cards.size() && i < 120; ++i)
         allowed.add({m_cards[i].kodId});
 
     // A few prices agreed with the first shop's wholesaler partner.
-    Rows agreed(m_db, QStringLiteral("INSERT INTO kelto.ceny_partnera (id_partner, kod_id, cena) VALUES (?,?,?)"));
+    Rows agreed(m_statements, QStringLiteral("INSERT INTO kelto.ceny_partnera (id_partner, kod_id, cena) VALUES (?,?,?)"));
     for (size_t i = 2; i < m_cards.size() && i < 40; i += 9)
         agreed.add({50101, m_cards[i].kodId, money(m_cards[i].price * 0.9)});
 }
@@ -318,9 +316,9 @@ void DemoWriter::writeCards()
 // rounding, category, stock and daily sales of the last 30 days.
 void DemoWriter::writeCalculation()
 {
-    Rows minmax(m_db, QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) VALUES (?,?,?,?,?)"));
-    Rows stock(m_db, QStringLiteral("INSERT INTO zasoby (partner, kod_id, zasoba, datum) VALUES (?,?,?,?)"));
-    Rows sales(m_db, QStringLiteral("INSERT INTO predaje (partner, kod_id, den, pocet) VALUES (?,?,?,?)"));
+    Rows minmax(m_statements, QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) VALUES (?,?,?,?,?)"));
+    Rows stock(m_statements, QStringLiteral("INSERT INTO zasoby (partner, kod_id, zasoba, datum) VALUES (?,?,?,?)"));
+    Rows sales(m_statements, QStringLiteral("INSERT INTO predaje (partner, kod_id, den, pocet) VALUES (?,?,?,?)"));
     const struct {
         int partner;
         int cards;
@@ -349,13 +347,13 @@ void DemoWriter::writeCalculation()
 
 void DemoWriter::writeSentOrder(int number, const DemoPartner &partner, const QString &moment, int firstCard, int lines)
 {
-    Rows header(m_db, QStringLiteral("INSERT INTO obj_l (id, partner) VALUES (?,?)"));
-    Rows line(m_db, QStringLiteral("INSERT INTO obj_o (id, id_r, kod_id, pocet) VALUES (?,?,?,?)"));
-    Rows handedOver(m_db, QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, pocet, cena,"
+    Rows header(m_statements, QStringLiteral("INSERT INTO obj_l (id, partner) VALUES (?,?)"));
+    Rows line(m_statements, QStringLiteral("INSERT INTO obj_o (id, id_r, kod_id, pocet) VALUES (?,?,?,?)"));
+    Rows handedOver(m_statements, QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, pocet, cena,"
                                          " miesto_dod, poznamka, ext_dokument) VALUES (1,?,?,?,?,?,0,?,?,?)"));
-    Rows wholesalerHeader(m_db, QStringLiteral("INSERT INTO kelto.obj_odb_l (id, rid, datum, ext_dokument, partner, miesto_dod,"
+    Rows wholesalerHeader(m_statements, QStringLiteral("INSERT INTO kelto.obj_odb_l (id, rid, datum, ext_dokument, partner, miesto_dod,"
                                                " suma_m, pocet_pol, i_stamp) VALUES (?,?,?,?,?,?,?,?,?)"));
-    Rows wholesalerLine(m_db, QStringLiteral("INSERT INTO kelto.obj_odb_o (rid_o, id_r, kod_id, pocet, cena) VALUES (?,?,?,?,?)"));
+    Rows wholesalerLine(m_statements, QStringLiteral("INSERT INTO kelto.obj_odb_o (rid_o, id_r, kod_id, pocet, cena) VALUES (?,?,?,?,?)"));
 
     const QString document = QStringLiteral("ZEF%1").arg(number);
     const QString rid = QStringLiteral("03%1").arg(padded(number, 8));
@@ -389,8 +387,8 @@ void DemoWriter::writeOrders()
 
 void DemoWriter::writeInvoices()
 {
-    Rows header(m_db, QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod, datum, suma) VALUES (?,?,?,?)"));
-    Rows line(m_db, QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES (?,?,?,?,?)"));
+    Rows header(m_statements, QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod, datum, suma) VALUES (?,?,?,?)"));
+    Rows line(m_statements, QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES (?,?,?,?,?)"));
     const struct {
         const char *rid;
         const char *place;
@@ -416,16 +414,16 @@ void DemoWriter::writeInvoices()
 void DemoWriter::writePromotions()
 {
     // The wholesaler's promotions of the week.
-    Rows promotions(m_db, QStringLiteral("INSERT INTO akcie (kod_id, nazov, cena, platne_od, platne_do) VALUES (?,?,?,?,?)"));
+    Rows promotions(m_statements, QStringLiteral("INSERT INTO akcie (kod_id, nazov, cena, platne_od, platne_do) VALUES (?,?,?,?,?)"));
     for (size_t i = 3; i < m_cards.size() && i < 600; i += 25)
         promotions.add({m_cards[i].kodId, QStringLiteral("Akcia týždňa"), money(m_cards[i].price * 0.85), at(3, 0),
                         dateText(m_today.addDays(11))});
 
     // The chain's flyer as the workbook import leaves it, and its VAT list.
-    Rows flyer(m_db, QStringLiteral("INSERT INTO akcie_import (id, int_kod, poznamka, nazov_tovar, nakup_mini, dph, cena, ean,"
+    Rows flyer(m_statements, QStringLiteral("INSERT INTO akcie_import (id, int_kod, poznamka, nazov_tovar, nakup_mini, dph, cena, ean,"
                                     " datum_od, datum_do, nazov_akcie, platnost_vychod, platnost_stred_zapad,"
                                     " volitelny_sortiment) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    Rows vatList(m_db, QStringLiteral("INSERT INTO karty_dph (nazov, ean, dph, used) VALUES (?,?,?,?)"));
+    Rows vatList(m_statements, QStringLiteral("INSERT INTO karty_dph (nazov, ean, dph, used) VALUES (?,?,?,?)"));
     const QString from = m_today.toString(QStringLiteral("dd.MM.yyyy"));
     const QString to = m_today.addDays(13).toString(QStringLiteral("dd.MM.yyyy"));
     const QString flyerName = QStringLiteral("Leták Sorba %1/%2").arg(m_today.weekNumber()).arg(m_today.year());
@@ -444,14 +442,14 @@ void DemoWriter::writePromotions()
 
 void DemoWriter::writeOverviews()
 {
-    Rows overviews(m_db, QStringLiteral("INSERT INTO prehlady (id, nazov, used, poradie) VALUES (?,?,?,?)"));
+    Rows overviews(m_statements, QStringLiteral("INSERT INTO prehlady (id, nazov, used, poradie) VALUES (?,?,?,?)"));
     overviews.add({1, QStringLiteral("Odoslané objednávky za posledných 30 dní"), 1, 1});
     overviews.add({2, QStringLiteral("Cenník tovarov KELTO"), QVariant(), 2});
     overviews.add({3, QStringLiteral("Akciový leták Sorba – pravidlá cenotvorby pre Oberon"), 1, 3});
     overviews.add({4, QStringLiteral("Aktualizácia sadzieb DPH na skladových kartách"), 1, 4});
     overviews.add({5, QStringLiteral("Archív objednávok (nepoužíva sa)"), 0, 5});
 
-    Rows records(m_db, QStringLiteral("INSERT INTO payments (partner, id_prehladu, sql_prikaz, typ, cesta, file_name_sql,"
+    Rows records(m_statements, QStringLiteral("INSERT INTO payments (partner, id_prehladu, sql_prikaz, typ, cesta, file_name_sql,"
                                       " auto_save, silent_save, open_after_save) VALUES (?,?,?,?,?,?,?,?,?)"));
     for (const DemoPartner &partner : demoPartners()) {
         if (!partner.extId)
@@ -483,7 +481,7 @@ void DemoWriter::writeOverviews()
 
 void DemoWriter::writeCardRegister()
 {
-    Rows cards(m_db, QStringLiteral("INSERT INTO ciselnik_kariet (partner, nazov, ean, kod_polozky, mj, dph, cena, jc_mj,"
+    Rows cards(m_statements, QStringLiteral("INSERT INTO ciselnik_kariet (partner, nazov, ean, kod_polozky, mj, dph, cena, jc_mj,"
                                     " jc_koeficient, dod_kod, hmotnost, mnozstvo, nakup, priorita)"
                                     " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     cards.add({12345, QStringLiteral("Vajcia čerstvé M 10 ks z farmy Dolný Kubín"), ean(QStringLiteral("859000000001")),

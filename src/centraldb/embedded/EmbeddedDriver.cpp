@@ -33,6 +33,9 @@ using sqldialect::OracleTranslation;
 // A second program writing at the same moment is waited for this long.
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kMaxCachedTranslations = 4096;
+// Page cache per database file (negative: KiB). The goods lookup scans the
+// goods table; a wholesaler's whole goods master then stays in memory.
+constexpr int kCacheKiB = -32768;
 
 // Translations depend on the text only (the session's sort order is read at
 // run time), so one cache serves every connection.
@@ -163,6 +166,7 @@ void EmbeddedDriver::setUp(const QString &file)
     embedded::execute(m_handle, "SELECT count(*) FROM main.sqlite_master");
     embedded::execute(m_handle, "PRAGMA main.journal_mode = WAL");
     embedded::execute(m_handle, "PRAGMA main.synchronous = NORMAL");
+    embedded::execute(m_handle, "PRAGMA main.cache_size = " + QByteArray::number(kCacheKiB));
     embedded::execute(m_handle, "PRAGMA foreign_keys = ON");
     // Oracle's LIKE is case-sensitive.
     embedded::execute(m_handle, "PRAGMA case_sensitive_like = ON");
@@ -176,6 +180,7 @@ void EmbeddedDriver::setUp(const QString &file)
     embedded::execute(m_handle, "SELECT count(*) FROM kelto.sqlite_master");
     embedded::execute(m_handle, "PRAGMA kelto.journal_mode = WAL");
     embedded::execute(m_handle, "PRAGMA kelto.synchronous = NORMAL");
+    embedded::execute(m_handle, "PRAGMA kelto.cache_size = " + QByteArray::number(kCacheKiB));
     if (userVersion("kelto") < embedded::kSchemaVersion)
         embedded::createKeltoSchema(m_handle);
 
@@ -242,6 +247,7 @@ CentralDb::Result EmbeddedDriver::runTranslated(const OracleTranslation &transla
                 name.remove(0, 1);
             statement.bind(i, findBind(binds, name, oracleSql));
         }
+        m_routines->statementStarts();
         result.isQuery = translation.kind == OracleTranslation::Kind::Query;
         if (result.isQuery) {
             for (int c = 0; c < statement.columnCount(); ++c)

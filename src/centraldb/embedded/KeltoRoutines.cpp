@@ -21,27 +21,16 @@ constexpr int kFixedRetailPrice = 22;
 
 // getcenu3(kod_id, delivery place, wholesaler partner number): the partner's
 // price per piece without VAT: a price agreed with that partner, else the
-// price level of the delivery place (1 when the place is unknown); NULL for
-// goods the wholesaler does not know.
+// price level of the delivery place (1 when the place is unknown, levels
+// above 5 count as 1); NULL for goods the wholesaler does not know.
 QVariant partnerPrice(RoutineCall &call, const QVariant &kodId, const QVariant &place, const QVariant &partner)
 {
-    if (!partner.isNull()) {
-        const QVariant agreed = call.scalar("SELECT cena FROM kelto.ceny_partnera WHERE id_partner = ?1 AND kod_id = ?2",
-                                            {partner, kodId});
-        if (!agreed.isNull())
-            return agreed;
-    }
-    int level = 1;
-    if (!place.isNull()) {
-        const QVariant placeLevel = call.scalar("SELECT cenova_hladina FROM kelto.miesta_dodania WHERE rid = ?1", {place});
-        if (!placeLevel.isNull())
-            level = std::clamp(int(placeLevel.toLongLong()), 1, 5);
-    }
-    static const QByteArray levels[] = {
-        "SELECT c_1 FROM kelto.sklad_karta WHERE id = ?1", "SELECT c_2 FROM kelto.sklad_karta WHERE id = ?1",
-        "SELECT c_3 FROM kelto.sklad_karta WHERE id = ?1", "SELECT c_4 FROM kelto.sklad_karta WHERE id = ?1",
-        "SELECT c_5 FROM kelto.sklad_karta WHERE id = ?1"};
-    return call.scalar(levels[level - 1], {kodId});
+    // One statement: the goods lookup asks for a price on every row it shows.
+    return call.scalar("SELECT coalesce((SELECT cena FROM kelto.ceny_partnera WHERE id_partner = ?3 AND kod_id = ?1),"
+                       " CASE coalesce((SELECT cenova_hladina FROM kelto.miesta_dodania WHERE rid = ?2), 1)"
+                       " WHEN 2 THEN c_2 WHEN 3 THEN c_3 WHEN 4 THEN c_4 WHEN 5 THEN c_5 ELSE c_1 END)"
+                       " FROM kelto.sklad_karta WHERE id = ?1",
+                       {kodId, place, partner});
 }
 
 QVariant getcenu3(RoutineCall &call)

@@ -139,9 +139,12 @@ void RoutineHost::release()
 
 QDateTime RoutineHost::now() const
 {
-    QDateTime moment = (m_session && m_session->now) ? m_session->now() : QDateTime::currentDateTime();
-    moment.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
-    return moment;
+    if (!m_nowKnown) {
+        m_now = (m_session && m_session->now) ? m_session->now() : QDateTime::currentDateTime();
+        m_now.setTime(QTime(m_now.time().hour(), m_now.time().minute(), m_now.time().second()));
+        m_nowKnown = true;
+    }
+    return m_now;
 }
 
 void RoutineHost::registerAll()

@@ -92,7 +92,10 @@ public:
     void release();
 
     StatementCache &statements() { return m_statements; }
+    // The session's clock, read once per statement of the connection (as
+    // Oracle's sysdate): a routine called for every row sees one moment.
     QDateTime now() const;
+    void statementStarts() { m_nowKnown = false; }
 
 private:
     struct Entry {
@@ -105,6 +108,8 @@ private:
     sqldialect::OracleSession *m_session;
     StatementCache m_statements;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    mutable QDateTime m_now;
+    mutable bool m_nowKnown = false;
 };
 
 } // namespace zef::embedded

@@ -194,6 +194,12 @@ int Statement::changes() const
     return sqlite3_changes(m_cache.db());
 }
 
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 QVariant Statement::scalar()
 {
     QVariant first;

@@ -65,6 +65,9 @@ public:
     // Rows changed by this statement (after its last step).
     int changes() const;
 
+    // Ready to run again with new values.
+    void reset();
+
     // Convenience: runs to the end; the first column of the first row.
     QVariant scalar();
     void run();
