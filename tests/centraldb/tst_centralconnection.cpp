@@ -33,16 +33,23 @@ private slots:
 
 void TestCentralConnection::opensWithSchemaOnFirstUse()
 {
-    CentralDbFixture fx;
-    QVERIFY(QFile::exists(fx.databaseFile()));
-    QVERIFY(QFile::exists(fx.databaseFile() + QStringLiteral("-kelto")));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from karty")).firstText(), QStringLiteral("0"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from miesta_dodania@kelto")).firstText(), QStringLiteral("0"));
-    QCOMPARE(fx.query(QStringLiteral("select dummy from dual")).firstText(), QStringLiteral("X"));
+    QTemporaryDir dir;
+    FixedClock clock;
+    CentralDbConfig config;
+    config.databaseFile = dir.filePath(QStringLiteral("zef.db"));
+    CentralDb db(config, clock);
+    QVERIFY(!db.isOpen());
+    QCOMPARE(db.query(QStringLiteral("select count(*) from karty")).firstText(), QStringLiteral("0"));
+    QVERIFY(db.isOpen());
+    QVERIFY(QFile::exists(config.databaseFile));
+    QVERIFY(QFile::exists(config.databaseFile + QStringLiteral("-kelto")));
+    QCOMPARE(db.query(QStringLiteral("select count(*) from miesta_dodania@kelto")).firstText(), QStringLiteral("0"));
+    QCOMPARE(db.query(QStringLiteral("select dummy from dual")).firstText(), QStringLiteral("X"));
+    QCOMPARE(db.query(QStringLiteral("select dummy from dual@kelto")).firstText(), QStringLiteral("X"));
+    db.exec(QStringLiteral("insert into partneri (id, heslo) values (12345, '67890')"));
 
     // A second connection on the same file finds the schema and the rows.
-    fx.addPartner(12345, QStringLiteral("67890"));
-    CentralDb other(fx.config(), fx.clock());
+    CentralDb other(config, clock);
     QCOMPARE(other.query(QStringLiteral("select count(*) from partneri")).firstText(), QStringLiteral("1"));
 }
 

@@ -3,19 +3,56 @@
 #include "centraldb/embedded/DemoData.h"
 #include "centraldb/embedded/SearchName.h"
 
+#include "centraldb/embedded/EmbeddedFiles.h"
+
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace zef::test {
 
+namespace {
+
+// Creating the schema (and the demo rows) costs a tenth of a second or more;
+// each kind is made once per test process and copied for every fixture.
+QString templateFile(CentralDbFixture::Data data)
+{
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(data == CentralDbFixture::Data::Demo ? QStringLiteral("demo.db")
+                                                                              : QStringLiteral("empty.db"));
+    if (!QFile::exists(file)) {
+        FixedClock clock; // the fixture's own starting moment, so demo dates match
+        CentralDbConfig config;
+        config.databaseFile = file;
+        CentralDb db(config, clock);
+        db.open();
+        if (data == CentralDbFixture::Data::Demo)
+            embedded::createDemoData(db, embedded::DemoOptions{});
+    }
+    return file;
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        throw Error(QStringLiteral("Súbor %1 sa nepodarilo skopírovať do %2.").arg(from, to));
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
 CentralDbFixture::CentralDbFixture(Data data)
 {
     if (!m_dir.isValid())
         throw Error(QStringLiteral("Dočasný priečinok pre centrálnu databázu sa nepodarilo vytvoriť."));
+    const QString source = templateFile(data);
+    copyFile(source, databaseFile());
+    copyFile(embedded::keltoFileFor(source), embedded::keltoFileFor(databaseFile()));
     m_db = std::make_unique<CentralDb>(config(), m_clock);
     m_db->open();
-    if (data == Data::Demo)
-        embedded::createDemoData(*m_db, embedded::DemoOptions{});
+    // A test database need not survive a power cut.
+    QSqlQuery(m_db->connection()).exec(QStringLiteral("PRAGMA main.synchronous = OFF"));
+    QSqlQuery(m_db->connection()).exec(QStringLiteral("PRAGMA kelto.synchronous = OFF"));
 }
 
 CentralDbFixture::~CentralDbFixture()
