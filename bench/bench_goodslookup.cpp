@@ -1,7 +1,7 @@
 // The goods lookup of the order page on the 100000-card demo database: the
 // barcode, internal-code and full-text statements and the goods chooser, each
 // translated and run through the central connection as the program sends
-// them (binds in place of the typed text). Targets: a barcode lookup under
+// them (the typed text bound as a whole LIKE pattern). Targets: a barcode lookup under
 // 1 ms, a full-text lookup under 50 ms (median).
 //
 // The data set is made once into ZEF_BENCH_DATA (default: bench-data in the
@@ -40,7 +40,7 @@ const QString kInternalCodeLookup =
     + kGoodsCondition + QStringLiteral(" and int_kod=:text");
 
 const QString kFullTextLookup = QStringLiteral("select int_kod,nazov,kod_id from karty where ") + kGoodsCondition
-    + QStringLiteral(" and nazov_bez_diakritiky like '%'||:text||'%'");
+    + QStringLiteral(" and nazov_bez_diakritiky like :contains");
 
 QString chooserPart(const QString &group, const QString &popis)
 {
@@ -54,14 +54,14 @@ const QString kPrice = QStringLiteral(
 const QString kChooser =
     chooserPart(QStringLiteral("1"), QStringLiteral("OBJ.")) + QStringLiteral("karty.int_kod,karty.nazov,karty.kod_id,") + kPrice
     + QStringLiteral("from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner and "
-                     "obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like '%'||:f||'%' group by karty.int_kod,karty.nazov,"
+                     "obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains group by karty.int_kod,karty.nazov,"
                      "karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),karty.zasoba,karty.c_1,"
                      "zef.getakcie(karty.kod_id) union all ")
     + chooserPart(QStringLiteral("2"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") + kPrice
-    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :f||'%' union all ")
+    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :starts union all ")
     + chooserPart(QStringLiteral("3"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") + kPrice
-    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like '%'||:f||'%' and nazov_bez_diakritiky not like "
-                     ":f||'%' order by 1,nazov");
+    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :contains and nazov_bez_diakritiky not like "
+                     ":starts order by 1,nazov");
 
 // Words as a shop assistant types them, already folded by the lookup: a
 // common word (about 1900 matching cards), a rarer pair and a brand.
@@ -135,7 +135,7 @@ void BM_FullTextLookup(benchmark::State &state)
     const QString word = kFullTextWords.at(state.range(0));
     qsizetype found = 0;
     for (auto _ : state) {
-        const SqlRows rows = b.db->query(kFullTextLookup, {{QStringLiteral("text"), word}});
+        const SqlRows rows = b.db->query(kFullTextLookup, {{QStringLiteral("contains"), u'%' + word + u'%'}});
         found = rows.count();
         benchmark::DoNotOptimize(rows);
     }
@@ -149,7 +149,8 @@ void BM_GoodsChooser(benchmark::State &state)
     const QVariantMap binds{{QStringLiteral("rid"), QStringLiteral("062000101")},
                             {QStringLiteral("idp"), QStringLiteral("50101")},
                             {QStringLiteral("partner"), QStringLiteral("12345")},
-                            {QStringLiteral("f"), word}};
+                            {QStringLiteral("contains"), u'%' + word + u'%'},
+                            {QStringLiteral("starts"), word + u'%'}};
     qsizetype found = 0;
     for (auto _ : state) {
         const SqlRows rows = b.db->query(kChooser, binds);

@@ -49,7 +49,10 @@ const std::vector<Table> &centralTables()
           {"zasoba", N, "DEFAULT 0"}, {"c_1", N}, {"dph", N}, {"pj", T}, {"kod_id_obalu", N, "DEFAULT 0"},
           {"obrazok", T}},
          {"PRIMARY KEY (kod_id)"},
-         {"karty_int_kod ON karty (int_kod)", "karty_obal ON karty (kod_id_obalu)"}},
+         // The goods lookup: by internal code, by the start of the name (a LIKE
+         // with a bound pattern that does not begin with a wildcard uses it).
+         {"karty_int_kod ON karty (int_kod)", "karty_nazov ON karty (nazov_bez_diakritiky)",
+          "karty_obal ON karty (kod_id_obalu)"}},
         {"ciarove_kody",
          {{"kod_id", N, "NOT NULL"}, {"ean", T, "NOT NULL"}, {"bal", N, "DEFAULT 1"}},
          {},

@@ -11,7 +11,7 @@ namespace zef::embedded {
 
 // Raised by the schema when its tables change shape; a file with a lower
 // version is brought up to date on open.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Creates what is missing (tables, indexes, the one-row dual) and sets the
 // version. Runs inside a write transaction of its own.
