@@ -33,7 +33,7 @@ int createCommand(const QStringList &arguments)
         }
     }
     if (file.isEmpty()) {
-        writeError(QStringLiteral("Pouzitie: zef-centraldb create SUBOR [--demo [--cards N]]"));
+        writeError(QStringLiteral("Použitie: zef-centraldb create SÚBOR [--demo [--cards N]]"));
         return 2;
     }
     // Never add a schema or demo rows to a database someone already uses.

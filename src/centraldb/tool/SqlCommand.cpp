@@ -10,7 +10,7 @@ namespace zef::tool {
 int sqlCommand(const QStringList &arguments)
 {
     if (arguments.size() < 2) {
-        writeError(QStringLiteral("Pouzitie: zef-centraldb sql SUBOR \"PRIKAZ\" [\"PRIKAZ\" ...]"));
+        writeError(QStringLiteral("Použitie: zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]"));
         return 2;
     }
     const QString file = arguments.first();

@@ -9,9 +9,9 @@
 namespace {
 
 const char *const kUsage =
-    "Pouzitie:\n"
-    "  zef-centraldb create SUBOR [--demo [--cards N]]\n"
-    "  zef-centraldb sql SUBOR \"PRIKAZ\" [\"PRIKAZ\" ...]\n";
+    "Použitie:\n"
+    "  zef-centraldb create SÚBOR [--demo [--cards N]]\n"
+    "  zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]\n";
 
 } // namespace
 
