@@ -160,11 +160,15 @@ void BM_GoodsChooser(benchmark::State &state)
     state.SetLabel(QStringLiteral("%1: %2 rows").arg(word).arg(found).toStdString());
 }
 
-// The translation alone, as for a statement seen the first time in a run.
+// The translation alone, as for a statement seen the first time in a run
+// (each text differs in one literal, so no cache answers it).
 void BM_TranslateChooser(benchmark::State &state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sqldialect::translateOracle(kChooser));
+    qint64 variant = 0;
+    for (auto _ : state) {
+        const QString text = QString(kChooser).replace(QStringLiteral("'OBJ.'"), QStringLiteral("'%1'").arg(++variant));
+        benchmark::DoNotOptimize(sqldialect::translateOracle(text));
+    }
 }
 
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
