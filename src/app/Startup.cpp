@@ -43,8 +43,13 @@ void Startup::resetRunState()
 
 void Startup::readSettingsAndLogStart()
 {
-    if (m_services.settings.exists())
+    if (m_services.settings.exists()) {
+        // A damaged file reads as defaults; the person is told what is wrong with it.
+        const QString problem = m_services.settings.problem();
+        if (!problem.isEmpty())
+            m_services.dialogs.inform(problem);
         NacitajINI(m_services);
+    }
     m_services.Logovanie(QStringLiteral("Spustenie programu"));
 }
 

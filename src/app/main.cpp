@@ -4,6 +4,7 @@
 #include "app/ServerParams.h"
 #include "app/Services.h"
 #include "app/TForm1.h"
+#include "app/UnattendedDialogs.h"
 #include "app/widgets/ScreenshotTour.h"
 #include "centraldb/CentralDb.h"
 #include "platform/Clock.h"
@@ -71,17 +72,24 @@ int main(int argc, char *argv[])
 
     zef::SystemClock clock;
     zef::RegionalFormat regional = zef::RegionalFormat::fromName(settings.locale());
-    zef::WidgetDialogs dialogs;
+    zef::LocalLog localLog(folder.filePath(QStringLiteral("zef.log")), clock);
+    // Without a screen (a scheduler's headless job) nobody can answer a
+    // message box: messages go to zef.log instead of waiting forever.
+    const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen")
+                            || QGuiApplication::platformName() == QLatin1String("minimal");
+    zef::WidgetDialogs widgetDialogs;
+    zef::UnattendedDialogs unattendedDialogs(localLog);
+    zef::Dialogs &dialogs = unattended ? static_cast<zef::Dialogs &>(unattendedDialogs)
+                                       : static_cast<zef::Dialogs &>(widgetDialogs);
     zef::DesktopShell shell;
     zef::RunState state;
     zef::CentralDb db(settings.centralDb(), clock);
-    zef::LocalLog localLog(folder.filePath(QStringLiteral("zef.log")), clock);
     zef::ServerParams params(db, state, dialogs);
     zef::CentralLog centralLog(db, state, dialogs);
     zef::Services services{state, settings, db, dialogs, shell, clock, regional, localLog, params, centralLog};
 
     zef::TForm1 window(services, QCoreApplication::arguments());
-    dialogs.setParent(&window);
+    widgetDialogs.setParent(&window);
     app.setDialogs(&dialogs);
 
     const QString screenshots = screenshotFolder(QCoreApplication::arguments());

@@ -38,6 +38,7 @@ private slots:
     void goodsConditions();
     void settingsFileAndStartRow_data();
     void settingsFileAndStartRow();
+    void damagedSettingsFileIsNamedAndReadAsDefaults();
     void unreachableDatabase_data();
     void unreachableDatabase();
     void workingFolderHousekeeping();
@@ -122,6 +123,23 @@ void TestStartup::settingsFileAndStartRow()
     QCOMPARE(row.text(0, 0), partner);
     QCOMPARE(row.text(0, 1), QStringLiteral("9.9"));
     QVERIFY(h.dialogs.shown.isEmpty());
+}
+
+void TestStartup::damagedSettingsFileIsNamedAndReadAsDefaults()
+{
+    ShellHarness h;
+    {
+        QFile file(h.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Identifikator=1627384950\r\n"); // no [ZEF] section
+    }
+    Startup startup(h.services);
+    startup.resetRunState();
+    startup.readSettingsAndLogStart();
+    QCOMPARE(h.state.Partner, QStringLiteral("0"));
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).size(), 1);
+    QVERIFY(h.dialogs.texts(QStringLiteral("inform")).first().contains(QStringLiteral("chýba sekcia [ZEF]")));
+    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Spustenie programu")});
 }
 
 void TestStartup::unreachableDatabase_data()
