@@ -30,42 +30,53 @@ constexpr int kCards = 100000;
 const QString kGoodsCondition = QStringLiteral(" KARTY.USED=1 ");
 
 const QString kBarcodeLookup =
-    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as skladom from karty "
-                   "where rownum=1 and ")
-    + kGoodsCondition + QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
+    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as "
+                   "skladom from karty "
+                   "where rownum=1 and ") +
+    kGoodsCondition +
+    QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
 
 const QString kInternalCodeLookup =
-    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as skladom from karty "
-                   "where rownum=1 and ")
-    + kGoodsCondition + QStringLiteral(" and int_kod=:text");
+    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as "
+                   "skladom from karty "
+                   "where rownum=1 and ") +
+    kGoodsCondition + QStringLiteral(" and int_kod=:text");
 
-const QString kFullTextLookup = QStringLiteral("select int_kod,nazov,kod_id from karty where ") + kGoodsCondition
-    + QStringLiteral(" and nazov_bez_diakritiky like :contains");
+const QString kFullTextLookup = QStringLiteral("select int_kod,nazov,kod_id from karty where ") +
+                                kGoodsCondition + QStringLiteral(" and nazov_bez_diakritiky like :contains");
 
 QString chooserPart(const QString &group, const QString &popis)
 {
     return QStringLiteral("select '%1' as zotr,'%2' as popis,").arg(group, popis);
 }
 
-const QString kPrice = QStringLiteral(
-    "karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid,:idp),"
-    "'FM99999990.0000') as cena,karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as akcie ");
+const QString kPrice =
+    QStringLiteral("karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie') as "
+                   "KS_Predaj,to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid,:idp),"
+                   "'FM99999990.0000') as cena,karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') "
+                   "as c_1,zef.getakcie(karty.kod_id) as akcie ");
 
 const QString kChooser =
-    chooserPart(QStringLiteral("1"), QStringLiteral("OBJ.")) + QStringLiteral("karty.int_kod,karty.nazov,karty.kod_id,") + kPrice
-    + QStringLiteral("from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner and "
-                     "obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains group by karty.int_kod,karty.nazov,"
-                     "karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),karty.zasoba,karty.c_1,"
-                     "zef.getakcie(karty.kod_id) union all ")
-    + chooserPart(QStringLiteral("2"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") + kPrice
-    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :starts union all ")
-    + chooserPart(QStringLiteral("3"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") + kPrice
-    + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :contains and nazov_bez_diakritiky not like "
-                     ":starts order by 1,nazov");
+    chooserPart(QStringLiteral("1"), QStringLiteral("OBJ.")) +
+    QStringLiteral("karty.int_kod,karty.nazov,karty.kod_id,") + kPrice +
+    QStringLiteral(
+        "from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner and "
+        "obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains group by "
+        "karty.int_kod,karty.nazov,"
+        "karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),karty.zasoba,karty.c_1,"
+        "zef.getakcie(karty.kod_id) union all ") +
+    chooserPart(QStringLiteral("2"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") +
+    kPrice + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :starts union all ") +
+    chooserPart(QStringLiteral("3"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") +
+    kPrice +
+    QStringLiteral(
+        "from karty where used=1 and nazov_bez_diakritiky like :contains and nazov_bez_diakritiky not like "
+        ":starts order by 1,nazov");
 
 // Words as a shop assistant types them, already folded by the lookup: a
 // common word (about 1900 matching cards), a rarer pair and a brand.
-const QStringList kFullTextWords{QStringLiteral("BRYNDZA"), QStringLiteral("PIVO%12"), QStringLiteral("ZITNY OSTROV%MINI")};
+const QStringList kFullTextWords{QStringLiteral("BRYNDZA"), QStringLiteral("PIVO%12"),
+                                 QStringLiteral("ZITNY OSTROV%MINI")};
 
 struct Bench {
     SystemClock clock;
@@ -87,20 +98,23 @@ Bench &bench()
         const bool fresh = !QFileInfo::exists(config.databaseFile);
         b->db = std::make_unique<CentralDb>(config, b->clock);
         if (fresh) {
-            std::fprintf(stderr, "Vytváram demo databázu so %d tovarmi v %s...\n", kCards, qPrintable(config.databaseFile));
+            std::fprintf(stderr, "Vytváram demo databázu so %d tovarmi v %s...\n", kCards,
+                         qPrintable(config.databaseFile));
             embedded::DemoOptions options;
             options.cards = kCards;
             embedded::createDemoData(*b->db, options);
         }
         b->db->exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH"));
-        const SqlRows codes = b->db->query(QStringLiteral(
-            "select ck.ean, k.int_kod from ciarove_kody ck, karty k where k.kod_id=ck.kod_id and k.kod_id-trunc(k.kod_id/97)*97=0 and ck.bal=1"));
+        const SqlRows codes = b->db->query(
+            QStringLiteral("select ck.ean, k.int_kod from ciarove_kody ck, karty k where k.kod_id=ck.kod_id "
+                           "and k.kod_id-trunc(k.kod_id/97)*97=0 and ck.bal=1"));
         for (int i = 0; i < codes.count(); ++i) {
             b->barcodes << codes.text(i, 0);
             b->internalCodes << codes.text(i, 1);
         }
         std::fprintf(stderr, "Tovarov: %s, čiarových kódov na vyhľadanie: %d\n",
-                     qPrintable(b->db->query(QStringLiteral("select count(*) from karty")).firstText()), int(b->barcodes.size()));
+                     qPrintable(b->db->query(QStringLiteral("select count(*) from karty")).firstText()),
+                     int(b->barcodes.size()));
         return b;
     }();
     return *instance;
@@ -111,7 +125,8 @@ void BM_BarcodeLookup(benchmark::State &state)
     Bench &b = bench();
     qsizetype next = 0;
     for (auto _ : state) {
-        const SqlRows rows = b.db->query(kBarcodeLookup, {{QStringLiteral("ean"), b.barcodes.at(next++ % b.barcodes.size())}});
+        const SqlRows rows =
+            b.db->query(kBarcodeLookup, {{QStringLiteral("ean"), b.barcodes.at(next++ % b.barcodes.size())}});
         if (rows.count() != 1 && next < 10)
             state.SkipWithError("a barcode of the data set was not found");
         benchmark::DoNotOptimize(rows);
@@ -124,7 +139,8 @@ void BM_InternalCodeLookup(benchmark::State &state)
     qsizetype next = 0;
     for (auto _ : state) {
         const SqlRows rows =
-            b.db->query(kInternalCodeLookup, {{QStringLiteral("text"), b.internalCodes.at(next++ % b.internalCodes.size())}});
+            b.db->query(kInternalCodeLookup,
+                        {{QStringLiteral("text"), b.internalCodes.at(next++ % b.internalCodes.size())}});
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -166,15 +182,24 @@ void BM_TranslateChooser(benchmark::State &state)
 {
     qint64 variant = 0;
     for (auto _ : state) {
-        const QString text = QString(kChooser).replace(QStringLiteral("'OBJ.'"), QStringLiteral("'%1'").arg(++variant));
+        const QString text =
+            QString(kChooser).replace(QStringLiteral("'OBJ.'"), QStringLiteral("'%1'").arg(++variant));
         benchmark::DoNotOptimize(sqldialect::translateOracle(text));
     }
 }
 
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InternalCodeLookup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FullTextLookup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GoodsChooser)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullTextLookup)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GoodsChooser)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TranslateChooser)->Unit(benchmark::kMicrosecond);
 
 } // namespace

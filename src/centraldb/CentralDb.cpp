@@ -22,8 +22,8 @@ CentralDb::~CentralDb()
 
 bool CentralDb::isEmbedded() const
 {
-    return m_config.driver.isEmpty()
-        || m_config.driver.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0;
+    return m_config.driver.isEmpty() ||
+           m_config.driver.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0;
 }
 
 void CentralDb::open()

@@ -34,7 +34,8 @@ QStringList bindNamesIn(const QString &sql)
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
             const int end = int(sql.indexOf(QLatin1String("*/"), i + 2));
             i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             int end = i + 1;
             while (end < n && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
                 ++end;
@@ -66,7 +67,9 @@ QVariant bindValue(const QVariantMap &binds, const QString &name)
 class OracleDriver final : public CentralDriver {
 public:
     OracleDriver(CentralDbConfig config, bool alternateAlias)
-        : m_config(std::move(config)), m_alternate(alternateAlias) {}
+        : m_config(std::move(config)), m_alternate(alternateAlias)
+    {
+    }
     ~OracleDriver() override { close(); }
 
     QSqlDatabase open() override;
@@ -89,9 +92,10 @@ QSqlDatabase OracleDriver::open()
 {
     const QString alias = m_alternate ? m_config.alternateAlias : m_config.alias;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
-        throw DbError(QStringLiteral("Ovládač QOCI pre databázu Oracle nie je nainštalovaný; centrálna databáza "
-                                     "\"%1\" nie je dostupná.")
-                          .arg(alias));
+        throw DbError(
+            QStringLiteral("Ovládač QOCI pre databázu Oracle nie je nainštalovaný; centrálna databáza "
+                           "\"%1\" nie je dostupná.")
+                .arg(alias));
     static int connections = 0;
     m_connectionName = QStringLiteral("zef-oracle-%1").arg(++connections);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QOCI"), m_connectionName);
@@ -104,7 +108,8 @@ QSqlDatabase OracleDriver::open()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         m_connectionName.clear();
-        throw DbError(QStringLiteral("Pripojenie na centrálnu databázu \"%1\" zlyhalo: %2").arg(alias, message));
+        throw DbError(
+            QStringLiteral("Pripojenie na centrálnu databázu \"%1\" zlyhalo: %2").arg(alias, message));
     }
     return db;
 }

@@ -37,10 +37,12 @@ int SqlRows::columnIndex(const QString &name) const
 QVariant SqlRows::value(int row, int column) const
 {
     if (row < 0 || row >= rows.size())
-        throw DbError(QStringLiteral("Riadok %1 výsledku neexistuje (riadkov: %2).").arg(row).arg(rows.size()));
+        throw DbError(
+            QStringLiteral("Riadok %1 výsledku neexistuje (riadkov: %2).").arg(row).arg(rows.size()));
     const QVariantList &values = rows.at(row);
     if (column < 0 || column >= values.size())
-        throw DbError(QStringLiteral("Stĺpec %1 výsledku neexistuje (stĺpcov: %2).").arg(column).arg(values.size()));
+        throw DbError(
+            QStringLiteral("Stĺpec %1 výsledku neexistuje (stĺpcov: %2).").arg(column).arg(values.size()));
     return values.at(column);
 }
 
@@ -48,7 +50,8 @@ QVariant SqlRows::value(int row, const QString &column) const
 {
     const int index = columnIndex(column);
     if (index < 0)
-        throw DbError(QStringLiteral("Stĺpec %1 nie je vo výsledku (%2).").arg(column, columns.join(QLatin1Char(','))));
+        throw DbError(
+            QStringLiteral("Stĺpec %1 nie je vo výsledku (%2).").arg(column, columns.join(QLatin1Char(','))));
     return value(row, index);
 }
 
@@ -70,7 +73,8 @@ QString SqlRows::text(int row, const QString &column) const
 {
     const int index = columnIndex(column);
     if (index < 0)
-        throw DbError(QStringLiteral("Stĺpec %1 nie je vo výsledku (%2).").arg(column, columns.join(QLatin1Char(','))));
+        throw DbError(
+            QStringLiteral("Stĺpec %1 nie je vo výsledku (%2).").arg(column, columns.join(QLatin1Char(','))));
     return text(row, index);
 }
 

@@ -43,7 +43,8 @@ void TestCentralConnection::opensWithSchemaOnFirstUse()
     QVERIFY(db.isOpen());
     QVERIFY(QFile::exists(config.databaseFile));
     QVERIFY(QFile::exists(config.databaseFile + QStringLiteral("-kelto")));
-    QCOMPARE(db.query(QStringLiteral("select count(*) from miesta_dodania@kelto")).firstText(), QStringLiteral("0"));
+    QCOMPARE(db.query(QStringLiteral("select count(*) from miesta_dodania@kelto")).firstText(),
+             QStringLiteral("0"));
     QCOMPARE(db.query(QStringLiteral("select dummy from dual")).firstText(), QStringLiteral("X"));
     QCOMPARE(db.query(QStringLiteral("select dummy from dual@kelto")).firstText(), QStringLiteral("X"));
     db.exec(QStringLiteral("insert into partneri (id, heslo) values (12345, '67890')"));
@@ -56,10 +57,11 @@ void TestCentralConnection::opensWithSchemaOnFirstUse()
 void TestCentralConnection::rowsByNameAndPosition()
 {
     CentralDbFixture fx;
-    fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("062000101"), QStringLiteral("Potraviny U Janka"),
-                  QStringLiteral("Hlavná 12"), QStringLiteral("1001"));
-    const SqlRows rows = fx.query(QStringLiteral("select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:p and heslo=:h"),
-                                  {{QStringLiteral("p"), QStringLiteral("12345")}, {QStringLiteral("h"), QStringLiteral("67890")}});
+    fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("062000101"),
+                  QStringLiteral("Potraviny U Janka"), QStringLiteral("Hlavná 12"), QStringLiteral("1001"));
+    const SqlRows rows = fx.query(
+        QStringLiteral("select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:p and heslo=:h"),
+        {{QStringLiteral("p"), QStringLiteral("12345")}, {QStringLiteral("h"), QStringLiteral("67890")}});
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.text(0, QStringLiteral("NAZOV")), QStringLiteral("Potraviny U Janka"));
     QCOMPARE(rows.text(0, 1), QStringLiteral("062000101"));
@@ -71,12 +73,20 @@ void TestCentralConnection::rowsByNameAndPosition()
 void TestCentralConnection::emptyTextBoundIsNull()
 {
     CentralDbFixture fx;
-    fx.exec(QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) values (:k,:p,:z,12345,:n)"),
-            {{QStringLiteral("k"), QStringLiteral("100")}, {QStringLiteral("p"), QStringLiteral("2")},
-             {QStringLiteral("z"), QString()}, {QStringLiteral("n"), QStringLiteral("")}});
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from objimport where zef_identifikator is null and poznamka is null")).firstText(),
-             QStringLiteral("1"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from objimport where poznamka=:n"), {{QStringLiteral("n"), QString()}}).firstText(),
+    fx.exec(QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) values "
+                           "(:k,:p,:z,12345,:n)"),
+            {{QStringLiteral("k"), QStringLiteral("100")},
+             {QStringLiteral("p"), QStringLiteral("2")},
+             {QStringLiteral("z"), QString()},
+             {QStringLiteral("n"), QStringLiteral("")}});
+    QCOMPARE(
+        fx.query(QStringLiteral(
+                     "select count(*) from objimport where zef_identifikator is null and poznamka is null"))
+            .firstText(),
+        QStringLiteral("1"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from objimport where poznamka=:n"),
+                      {{QStringLiteral("n"), QString()}})
+                 .firstText(),
              QStringLiteral("0"));
     // A quantity written as text is stored as a number and sums as one.
     QCOMPARE(fx.query(QStringLiteral("select sum(pocet)+1 from objimport")).firstText(), QStringLiteral("3"));
@@ -97,7 +107,8 @@ void TestCentralConnection::numericColumnRefusesText()
     QFETCH(QString, quantity);
     QFETCH(bool, accepted);
     CentralDbFixture fx;
-    const QString insert = QStringLiteral("insert into objimport(int_kod,pocet,partner) values ('100',:p,12345)");
+    const QString insert =
+        QStringLiteral("insert into objimport(int_kod,pocet,partner) values ('100',:p,12345)");
     if (accepted) {
         QCOMPARE(fx.exec(insert, {{QStringLiteral("p"), quantity}}), 1);
         QCOMPARE(fx.query(QStringLiteral("select pocet from objimport")).firstText(), quantity);
@@ -118,9 +129,12 @@ void TestCentralConnection::datesBoundAsText()
     const QDateTime moment(QDate(2024, 2, 29), QTime(23, 0));
     fx.exec(QStringLiteral("insert into logy (partner,datum,verzia,ip,operacia) values (1,:d,'9.9','','x')"),
             {{QStringLiteral("d"), moment}});
-    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(), QStringLiteral("2024-02-29 23:00:00"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>sysdate-2/24")).firstText(), QStringLiteral("1"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>=:d"), {{QStringLiteral("d"), QDate(2024, 2, 29)}})
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(),
+             QStringLiteral("2024-02-29 23:00:00"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>sysdate-2/24")).firstText(),
+             QStringLiteral("1"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>=:d"),
+                      {{QStringLiteral("d"), QDate(2024, 2, 29)}})
                  .firstText(),
              QStringLiteral("1"));
 }
@@ -205,7 +219,8 @@ void TestCentralConnection::anonymousBlockCallsRoutine()
     fx.exec(QStringLiteral("begin\nzef.setminmax(12345,1001,5,'Nápoje');\nend;"));
     fx.exec(QStringLiteral("begin\nzef.setminmax(:p,:k,:m,'');\nend;"),
             {{QStringLiteral("p"), 12345}, {QStringLiteral("k"), 1001}, {QStringLiteral("m"), 7}});
-    const SqlRows rows = fx.query(QStringLiteral("select min, kategoria from minmax where partner=12345 and kod_id=1001"));
+    const SqlRows rows =
+        fx.query(QStringLiteral("select min, kategoria from minmax where partner=12345 and kod_id=1001"));
     QCOMPARE(rows.text(0, QStringLiteral("min")), QStringLiteral("7"));
     QCOMPARE(rows.text(0, QStringLiteral("kategoria")), QStringLiteral("Nápoje"));
 }
@@ -215,27 +230,34 @@ void TestCentralConnection::failingBlockLeavesNoWrites()
     CentralDbFixture fx;
     // Two hand-over rows of order 7, the second with a quantity that makes the
     // wholesaler's routine fail half-way (the header is already written then).
-    fx.execNative(QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, pocet, miesto_dod, ext_dokument)"
+    fx.execNative(QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, "
+                                 "pocet, miesto_dod, ext_dokument)"
                                  " VALUES (0, 7, '2024-03-01 00:00:00', 1, 1001, 2, '062000101', 'ZEF7')"));
-    fx.execNative(QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, pocet, miesto_dod, ext_dokument)"
+    fx.execNative(QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, "
+                                 "pocet, miesto_dod, ext_dokument)"
                                  " VALUES (0, 7, '2024-03-01 00:00:00', 2, NULL, 1, '062000101', 'ZEF7')"));
-    fx.execNative(QStringLiteral("CREATE TRIGGER kelto.refuse_line BEFORE INSERT ON obj_odb_o WHEN NEW.kod_id IS NULL"
-                                 " BEGIN SELECT RAISE(ABORT, 'ORA-20001: line without goods'); END"));
+    fx.execNative(
+        QStringLiteral("CREATE TRIGGER kelto.refuse_line BEFORE INSERT ON obj_odb_o WHEN NEW.kod_id IS NULL"
+                       " BEGIN SELECT RAISE(ABORT, 'ORA-20001: line without goods'); END"));
     try {
         fx.exec(QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(7);\nend;"));
         QFAIL("the routine did not fail");
     } catch (const DbError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("ORA-20001")), qPrintable(error.message()));
     }
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_odb_l@kelto")).firstText(), QStringLiteral("0"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_odb_o@kelto")).firstText(), QStringLiteral("0"));
-    QCOMPARE(fx.query(QStringLiteral("select count(*) from vamor_zef_obj@kelto where stav=0")).firstText(), QStringLiteral("2"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_odb_l@kelto")).firstText(),
+             QStringLiteral("0"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_odb_o@kelto")).firstText(),
+             QStringLiteral("0"));
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from vamor_zef_obj@kelto where stav=0")).firstText(),
+             QStringLiteral("2"));
 }
 
 void TestCentralConnection::nlsSortSetsCzechOrder()
 {
     CentralDbFixture fx;
-    const QStringList names{QStringLiteral("hrad"), QStringLiteral("čaj"), QStringLiteral("chata"), QStringLiteral("cesta")};
+    const QStringList names{QStringLiteral("hrad"), QStringLiteral("čaj"), QStringLiteral("chata"),
+                            QStringLiteral("cesta")};
     for (int i = 0; i < names.size(); ++i)
         fx.addCard(i + 1, QString::number(100 + i), names.at(i));
     QCOMPARE(fx.exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH")), 0);
@@ -243,7 +265,8 @@ void TestCentralConnection::nlsSortSetsCzechOrder()
     QStringList sorted;
     for (int i = 0; i < rows.count(); ++i)
         sorted << rows.text(i, 0);
-    QCOMPARE(sorted, (QStringList{QStringLiteral("cesta"), QStringLiteral("čaj"), QStringLiteral("hrad"), QStringLiteral("chata")}));
+    QCOMPARE(sorted, (QStringList{QStringLiteral("cesta"), QStringLiteral("čaj"), QStringLiteral("hrad"),
+                                  QStringLiteral("chata")}));
 }
 
 void TestCentralConnection::oracleRouteWithoutItsDriverSaysSo()

@@ -54,8 +54,9 @@ void TestCentralDbTool::createsEmptyDatabaseOnce()
     QCOMPARE(created.exitCode, 0);
     QVERIFY(QFile::exists(file()));
     QVERIFY(QFile::exists(file() + QStringLiteral("-kelto")));
-    QCOMPARE(runTool({QStringLiteral("sql"), file(), QStringLiteral("select count(*) as pocet from karty")}).out,
-             QStringLiteral("POCET\n0\n"));
+    QCOMPARE(
+        runTool({QStringLiteral("sql"), file(), QStringLiteral("select count(*) as pocet from karty")}).out,
+        QStringLiteral("POCET\n0\n"));
 
     const ToolRun again = runTool({QStringLiteral("create"), file(), QStringLiteral("--demo")});
     QCOMPARE(again.exitCode, 1);
@@ -66,13 +67,14 @@ void TestCentralDbTool::createsEmptyDatabaseOnce()
 
 void TestCentralDbTool::createsDemoData()
 {
-    const ToolRun created = runTool({QStringLiteral("create"), file(), QStringLiteral("--demo"), QStringLiteral("--cards"),
-                                     QStringLiteral("120")});
+    const ToolRun created = runTool({QStringLiteral("create"), file(), QStringLiteral("--demo"),
+                                     QStringLiteral("--cards"), QStringLiteral("120")});
     QCOMPARE(created.exitCode, 0);
     QVERIFY(created.out.contains(QStringLiteral("1627384950")));
     // 120 goods and the two deposit packagings; the demo partner logs in.
-    const ToolRun rows = runTool({QStringLiteral("sql"), file(), QStringLiteral("select count(*) from karty"),
-                                  QStringLiteral("select nazov from partneri where id='12345' and heslo='67890'")});
+    const ToolRun rows =
+        runTool({QStringLiteral("sql"), file(), QStringLiteral("select count(*) from karty"),
+                 QStringLiteral("select nazov from partneri where id='12345' and heslo='67890'")});
     QCOMPARE(rows.exitCode, 0);
     QCOMPARE(rows.out, QStringLiteral("COUNT(*)\n122\nNAZOV\nPotraviny U Janka\n"));
 }
@@ -80,20 +82,23 @@ void TestCentralDbTool::createsDemoData()
 void TestCentralDbTool::printsRowsAndChanges()
 {
     QCOMPARE(runTool({QStringLiteral("create"), file()}).exitCode, 0);
-    const ToolRun run = runTool({QStringLiteral("sql"), file(),
-                                 QStringLiteral("insert into partneri (id, heslo, nazov) values (1, '11111', 'Obchod Čučoriedka')"),
-                                 QStringLiteral("insert into partneri (id, heslo, ext_id) values (2, '22222', '')"),
-                                 QStringLiteral("update partneri set ulica='Lipová 3' where id>0"),
-                                 QStringLiteral("select id, nazov, ext_id, 7/2 as pol from partneri order by id")});
+    const ToolRun run = runTool(
+        {QStringLiteral("sql"), file(),
+         QStringLiteral("insert into partneri (id, heslo, nazov) values (1, '11111', 'Obchod Čučoriedka')"),
+         QStringLiteral("insert into partneri (id, heslo, ext_id) values (2, '22222', '')"),
+         QStringLiteral("update partneri set ulica='Lipová 3' where id>0"),
+         QStringLiteral("select id, nazov, ext_id, 7/2 as pol from partneri order by id")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, QStringLiteral("1\n1\n2\nID\tNAZOV\tEXT_ID\tPOL\n1\tObchod Čučoriedka\t\t3.5\n2\t\t\t3.5\n"));
+    QCOMPARE(run.out,
+             QStringLiteral("1\n1\n2\nID\tNAZOV\tEXT_ID\tPOL\n1\tObchod Čučoriedka\t\t3.5\n2\t\t\t3.5\n"));
 }
 
 void TestCentralDbTool::errorStopsTheRun()
 {
     QCOMPARE(runTool({QStringLiteral("create"), file()}).exitCode, 0);
-    const ToolRun run = runTool({QStringLiteral("sql"), file(), QStringLiteral("insert into obj_l (id, partner) values (1, 5)"),
+    const ToolRun run = runTool({QStringLiteral("sql"), file(),
+                                 QStringLiteral("insert into obj_l (id, partner) values (1, 5)"),
                                  QStringLiteral("insert into obj_l (id, partner) values (1, 6)"),
                                  QStringLiteral("insert into obj_l (id, partner) values (2, 7)")});
     QCOMPARE(run.exitCode, 1);
@@ -102,9 +107,11 @@ void TestCentralDbTool::errorStopsTheRun()
     QCOMPARE(runTool({QStringLiteral("sql"), file(), QStringLiteral("select count(*) from obj_l")}).out,
              QStringLiteral("COUNT(*)\n1\n"));
 
-    const ToolRun unknown = runTool({QStringLiteral("sql"), file(), QStringLiteral("select a from t connect by prior a=b")});
+    const ToolRun unknown =
+        runTool({QStringLiteral("sql"), file(), QStringLiteral("select a from t connect by prior a=b")});
     QCOMPARE(unknown.exitCode, 1);
-    QVERIFY2(unknown.err.contains(QStringLiteral("CONNECT BY"), Qt::CaseInsensitive), qPrintable(unknown.err));
+    QVERIFY2(unknown.err.contains(QStringLiteral("CONNECT BY"), Qt::CaseInsensitive),
+             qPrintable(unknown.err));
 }
 
 void TestCentralDbTool::sessionSettingHoldsForTheNextStatement()
@@ -112,9 +119,12 @@ void TestCentralDbTool::sessionSettingHoldsForTheNextStatement()
     QCOMPARE(runTool({QStringLiteral("create"), file()}).exitCode, 0);
     QStringList statements{QStringLiteral("sql"), file()};
     int id = 1;
-    for (const QString &name : {QStringLiteral("hrad"), QStringLiteral("chata"), QStringLiteral("čaj"), QStringLiteral("cesta")})
-        statements << QStringLiteral("insert into karty (kod_id, nazov) values (%1, '%2')").arg(id++).arg(name);
-    statements << QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH") << QStringLiteral("select nazov from karty order by nazov");
+    for (const QString &name :
+         {QStringLiteral("hrad"), QStringLiteral("chata"), QStringLiteral("čaj"), QStringLiteral("cesta")})
+        statements
+            << QStringLiteral("insert into karty (kod_id, nazov) values (%1, '%2')").arg(id++).arg(name);
+    statements << QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH")
+               << QStringLiteral("select nazov from karty order by nazov");
     const ToolRun run = runTool(statements);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("1\n1\n1\n1\n0\nNAZOV\ncesta\nčaj\nhrad\nchata\n"));
@@ -123,8 +133,9 @@ void TestCentralDbTool::sessionSettingHoldsForTheNextStatement()
 void TestCentralDbTool::acceptsTheAnonymousBlock()
 {
     QCOMPARE(runTool({QStringLiteral("create"), file()}).exitCode, 0);
-    const ToolRun run = runTool({QStringLiteral("sql"), file(), QStringLiteral("begin\nzef.setminmax(12345,1001,4,'Nápoje');\nend;"),
-                                 QStringLiteral("select kategoria, zef.getminimum(12345,1001) as minimum from minmax")});
+    const ToolRun run = runTool(
+        {QStringLiteral("sql"), file(), QStringLiteral("begin\nzef.setminmax(12345,1001,4,'Nápoje');\nend;"),
+         QStringLiteral("select kategoria, zef.getminimum(12345,1001) as minimum from minmax")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("0\nKATEGORIA\tMINIMUM\nNápoje\t4\n"));
 }
@@ -136,7 +147,9 @@ void TestCentralDbTool::refusesMissingFileAndBadUsage()
     QVERIFY(!missing.err.isEmpty());
     QVERIFY(!QFile::exists(file()));
     QCOMPARE(runTool({}).exitCode, 2);
-    QCOMPARE(runTool({QStringLiteral("create"), file(), QStringLiteral("--cards"), QStringLiteral("x")}).exitCode, 2);
+    QCOMPARE(
+        runTool({QStringLiteral("create"), file(), QStringLiteral("--cards"), QStringLiteral("x")}).exitCode,
+        2);
 }
 
 QTEST_GUILESS_MAIN(TestCentralDbTool)

@@ -27,8 +27,9 @@ sqlite3 *handleOf(CentralDb &db)
 QStringList moreStatements()
 {
     QStringList statements;
-    for (const char *table : {"akcie_import", "sorba_letak_l", "sorba_letak_o", "sorba_vernostne_l", "sorba_vernostne_o",
-                              "sorba_mini_l", "sorba_mini_o", "sorba_extra_o", "sorba_sezona_l", "sorba_sezona_o"})
+    for (const char *table :
+         {"akcie_import", "sorba_letak_l", "sorba_letak_o", "sorba_vernostne_l", "sorba_vernostne_o",
+          "sorba_mini_l", "sorba_mini_o", "sorba_extra_o", "sorba_sezona_l", "sorba_sezona_o"})
         statements << QStringLiteral("delete from %1").arg(QLatin1String(table));
     statements << QStringLiteral("select count(*) as pocet from ciselnik_kariet where partner=:p")
                << QStringLiteral("select val from ini where upper(ini)=upper(:nazov) and partner=:partner");
@@ -103,7 +104,8 @@ void TestCentralSchema::everyCentralQueryRunsOnDemoData()
     int queries = 0;
     for (const QString &sql : zef::test::centralStatements()) {
         const OracleTranslation translation = sqldialect::translateOracle(sql);
-        if (translation.kind != OracleTranslation::Kind::Query && translation.kind != OracleTranslation::Kind::SetNlsSort)
+        if (translation.kind != OracleTranslation::Kind::Query &&
+            translation.kind != OracleTranslation::Kind::SetNlsSort)
             continue;
         try {
             fx.db().run(sql, sampleBinds(translation.bindNames));
@@ -118,8 +120,9 @@ void TestCentralSchema::everyCentralQueryRunsOnDemoData()
 void TestCentralSchema::demoOverviewsRun()
 {
     CentralDbFixture fx(CentralDbFixture::Data::Demo);
-    const SqlRows records = fx.query(QStringLiteral("select * from payments where partner=:p order by id_prehladu"),
-                                     {{QStringLiteral("p"), QStringLiteral("12345")}});
+    const SqlRows records =
+        fx.query(QStringLiteral("select * from payments where partner=:p order by id_prehladu"),
+                 {{QStringLiteral("p"), QStringLiteral("12345")}});
     QVERIFY(records.count() >= 3);
     for (int row = 0; row < records.count(); ++row) {
         const QString fileName = fx.query(records.text(row, QStringLiteral("FILE_NAME_SQL"))).firstText();
@@ -147,8 +150,8 @@ void TestCentralSchema::keysTheClientReliesOn_data()
     QTest::newRow("item number per partner")
         << "insert into obj(id,kod_id,pocet,partner) values (1,10,'1',5)"
         << "insert into obj(id,kod_id,pocet,partner) values (1,11,'1',5)" << false;
-    QTest::newRow("order number") << "insert into obj_l(id, partner) values (7,5)" << "insert into obj_l(id, partner) values (7,6)"
-                                  << false;
+    QTest::newRow("order number") << "insert into obj_l(id, partner) values (7,5)"
+                                  << "insert into obj_l(id, partner) values (7,6)" << false;
     QTest::newRow("register card by barcode")
         << "insert into ciselnik_kariet (partner,nazov,ean) values ('5','A','8580000000107')"
         << "insert into ciselnik_kariet (partner,nazov,ean) values ('5','B','8580000000107')" << false;
@@ -179,21 +182,26 @@ void TestCentralSchema::keysTheClientReliesOn()
 void TestCentralSchema::datesKeepTheirForm()
 {
     CentralDbFixture fx;
-    QVERIFY_THROWS_EXCEPTION(DbError, fx.exec(QStringLiteral("insert into logy (partner, datum) values (1, :d)"),
-                                              {{QStringLiteral("d"), QStringLiteral("01.03.2024")}}));
-    fx.exec(QStringLiteral("insert into logy (partner, datum) values (1, to_date('01.03.2024','DD.MM.YYYY'))"));
-    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(), QStringLiteral("2024-03-01 00:00:00"));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             fx.exec(QStringLiteral("insert into logy (partner, datum) values (1, :d)"),
+                                     {{QStringLiteral("d"), QStringLiteral("01.03.2024")}}));
+    fx.exec(
+        QStringLiteral("insert into logy (partner, datum) values (1, to_date('01.03.2024','DD.MM.YYYY'))"));
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(),
+             QStringLiteral("2024-03-01 00:00:00"));
 }
 
 void TestCentralSchema::demoDataIsDeterministicAndValid()
 {
     CentralDbFixture first(CentralDbFixture::Data::Demo);
     CentralDbFixture second(CentralDbFixture::Data::Demo);
-    const QString digest = QStringLiteral("select count(*)||'/'||sum(kod_id*vb)||'/'||sum(c_1)||'/'||max(nazov) from karty");
+    const QString digest =
+        QStringLiteral("select count(*)||'/'||sum(kod_id*vb)||'/'||sum(c_1)||'/'||max(nazov) from karty");
     QCOMPARE(first.query(digest).firstText(), second.query(digest).firstText());
 
     // Every barcode of 8 or 13 digits carries its check digit.
-    const SqlRows codes = first.query(QStringLiteral("select ean from ciarove_kody where length(ean) in (8,13)"));
+    const SqlRows codes =
+        first.query(QStringLiteral("select ean from ciarove_kody where length(ean) in (8,13)"));
     QVERIFY(codes.count() > 300);
     for (int i = 0; i < codes.count(); ++i) {
         const QString code = codes.text(i, 0);
@@ -203,10 +211,14 @@ void TestCentralSchema::demoDataIsDeterministicAndValid()
         QVERIFY2((10 - sum % 10) % 10 == code.back().digitValue(), qPrintable(code));
     }
     // Names are searched without diacritics in upper case.
-    QCOMPARE(first.query(QStringLiteral("select nazov_bez_diakritiky from karty where nazov like 'Čaj%' and rownum=1")).firstText(),
+    QCOMPARE(first
+                 .query(QStringLiteral(
+                     "select nazov_bez_diakritiky from karty where nazov like 'Čaj%' and rownum=1"))
+                 .firstText(),
              QStringLiteral("CAJ CIERNY ORAVA 20 × 1,5 G"));
     // The demo partner logs in with its identifier 1627384950.
-    QCOMPARE(first.query(QStringLiteral("select count(*) from partneri where id='12345' and heslo='67890'")).firstText(),
+    QCOMPARE(first.query(QStringLiteral("select count(*) from partneri where id='12345' and heslo='67890'"))
+                 .firstText(),
              QStringLiteral("1"));
 }
 

@@ -32,7 +32,8 @@ void block(CentralDbFixture &fx, const QString &call, const QVariantMap &values 
 
 // The shop's figures for partner 1 and card 10, as the synchronisation and the
 // calculation dialog leave them.
-void setFigures(CentralDbFixture &fx, double stock, const QList<int> &dailySales, double minimum, double rounding)
+void setFigures(CentralDbFixture &fx, double stock, const QList<int> &dailySales, double minimum,
+                double rounding)
 {
     block(fx, QStringLiteral("zef.SetZasoba(1,10,%1);").arg(stock));
     for (int day = 0; day < dailySales.size(); ++day)
@@ -90,7 +91,8 @@ void TestRoutines::salesCountTheLastDaysWithToday()
     setFigures(fx, 0, {1, 2, 4, 8}, 0, 1); // today, yesterday, 2 and 3 days ago
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetPredaj(1,10,1) from dual")), QStringLiteral("1"));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetPredaj(1,10,3) from dual")), QStringLiteral("7"));
-    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetPredaj(1,10,:d) from dual"), binds({{"d", QStringLiteral("30")}})),
+    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetPredaj(1,10,:d) from dual"),
+                    binds({{"d", QStringLiteral("30")}})),
              QStringLiteral("15"));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetPredaj(1,10,:d) from dual"), binds({{"d", QString()}})),
              QStringLiteral("0"));
@@ -99,32 +101,41 @@ void TestRoutines::salesCountTheLastDaysWithToday()
 void TestRoutines::minimumAndCategory()
 {
     CentralDbFixture fx;
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(1,10) as minimum from dual")), QStringLiteral("0"));
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.getobjround(1,10) as objround from dual")), QStringLiteral("1"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(1,10) as minimum from dual")),
+             QStringLiteral("0"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.getobjround(1,10) as objround from dual")),
+             QStringLiteral("1"));
 
     block(fx, QStringLiteral("zef.setminmax(1,10,4,'Nápoje');"));
     block(fx, QStringLiteral("zef.setminmax(1,10,6,'');"));
     block(fx, QStringLiteral("zef.setobjround(1,10,12);"));
-    QCOMPARE(scalar(fx, QStringLiteral("select kategoria from minmax where partner=1 and kod_id=10")), QStringLiteral("Nápoje"));
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(1,10) as minimum from dual")), QStringLiteral("6"));
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.getobjround(1,10) as objround from dual")), QStringLiteral("12"));
+    QCOMPARE(scalar(fx, QStringLiteral("select kategoria from minmax where partner=1 and kod_id=10")),
+             QStringLiteral("Nápoje"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(1,10) as minimum from dual")),
+             QStringLiteral("6"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.getobjround(1,10) as objround from dual")),
+             QStringLiteral("12"));
     block(fx, QStringLiteral("zef.setminmax(1,10,6,'Nová kategória');"));
     QCOMPARE(scalar(fx, QStringLiteral("select kategoria from minmax where partner=1 and kod_id=10")),
              QStringLiteral("Nová kategória"));
     // Another partner's card is a row of its own.
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(2,10) as minimum from dual")), QStringLiteral("0"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.getminimum(2,10) as minimum from dual")),
+             QStringLiteral("0"));
 }
 
 void TestRoutines::categoryMovesTheCard()
 {
     CentralDbFixture fx;
     block(fx, QStringLiteral("zef.setkategoria(1,10,'','','Mliečne');")); // new to the calculation
-    QCOMPARE(scalar(fx, QStringLiteral("select min||'/'||kategoria from minmax where partner=1 and kod_id=10")),
-             QStringLiteral("1/Mliečne"));
+    QCOMPARE(
+        scalar(fx, QStringLiteral("select min||'/'||kategoria from minmax where partner=1 and kod_id=10")),
+        QStringLiteral("1/Mliečne"));
     block(fx, QStringLiteral("zef.setkategoria(1,10,'3','Mliečne','Pečivo');"));
-    QCOMPARE(scalar(fx, QStringLiteral("select min||'/'||kategoria from minmax where partner=1 and kod_id=10")),
-             QStringLiteral("3/Pečivo"));
-    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from minmax where kategoria='Mliečne'")), QStringLiteral("0"));
+    QCOMPARE(
+        scalar(fx, QStringLiteral("select min||'/'||kategoria from minmax where partner=1 and kod_id=10")),
+        QStringLiteral("3/Pečivo"));
+    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from minmax where kategoria='Mliečne'")),
+             QStringLiteral("0"));
 }
 
 void TestRoutines::stockInDays_data()
@@ -133,8 +144,10 @@ void TestRoutines::stockInDays_data()
     QTest::addColumn<QList<int>>("sales");
     QTest::addColumn<QString>("days");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("10 pieces at 2 a day") << 10.0 << QList<int>{2, 2, 2, 2, 2} << QStringLiteral("5") << QStringLiteral("5");
-    QTest::newRow("one decimal") << 10.0 << QList<int>{3, 0, 0} << QStringLiteral("3") << QStringLiteral("10");
+    QTest::newRow("10 pieces at 2 a day")
+        << 10.0 << QList<int>{2, 2, 2, 2, 2} << QStringLiteral("5") << QStringLiteral("5");
+    QTest::newRow("one decimal") << 10.0 << QList<int>{3, 0, 0} << QStringLiteral("3")
+                                 << QStringLiteral("10");
     QTest::newRow("fraction") << 7.0 << QList<int>{2, 1} << QStringLiteral("2") << QStringLiteral("4.7");
     QTest::newRow("no sales") << 4.0 << QList<int>{} << QStringLiteral("7") << QStringLiteral("999");
     QTest::newRow("no stock") << 0.0 << QList<int>{5} << QStringLiteral("7") << QStringLiteral("0");
@@ -148,7 +161,8 @@ void TestRoutines::stockInDays()
     QFETCH(QString, expected);
     CentralDbFixture fx;
     setFigures(fx, stock, sales, 1, 1);
-    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetZasobaNaDni(1,10,:d) from dual"), binds({{"d", days}})), expected);
+    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetZasobaNaDni(1,10,:d) from dual"), binds({{"d", days}})),
+             expected);
 }
 
 void TestRoutines::orderProposal_data()
@@ -160,19 +174,20 @@ void TestRoutines::orderProposal_data()
     QTest::addColumn<double>("rounding");
     QTest::addColumn<QString>("expected");
     // Order-up-to level = sales of the period + minimum; minus stock and orders on the way.
-    QTest::newRow("sales and minimum") << 10.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7") << 5.0 << 1.0
-                                       << QStringLiteral("9");
-    QTest::newRow("rounded up to the batch") << 10.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7") << 5.0 << 6.0
-                                             << QStringLiteral("12");
-    QTest::newRow("enough stock") << 30.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7") << 5.0 << 6.0
-                                  << QStringLiteral("0");
-    QTest::newRow("negative stock counts as none") << -5.0 << QList<int>{1, 1} << QStringLiteral("2") << 3.0 << 1.0
-                                                   << QStringLiteral("5");
-    QTest::newRow("sales outside the period") << 0.0 << QList<int>{0, 0, 9, 9} << QStringLiteral("2") << 2.0 << 1.0
-                                              << QStringLiteral("2");
-    QTest::newRow("no period: minimum only") << 1.0 << QList<int>{4} << QString() << 3.0 << 1.0 << QStringLiteral("2");
-    QTest::newRow("fraction up to a whole piece") << 1.5 << QList<int>{} << QStringLiteral("7") << 2.0 << 1.0
-                                                  << QStringLiteral("1");
+    QTest::newRow("sales and minimum") << 10.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7")
+                                       << 5.0 << 1.0 << QStringLiteral("9");
+    QTest::newRow("rounded up to the batch") << 10.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7")
+                                             << 5.0 << 6.0 << QStringLiteral("12");
+    QTest::newRow("enough stock") << 30.0 << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("7") << 5.0
+                                  << 6.0 << QStringLiteral("0");
+    QTest::newRow("negative stock counts as none")
+        << -5.0 << QList<int>{1, 1} << QStringLiteral("2") << 3.0 << 1.0 << QStringLiteral("5");
+    QTest::newRow("sales outside the period")
+        << 0.0 << QList<int>{0, 0, 9, 9} << QStringLiteral("2") << 2.0 << 1.0 << QStringLiteral("2");
+    QTest::newRow("no period: minimum only")
+        << 1.0 << QList<int>{4} << QString() << 3.0 << 1.0 << QStringLiteral("2");
+    QTest::newRow("fraction up to a whole piece")
+        << 1.5 << QList<int>{} << QStringLiteral("7") << 2.0 << 1.0 << QStringLiteral("1");
 }
 
 void TestRoutines::orderProposal()
@@ -197,17 +212,21 @@ void TestRoutines::alreadyOrderedCountsOrdersAfterTheStockFigure()
     fx.clock().setNow(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
     setFigures(fx, 3, {}, 10, 1); // stock taken at 08:00
     const auto order = [&](int id, const QString &moment, int pieces) {
-        fx.execNative(QStringLiteral("INSERT INTO kelto.obj_odb_l (id, rid, datum, miesto_dod) VALUES (?,?,?,'062000101')"),
-                      {id, QStringLiteral("R%1").arg(id), moment});
-        fx.execNative(QStringLiteral("INSERT INTO kelto.obj_odb_o (rid_o, id_r, kod_id, pocet) VALUES (?,1,10,?)"),
-                      {QStringLiteral("R%1").arg(id), pieces});
+        fx.execNative(
+            QStringLiteral(
+                "INSERT INTO kelto.obj_odb_l (id, rid, datum, miesto_dod) VALUES (?,?,?,'062000101')"),
+            {id, QStringLiteral("R%1").arg(id), moment});
+        fx.execNative(
+            QStringLiteral("INSERT INTO kelto.obj_odb_o (rid_o, id_r, kod_id, pocet) VALUES (?,1,10,?)"),
+            {QStringLiteral("R%1").arg(id), pieces});
     };
     order(1, QStringLiteral("2024-02-29 15:00:00"), 100); // delivered before the stock was taken
     order(2, QStringLiteral("2024-03-01 09:00:00"), 4);
     order(3, QStringLiteral("2024-03-01 09:30:00"), 2);
     fx.clock().setNow(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GETObj(1,10) from dual")), QStringLiteral("6"));
-    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetNavrhObjednavky(1,10,7) from dual")), QStringLiteral("1"));
+    QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GetNavrhObjednavky(1,10,7) from dual")),
+             QStringLiteral("1"));
     // Without a stock figure, orders of the last two days count.
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GETObj(1,11) from dual")), QStringLiteral("0"));
     fx.execNative(QStringLiteral("DELETE FROM zasoby"));
@@ -219,33 +238,47 @@ void TestRoutines::handedOverOrderBecomesWholesalerOrder()
     CentralDbFixture fx;
     fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("062000101"));
     fx.addDeliveryPlace(QStringLiteral("062000101"), 50101, QStringLiteral("Potraviny"), 2);
-    fx.addCard({.kodId = 1001, .intKod = QStringLiteral("101"), .nazov = QStringLiteral("Mlieko"), .cena = 1.0});
-    fx.addCard({.kodId = 1002, .intKod = QStringLiteral("102"), .nazov = QStringLiteral("Chlieb"), .cena = 2.0});
+    fx.addCard(
+        {.kodId = 1001, .intKod = QStringLiteral("101"), .nazov = QStringLiteral("Mlieko"), .cena = 1.0});
+    fx.addCard(
+        {.kodId = 1002, .intKod = QStringLiteral("102"), .nazov = QStringLiteral("Chlieb"), .cena = 2.0});
     fx.execNative(QStringLiteral("UPDATE kelto.sklad_karta SET c_2 = c_1 * 0.5"));
     fx.exec(QStringLiteral("insert into obj(id,kod_id,pocet,partner) values (1,1001,'6',12345)"));
     fx.exec(QStringLiteral("insert into obj(id,kod_id,pocet,partner) values (2,1002,'3',12345)"));
     // As the sending does it.
-    fx.exec(QStringLiteral("insert into vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument)"
-                           " select 0 as stav,:n as cislo_obj,trunc(sysdate) as datum,obj.id as idr, obj.kod_id as kod_id,"
-                           " obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:p) as miesto_dod,:poznamka as"
-                           " poznamka, :d as ext_dokument from obj where partner=:p"),
-            binds({{"n", 41}, {"p", QStringLiteral("12345")}, {"poznamka", QStringLiteral("Prosím ráno")}, {"d", QStringLiteral("ZEF41")}}));
+    fx.exec(
+        QStringLiteral(
+            "insert into "
+            "vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument)"
+            " select 0 as stav,:n as cislo_obj,trunc(sysdate) as datum,obj.id as idr, obj.kod_id as kod_id,"
+            " obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:p) as "
+            "miesto_dod,:poznamka as"
+            " poznamka, :d as ext_dokument from obj where partner=:p"),
+        binds({{"n", 41},
+               {"p", QStringLiteral("12345")},
+               {"poznamka", QStringLiteral("Prosím ráno")},
+               {"d", QStringLiteral("ZEF41")}}));
     fx.exec(QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(41);\nend;"));
 
-    const SqlRows found = fx.query(QStringLiteral("select id from obj_odb_l@kelto where datum>sysdate-2 and rownum=1 and ext_dokument=:d"),
-                                   binds({{"d", QStringLiteral("ZEF41")}}));
+    const SqlRows found =
+        fx.query(QStringLiteral(
+                     "select id from obj_odb_l@kelto where datum>sysdate-2 and rownum=1 and ext_dokument=:d"),
+                 binds({{"d", QStringLiteral("ZEF41")}}));
     QCOMPARE(found.count(), 1);
-    const SqlRows order = fx.query(QStringLiteral("select datum, partner, miesto_dod, suma_m, pocet_pol, poznamka, c_stamp.getuserc@kelto(i_stamp) as uzivatel"
+    const SqlRows order = fx.query(QStringLiteral("select datum, partner, miesto_dod, suma_m, pocet_pol, "
+                                                  "poznamka, c_stamp.getuserc@kelto(i_stamp) as uzivatel"
                                                   " from obj_odb_l@kelto"));
     QCOMPARE(order.text(0, QStringLiteral("datum")).left(10), QStringLiteral("2024-03-01"));
     QCOMPARE(order.text(0, QStringLiteral("partner")), QStringLiteral("50101"));
     QCOMPARE(order.text(0, QStringLiteral("miesto_dod")), QStringLiteral("062000101"));
-    QCOMPARE(order.text(0, QStringLiteral("suma_m")), QStringLiteral("6")); // 6 x 0.5 + 3 x 1.0 at price level 2
+    QCOMPARE(order.text(0, QStringLiteral("suma_m")),
+             QStringLiteral("6")); // 6 x 0.5 + 3 x 1.0 at price level 2
     QCOMPARE(order.text(0, QStringLiteral("pocet_pol")), QStringLiteral("2"));
     QCOMPARE(order.text(0, QStringLiteral("poznamka")), QStringLiteral("Prosím ráno"));
     QCOMPARE(order.text(0, QStringLiteral("uzivatel")), QStringLiteral("1000"));
     QCOMPARE(scalar(fx, QStringLiteral("select sum(pocet) from obj_odb_o@kelto")), QStringLiteral("9"));
-    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from vamor_zef_obj@kelto where stav=1")), QStringLiteral("2"));
+    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from vamor_zef_obj@kelto where stav=1")),
+             QStringLiteral("2"));
 
     // Called again, nothing is waiting any more.
     fx.exec(QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(41);\nend;"));
@@ -265,10 +298,14 @@ void TestRoutines::partnerPrice_data()
     QTest::addColumn<QString>("rid");
     QTest::addColumn<QString>("partner");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("agreed price wins") << 10 << QStringLiteral("062000101") << QStringLiteral("50101") << QStringLiteral("0.5000");
-    QTest::newRow("price level of the place") << 11 << QStringLiteral("062000101") << QStringLiteral("50101") << QStringLiteral("1.8000");
-    QTest::newRow("unknown place: level 1") << 11 << QStringLiteral("062000000") << QStringLiteral("0") << QStringLiteral("2.0000");
-    QTest::newRow("unknown goods") << 99 << QStringLiteral("062000101") << QStringLiteral("50101") << QString();
+    QTest::newRow("agreed price wins")
+        << 10 << QStringLiteral("062000101") << QStringLiteral("50101") << QStringLiteral("0.5000");
+    QTest::newRow("price level of the place")
+        << 11 << QStringLiteral("062000101") << QStringLiteral("50101") << QStringLiteral("1.8000");
+    QTest::newRow("unknown place: level 1")
+        << 11 << QStringLiteral("062000000") << QStringLiteral("0") << QStringLiteral("2.0000");
+    QTest::newRow("unknown goods") << 99 << QStringLiteral("062000101") << QStringLiteral("50101")
+                                   << QString();
 }
 
 void TestRoutines::partnerPrice()
@@ -282,10 +319,14 @@ void TestRoutines::partnerPrice()
     fx.addCard({.kodId = 10, .intKod = QStringLiteral("10"), .nazov = QStringLiteral("A"), .cena = 1.0});
     fx.addCard({.kodId = 11, .intKod = QStringLiteral("11"), .nazov = QStringLiteral("B"), .cena = 2.0});
     fx.execNative(QStringLiteral("UPDATE kelto.sklad_karta SET c_3 = c_1 * 0.9"));
-    fx.execNative(QStringLiteral("INSERT INTO kelto.ceny_partnera (id_partner, kod_id, cena) VALUES (50101, 10, 0.5)"));
-    QCOMPARE(scalar(fx, QStringLiteral("select to_char(vamor_zef.getcenu3@kelto(:k,:r,:i),'FM99999990.0000') as cena from dual"),
-                    binds({{"k", kodId}, {"r", rid}, {"i", partner}})),
-             expected);
+    fx.execNative(
+        QStringLiteral("INSERT INTO kelto.ceny_partnera (id_partner, kod_id, cena) VALUES (50101, 10, 0.5)"));
+    QCOMPARE(
+        scalar(fx,
+               QStringLiteral(
+                   "select to_char(vamor_zef.getcenu3@kelto(:k,:r,:i),'FM99999990.0000') as cena from dual"),
+               binds({{"k", kodId}, {"r", rid}, {"i", partner}})),
+        expected);
 }
 
 void TestRoutines::wholesalerFacts()
@@ -296,15 +337,17 @@ void TestRoutines::wholesalerFacts()
     fx.addBarcode(10, QStringLiteral("8580000000107"));
     fx.addBarcode(10, QStringLiteral("85800019"));
     fx.addBarcode(10, QStringLiteral("8581000000106"), 10); // a carton
-    const SqlRows rows = fx.query(QStringLiteral("select vamor_zef.getcenu5@kelto(10) as c5, vamor.ZOZNAMKSEANKODOVODDPalickami@kelto(10) as ks,"
-                                                 " vamor.GetMOPCsDPHZakladna@kelto(10,22) as moc, vamor.GetMOPCsDPHZakladna@kelto(10,5) as ina,"
-                                                 " vamor.ZOZNAMKSEANKODOVODDPalickami@kelto(11) as ziadne from dual"));
+    const SqlRows rows = fx.query(QStringLiteral(
+        "select vamor_zef.getcenu5@kelto(10) as c5, vamor.ZOZNAMKSEANKODOVODDPalickami@kelto(10) as ks,"
+        " vamor.GetMOPCsDPHZakladna@kelto(10,22) as moc, vamor.GetMOPCsDPHZakladna@kelto(10,5) as ina,"
+        " vamor.ZOZNAMKSEANKODOVODDPalickami@kelto(11) as ziadne from dual"));
     QCOMPARE(rows.text(0, QStringLiteral("c5")), QStringLiteral("3.25"));
     QCOMPARE(rows.text(0, QStringLiteral("ks")), QStringLiteral("|8580000000107||85800019|"));
     QCOMPARE(rows.text(0, QStringLiteral("moc")), QStringLiteral("5.2"));
     QVERIFY(rows.value(0, QStringLiteral("ina")).isNull());
     QVERIFY(rows.value(0, QStringLiteral("ziadne")).isNull());
-    QCOMPARE(scalar(fx, QStringLiteral("select c_stamp.getuserc@kelto('77:20240301100000') from dual")), QStringLiteral("77"));
+    QCOMPARE(scalar(fx, QStringLiteral("select c_stamp.getuserc@kelto('77:20240301100000') from dual")),
+             QStringLiteral("77"));
 }
 
 void TestRoutines::promotionAndPicture()
@@ -318,18 +361,23 @@ void TestRoutines::promotionAndPicture()
                                  " (10, 0.6, '2024-03-02 00:00:00', NULL)"));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GETAKCIE(10) from dual")), QStringLiteral("0.8"));
     QVERIFY(fx.query(QStringLiteral("select ZEF.GETAKCIE(11) from dual")).value(0, 0).isNull());
-    QCOMPARE(scalar(fx, QStringLiteral("select zef.geturlobrazok(10) from dual")), QStringLiteral("tovar/10.jpg"));
+    QCOMPARE(scalar(fx, QStringLiteral("select zef.geturlobrazok(10) from dual")),
+             QStringLiteral("tovar/10.jpg"));
 }
 
 void TestRoutines::badArgumentsFailLikeOracle_data()
 {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("error");
-    QTest::newRow("minimum with a comma") << QStringLiteral("zef.setkategoria(1,10,'2,5','','A');") << QStringLiteral("ORA-01722");
+    QTest::newRow("minimum with a comma")
+        << QStringLiteral("zef.setkategoria(1,10,'2,5','','A');") << QStringLiteral("ORA-01722");
     QTest::newRow("no card") << QStringLiteral("zef.SetZasoba(1,'',5);") << QStringLiteral("ORA-06502");
-    QTest::newRow("no stock figure") << QStringLiteral("zef.SetZasoba(1,10,'');") << QStringLiteral("ORA-06502");
-    QTest::newRow("text for a card") << QStringLiteral("zef.setobjround(1,'x',5);") << QStringLiteral("ORA-01722");
-    QTest::newRow("wrong argument count") << QStringLiteral("zef.setminmax(1,10,5,5,'A');") << QStringLiteral("zef.setminmax");
+    QTest::newRow("no stock figure") << QStringLiteral("zef.SetZasoba(1,10,'');")
+                                     << QStringLiteral("ORA-06502");
+    QTest::newRow("text for a card") << QStringLiteral("zef.setobjround(1,'x',5);")
+                                     << QStringLiteral("ORA-01722");
+    QTest::newRow("wrong argument count")
+        << QStringLiteral("zef.setminmax(1,10,5,5,'A');") << QStringLiteral("zef.setminmax");
 }
 
 void TestRoutines::badArgumentsFailLikeOracle()
@@ -343,7 +391,8 @@ void TestRoutines::badArgumentsFailLikeOracle()
     } catch (const DbError &e) {
         QVERIFY2(e.message().contains(error), qPrintable(e.message()));
     }
-    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from minmax")) + scalar(fx, QStringLiteral("select count(*) from zasoby")),
+    QCOMPARE(scalar(fx, QStringLiteral("select count(*) from minmax")) +
+                 scalar(fx, QStringLiteral("select count(*) from zasoby")),
              QStringLiteral("00"));
 }
 

@@ -28,14 +28,15 @@ void TestTwoPrograms::secondWriterWaitsForTheFirst()
         CentralDb::Transaction transaction(fx.db());
         fx.exec(QStringLiteral("insert into obj_l(id, partner) values (2, 12345)"));
 
-        reader.start(QStringLiteral(ZEF_CENTRALDB_TOOL),
-                     {QStringLiteral("sql"), fx.databaseFile(), QStringLiteral("select count(*) from obj_l")});
+        reader.start(QStringLiteral(ZEF_CENTRALDB_TOOL), {QStringLiteral("sql"), fx.databaseFile(),
+                                                          QStringLiteral("select count(*) from obj_l")});
         QVERIFY(reader.waitForFinished(20000));
         QCOMPARE(reader.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("COUNT(*)\n1\n"));
 
         writer.start(QStringLiteral(ZEF_CENTRALDB_TOOL),
-                     {QStringLiteral("sql"), fx.databaseFile(), QStringLiteral("insert into obj_l(id, partner) values (3, 23456)")});
+                     {QStringLiteral("sql"), fx.databaseFile(),
+                      QStringLiteral("insert into obj_l(id, partner) values (3, 23456)")});
         QVERIFY(writer.waitForStarted());
         QVERIFY(!writer.waitForFinished(1500)); // still waiting for the lock
         transaction.commit();

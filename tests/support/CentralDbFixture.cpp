@@ -90,25 +90,28 @@ void CentralDbFixture::execNative(const QString &sqliteSql, const QVariantList &
 void CentralDbFixture::addPartner(int id, const QString &heslo, const QString &extId, const QString &nazov,
                                   const QString &ulica, const QString &extCislo)
 {
-    execNative(QStringLiteral("INSERT INTO partneri (id, heslo, ext_id, nazov, ulica, ext_cislo) VALUES (?,?,?,?,?,?)"),
+    execNative(QStringLiteral(
+                   "INSERT INTO partneri (id, heslo, ext_id, nazov, ulica, ext_cislo) VALUES (?,?,?,?,?,?)"),
                {id, heslo, extId, nazov, ulica, extCislo});
 }
 
 void CentralDbFixture::addCard(const Card &card)
 {
     const QVariant price = card.cena.isValid() ? card.cena : card.c1;
-    execNative(QStringLiteral("INSERT INTO karty (kod_id, int_kod, nazov, nazov_bez_diakritiky, used, vb, predaj_na_vb,"
-                              " zasoba, c_1, dph, pj, kod_id_obalu) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+    execNative(QStringLiteral(
+                   "INSERT INTO karty (kod_id, int_kod, nazov, nazov_bez_diakritiky, used, vb, predaj_na_vb,"
+                   " zasoba, c_1, dph, pj, kod_id_obalu) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
                {card.kodId, card.intKod, card.nazov, embedded::searchName(card.nazov), card.used, card.vb,
                 card.predajNaVb, card.zasoba, card.c1, card.dph, card.pj, card.kodIdObalu});
-    execNative(QStringLiteral("INSERT INTO kelto.sklad_karta (id, int_kod, nazov, p_jednotka, dph, c_1, c_2, c_3, c_4,"
-                              " c_5, zasoba) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+    execNative(QStringLiteral(
+                   "INSERT INTO kelto.sklad_karta (id, int_kod, nazov, p_jednotka, dph, c_1, c_2, c_3, c_4,"
+                   " c_5, zasoba) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                {card.kodId, card.intKod, card.nazov, card.pj, card.dph, price, price, price, price, price,
                 card.zasoba});
 }
 
-void CentralDbFixture::addCard(int kodId, const QString &intKod, const QString &nazov, double vb, int predajNaVb,
-                               int used, int kodIdObalu, double zasoba, double c1, double dph)
+void CentralDbFixture::addCard(int kodId, const QString &intKod, const QString &nazov, double vb,
+                               int predajNaVb, int used, int kodIdObalu, double zasoba, double c1, double dph)
 {
     Card card;
     card.kodId = kodId;
@@ -126,21 +129,28 @@ void CentralDbFixture::addCard(int kodId, const QString &intKod, const QString &
 
 void CentralDbFixture::addBarcode(int kodId, const QString &ean, int bal)
 {
-    execNative(QStringLiteral("INSERT INTO ciarove_kody (kod_id, ean, bal) VALUES (?,?,?)"), {kodId, ean, bal});
-    execNative(QStringLiteral("INSERT INTO kelto.b_kod_u (kod_id, bal, skratka) VALUES (?,?,?)"), {kodId, bal, ean});
+    execNative(QStringLiteral("INSERT INTO ciarove_kody (kod_id, ean, bal) VALUES (?,?,?)"),
+               {kodId, ean, bal});
+    execNative(QStringLiteral("INSERT INTO kelto.b_kod_u (kod_id, bal, skratka) VALUES (?,?,?)"),
+               {kodId, bal, ean});
 }
 
-void CentralDbFixture::addDeliveryPlace(const QString &rid, int idPartner, const QString &nazov, int priceLevel)
+void CentralDbFixture::addDeliveryPlace(const QString &rid, int idPartner, const QString &nazov,
+                                        int priceLevel)
 {
-    execNative(QStringLiteral("INSERT INTO kelto.miesta_dodania (rid, id_partner, nazov, cenova_hladina) VALUES (?,?,?,?)"),
-               {rid, idPartner, nazov, priceLevel});
+    execNative(
+        QStringLiteral(
+            "INSERT INTO kelto.miesta_dodania (rid, id_partner, nazov, cenova_hladina) VALUES (?,?,?,?)"),
+        {rid, idPartner, nazov, priceLevel});
 }
 
 void CentralDbFixture::setIni(const QString &name, const QString &value, std::optional<int> partner)
 {
     if (partner) {
-        execNative(QStringLiteral("DELETE FROM ini WHERE partner = ? AND upper(ini) = upper(?)"), {*partner, name});
-        execNative(QStringLiteral("INSERT INTO ini (ini, val, partner) VALUES (?,?,?)"), {name, value, *partner});
+        execNative(QStringLiteral("DELETE FROM ini WHERE partner = ? AND upper(ini) = upper(?)"),
+                   {*partner, name});
+        execNative(QStringLiteral("INSERT INTO ini (ini, val, partner) VALUES (?,?,?)"),
+                   {name, value, *partner});
     } else {
         execNative(QStringLiteral("DELETE FROM ini_default WHERE upper(ini) = upper(?)"), {name});
         execNative(QStringLiteral("INSERT INTO ini_default (ini, val) VALUES (?,?)"), {name, value});

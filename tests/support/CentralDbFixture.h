@@ -43,8 +43,8 @@ public:
         int predajNaVb = 0;
         int used = 1;
         int kodIdObalu = 0;
-        double zasoba = 0;       // the wholesaler's stock
-        QVariant c1 = 1.0;       // base price
+        double zasoba = 0; // the wholesaler's stock
+        QVariant c1 = 1.0; // base price
         double dph = 20;
         QString pj = QStringLiteral("ks");
         QVariant cena = QVariant(); // the wholesaler's price (all levels); c1 when empty
@@ -63,7 +63,10 @@ public:
 
     // Oracle-dialect statements through the central connection.
     int exec(const QString &oracleSql, const QVariantMap &binds = {}) { return m_db->exec(oracleSql, binds); }
-    SqlRows query(const QString &oracleSql, const QVariantMap &binds = {}) { return m_db->query(oracleSql, binds); }
+    SqlRows query(const QString &oracleSql, const QVariantMap &binds = {})
+    {
+        return m_db->query(oracleSql, binds);
+    }
     // A SQLite statement with positional values ('' is written as NULL);
     // kelto tables are "kelto.name".
     void execNative(const QString &sqliteSql, const QVariantList &values = {});

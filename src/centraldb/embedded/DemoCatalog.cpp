@@ -64,8 +64,8 @@ const std::vector<DemoProduct> &demoProducts()
 const std::vector<const char *> &demoBrands()
 {
     static const std::vector<const char *> brands = {
-        "Orava", "Liptov", "Tatry", "Záhorie", "Kysuce", "Šariš", "Spiš", "Gemer",
-        "Turiec", "Hont", "Novohrad", "Zemplín", "Podpoľanie", "Žitný ostrov", "Pohronie", "Považie",
+        "Orava",  "Liptov", "Tatry",    "Záhorie", "Kysuce",     "Šariš",        "Spiš",     "Gemer",
+        "Turiec", "Hont",   "Novohrad", "Zemplín", "Podpoľanie", "Žitný ostrov", "Pohronie", "Považie",
     };
     return brands;
 }

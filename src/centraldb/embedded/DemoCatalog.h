@@ -9,10 +9,10 @@ namespace zef::embedded {
 
 enum class DemoKind {
     Plain,
-    Beer,     // bottles carrying deposit packaging
-    Tobacco,  // fixed retail price, goods type 0800
-    Spirits,  // alcohol content and volume
-    Loose,    // weighed goods with a 5-digit code
+    Beer,    // bottles carrying deposit packaging
+    Tobacco, // fixed retail price, goods type 0800
+    Spirits, // alcohol content and volume
+    Loose,   // weighed goods with a 5-digit code
 };
 
 struct DemoProduct {
@@ -22,8 +22,8 @@ struct DemoProduct {
     int dph;              // VAT percent
     int vb;               // pieces per package
     int wholePackagesOnly;
-    double price;         // wholesale price per piece without VAT
-    int grams;            // weight of a piece
+    double price;          // wholesale price per piece without VAT
+    int grams;             // weight of a piece
     const char *unitPrice; // unit-price unit "/" quantity in thousandths
     DemoKind kind = DemoKind::Plain;
 };

@@ -18,7 +18,7 @@ class CentralDb;
 namespace zef::embedded {
 
 struct DemoOptions {
-    int cards = 300;                  // goods cards; 100000 for the benchmarks
+    int cards = 300; // goods cards; 100000 for the benchmarks
     quint64 seed = 20240301;
     // Called now and then while the cards are written (done, total).
     std::function<void(int, int)> progress;

@@ -78,7 +78,9 @@ QVariant findBind(const QVariantMap &binds, const QString &name, const QString &
 
 class EmbeddedDriver final : public CentralDriver {
 public:
-    EmbeddedDriver(CentralDbConfig config, const Clock &clock) : m_config(std::move(config)), m_clock(clock) {}
+    EmbeddedDriver(CentralDbConfig config, const Clock &clock) : m_config(std::move(config)), m_clock(clock)
+    {
+    }
     ~EmbeddedDriver() override { close(); }
 
     QSqlDatabase open() override;
@@ -114,7 +116,8 @@ QSqlDatabase EmbeddedDriver::open()
         throw DbError(QStringLiteral("Priečinok centrálnej databázy %1 neexistuje.")
                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
     if (QFileInfo(file).isDir())
-        throw DbError(QStringLiteral("Centrálna databáza %1 je priečinok, nie súbor.").arg(QDir::toNativeSeparators(file)));
+        throw DbError(QStringLiteral("Centrálna databáza %1 je priečinok, nie súbor.")
+                          .arg(QDir::toNativeSeparators(file)));
 
     static int connections = 0;
     m_connectionName = QStringLiteral("zef-central-%1").arg(++connections);
@@ -235,8 +238,8 @@ CentralDb::Result EmbeddedDriver::run(const QString &oracleSql, const QVariantMa
     return runTranslated(translation, binds, oracleSql);
 }
 
-CentralDb::Result EmbeddedDriver::runTranslated(const OracleTranslation &translation, const QVariantMap &binds,
-                                                const QString &oracleSql)
+CentralDb::Result EmbeddedDriver::runTranslated(const OracleTranslation &translation,
+                                                const QVariantMap &binds, const QString &oracleSql)
 {
     CentralDb::Result result;
     try {
@@ -284,8 +287,8 @@ CentralDb::Result EmbeddedDriver::runCall(const OracleTranslation &translation, 
         runTranslated(call, binds, oracleSql);
         embedded::execute(m_handle, inTransaction ? "RELEASE zef_call" : "COMMIT");
     } catch (...) {
-        sqlite3_exec(m_handle, inTransaction ? "ROLLBACK TO zef_call; RELEASE zef_call" : "ROLLBACK", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(m_handle, inTransaction ? "ROLLBACK TO zef_call; RELEASE zef_call" : "ROLLBACK", nullptr,
+                     nullptr, nullptr);
         throw;
     }
     return {};
@@ -299,7 +302,8 @@ void EmbeddedDriver::begin(int depth)
 
 void EmbeddedDriver::commit(int depth)
 {
-    embedded::execute(m_handle, depth == 0 ? QByteArray("COMMIT") : "RELEASE zef_tx_" + QByteArray::number(depth));
+    embedded::execute(m_handle,
+                      depth == 0 ? QByteArray("COMMIT") : "RELEASE zef_tx_" + QByteArray::number(depth));
 }
 
 void EmbeddedDriver::rollback(int depth)
@@ -307,7 +311,8 @@ void EmbeddedDriver::rollback(int depth)
     if (!m_handle)
         return;
     const QByteArray name = "zef_tx_" + QByteArray::number(depth);
-    embedded::execute(m_handle, depth == 0 ? QByteArray("ROLLBACK") : "ROLLBACK TO " + name + "; RELEASE " + name);
+    embedded::execute(m_handle,
+                      depth == 0 ? QByteArray("ROLLBACK") : "ROLLBACK TO " + name + "; RELEASE " + name);
 }
 
 } // namespace

@@ -23,14 +23,16 @@ constexpr int kFixedRetailPrice = 22;
 // price per piece without VAT: a price agreed with that partner, else the
 // price level of the delivery place (1 when the place is unknown, levels
 // above 5 count as 1); NULL for goods the wholesaler does not know.
-QVariant partnerPrice(RoutineCall &call, const QVariant &kodId, const QVariant &place, const QVariant &partner)
+QVariant partnerPrice(RoutineCall &call, const QVariant &kodId, const QVariant &place,
+                      const QVariant &partner)
 {
     // One statement: the goods lookup asks for a price on every row it shows.
-    return call.scalar("SELECT coalesce((SELECT cena FROM kelto.ceny_partnera WHERE id_partner = ?3 AND kod_id = ?1),"
-                       " CASE coalesce((SELECT cenova_hladina FROM kelto.miesta_dodania WHERE rid = ?2), 1)"
-                       " WHEN 2 THEN c_2 WHEN 3 THEN c_3 WHEN 4 THEN c_4 WHEN 5 THEN c_5 ELSE c_1 END)"
-                       " FROM kelto.sklad_karta WHERE id = ?1",
-                       {kodId, place, partner});
+    return call.scalar(
+        "SELECT coalesce((SELECT cena FROM kelto.ceny_partnera WHERE id_partner = ?3 AND kod_id = ?1),"
+        " CASE coalesce((SELECT cenova_hladina FROM kelto.miesta_dodania WHERE rid = ?2), 1)"
+        " WHEN 2 THEN c_2 WHEN 3 THEN c_3 WHEN 4 THEN c_4 WHEN 5 THEN c_5 ELSE c_1 END)"
+        " FROM kelto.sklad_karta WHERE id = ?1",
+        {kodId, place, partner});
 }
 
 QVariant getcenu3(RoutineCall &call)
@@ -65,17 +67,19 @@ QVariant spraczefobj(RoutineCall &call)
     const QVariant place = rows.front().at(3);
     const QVariant note = rows.front().at(4);
     const QVariant document = rows.front().at(5);
-    const QVariant partner = place.isNull()
-        ? QVariant()
-        : call.scalar("SELECT id_partner FROM kelto.miesta_dodania WHERE rid = ?1", {place});
+    const QVariant partner =
+        place.isNull() ? QVariant()
+                       : call.scalar("SELECT id_partner FROM kelto.miesta_dodania WHERE rid = ?1", {place});
 
     const qlonglong id = call.scalar("SELECT coalesce(max(id), 0) + 1 FROM kelto.obj_odb_l", {}).toLongLong();
     const QString rid = QStringLiteral("03%1").arg(id, 8, 10, QLatin1Char('0'));
     const QDateTime now = call.now();
-    const QString stamp = QStringLiteral("%1:%2").arg(kOrderingServiceUser).arg(now.toString(QStringLiteral("yyyyMMddHHmmss")));
-    call.run("INSERT INTO kelto.obj_odb_l (id, rid, datum, ext_dokument, partner, miesto_dod, suma_m, pocet_pol,"
-             " i_stamp, poznamka) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9)",
-             {id, rid, dateText(now), document, partner, place, qlonglong(rows.size()), stamp, note});
+    const QString stamp =
+        QStringLiteral("%1:%2").arg(kOrderingServiceUser).arg(now.toString(QStringLiteral("yyyyMMddHHmmss")));
+    call.run(
+        "INSERT INTO kelto.obj_odb_l (id, rid, datum, ext_dokument, partner, miesto_dod, suma_m, pocet_pol,"
+        " i_stamp, poznamka) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9)",
+        {id, rid, dateText(now), document, partner, place, qlonglong(rows.size()), stamp, note});
 
     double amount = 0;
     int line = 0;

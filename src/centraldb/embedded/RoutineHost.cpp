@@ -29,7 +29,8 @@ std::optional<double> RoutineCall::number(int index) const
     case SQLITE_FLOAT:
         return sqlite3_value_double(value);
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value))).trimmed();
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value))).trimmed();
         bool ok = false;
         const double parsed = text.toDouble(&ok); // C locale: a point, never a comma
         if (!ok || !std::isfinite(parsed))
@@ -74,10 +75,11 @@ QDateTime RoutineCall::requiredDate(int index) const
     if (!moment.isValid())
         moment = QDateTime(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     if (!moment.isValid())
-        throw RoutineError(QStringLiteral("ORA-01861: literal does not match format string ('%1' in argument %2 of %3)")
-                               .arg(value)
-                               .arg(index + 1)
-                               .arg(QLatin1String(m_name)));
+        throw RoutineError(
+            QStringLiteral("ORA-01861: literal does not match format string ('%1' in argument %2 of %3)")
+                .arg(value)
+                .arg(index + 1)
+                .arg(QLatin1String(m_name)));
     return moment;
 }
 
@@ -162,8 +164,7 @@ void RoutineHost::registerAll()
                 // write such a table).
                 if (sqlite3_create_function_v2(m_db, name.constData(), definition.argumentCount,
                                                SQLITE_UTF8 | SQLITE_DIRECTONLY, entry, &RoutineHost::invoke,
-                                               nullptr, nullptr, nullptr)
-                    != SQLITE_OK)
+                                               nullptr, nullptr, nullptr) != SQLITE_OK)
                     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromUtf8(name));
             }
         }

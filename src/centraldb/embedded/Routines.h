@@ -69,9 +69,9 @@ private:
 using RoutineFunction = QVariant (*)(RoutineCall &);
 
 struct RoutineDefinition {
-    const char *name;       // lower case, "package.routine"
+    const char *name; // lower case, "package.routine"
     int argumentCount;
-    bool throughLink;       // also registered as "package.routine@kelto"
+    bool throughLink; // also registered as "package.routine@kelto"
     RoutineFunction function;
 };
 

@@ -26,7 +26,7 @@ struct Column {
 struct Table {
     const char *name;
     std::vector<Column> columns;
-    std::vector<const char *> keys = {};   // PRIMARY KEY (...), UNIQUE (...)
+    std::vector<const char *> keys = {};    // PRIMARY KEY (...), UNIQUE (...)
     std::vector<const char *> indexes = {}; // "name ON table (columns)"
 };
 
@@ -44,9 +44,18 @@ const std::vector<Table> &centralTables()
          {{"id", N, "NOT NULL"}, {"heslo", T}, {"ext_id", T}, {"nazov", T}, {"ulica", T}, {"ext_cislo", T}},
          {"PRIMARY KEY (id)"}},
         {"karty",
-         {{"kod_id", N, "NOT NULL"}, {"int_kod", T}, {"nazov", T}, {"nazov_bez_diakritiky", T},
-          {"used", N, "DEFAULT 1"}, {"vb", N, "DEFAULT 1"}, {"predaj_na_vb", N, "DEFAULT 0"},
-          {"zasoba", N, "DEFAULT 0"}, {"c_1", N}, {"dph", N}, {"pj", T}, {"kod_id_obalu", N, "DEFAULT 0"},
+         {{"kod_id", N, "NOT NULL"},
+          {"int_kod", T},
+          {"nazov", T},
+          {"nazov_bez_diakritiky", T},
+          {"used", N, "DEFAULT 1"},
+          {"vb", N, "DEFAULT 1"},
+          {"predaj_na_vb", N, "DEFAULT 0"},
+          {"zasoba", N, "DEFAULT 0"},
+          {"c_1", N},
+          {"dph", N},
+          {"pj", T},
+          {"kod_id_obalu", N, "DEFAULT 0"},
           {"obrazok", T}},
          {"PRIMARY KEY (kod_id)"},
          // The goods lookup: by internal code, by the start of the name (a LIKE
@@ -58,66 +67,118 @@ const std::vector<Table> &centralTables()
          {},
          {"ciarove_kody_ean ON ciarove_kody (ean)", "ciarove_kody_kod_id ON ciarove_kody (kod_id)"}},
         {"obj",
-         {{"partner", N, "NOT NULL"}, {"id", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"pocet", N},
-          {"cena", N}, {"celkom", N}, {"oznacenie", N, "DEFAULT 0"}},
+         {{"partner", N, "NOT NULL"},
+          {"id", N, "NOT NULL"},
+          {"kod_id", N, "NOT NULL"},
+          {"pocet", N},
+          {"cena", N},
+          {"celkom", N},
+          {"oznacenie", N, "DEFAULT 0"}},
          {"PRIMARY KEY (partner, id)", "UNIQUE (partner, kod_id)"}},
-        {"obj_l", {{"id", N, "NOT NULL"}, {"partner", N, "NOT NULL"}}, {"PRIMARY KEY (id)"},
+        {"obj_l",
+         {{"id", N, "NOT NULL"}, {"partner", N, "NOT NULL"}},
+         {"PRIMARY KEY (id)"},
          {"obj_l_partner ON obj_l (partner)"}},
         {"obj_o",
          {{"id", N, "NOT NULL"}, {"id_r", N, "NOT NULL"}, {"kod_id", N}, {"pocet", N}},
          {"PRIMARY KEY (id, id_r)"},
          {"obj_o_kod_id ON obj_o (kod_id)"}},
-        {"ini", {{"ini", T, "NOT NULL"}, {"val", T}, {"partner", N, "NOT NULL"}}, {},
+        {"ini",
+         {{"ini", T, "NOT NULL"}, {"val", T}, {"partner", N, "NOT NULL"}},
+         {},
          {"ini_nazov ON ini (partner, ini COLLATE NOCASE)"}},
-        {"ini_default", {{"ini", T, "NOT NULL"}, {"val", T}}, {},
+        {"ini_default",
+         {{"ini", T, "NOT NULL"}, {"val", T}},
+         {},
          {"ini_default_nazov ON ini_default (ini COLLATE NOCASE)"}},
         {"logy", {{"partner", N}, {"datum", D}, {"verzia", T}, {"ip", T}, {"operacia", T}}},
         {"povolene_polozky", {{"kod_id", N, "NOT NULL"}}, {"PRIMARY KEY (kod_id)"}},
-        {"app_web",
-         {{"partner", N}, {"objekt", T}, {"viditelny", N}, {"url_img", T}, {"url_odkaz", T}}},
+        {"app_web", {{"partner", N}, {"objekt", T}, {"viditelny", N}, {"url_img", T}, {"url_odkaz", T}}},
         // Calculation parameters of a partner's card: minimum, order rounding, category.
         {"minmax",
-         {{"partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"min", N, "DEFAULT 0"},
-          {"objround", N, "DEFAULT 1"}, {"kategoria", T}},
+         {{"partner", N, "NOT NULL"},
+          {"kod_id", N, "NOT NULL"},
+          {"min", N, "DEFAULT 0"},
+          {"objround", N, "DEFAULT 1"},
+          {"kategoria", T}},
          {"PRIMARY KEY (partner, kod_id)"},
          {"minmax_kategoria ON minmax (partner, kategoria)"}},
         // The shop's stock and daily sales, written by zef.setzasoba / zef.setpredaj.
-        {"zasoby", {{"partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"zasoba", N}, {"datum", D}},
+        {"zasoby",
+         {{"partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"zasoba", N}, {"datum", D}},
          {"PRIMARY KEY (partner, kod_id)"}},
         {"predaje",
          {{"partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"den", D, "NOT NULL"}, {"pocet", N}},
          {"PRIMARY KEY (partner, kod_id, den)"}},
         // The wholesaler's promotions shown beside the goods (zef.getakcie).
-        {"akcie", {{"kod_id", N, "NOT NULL"}, {"nazov", T}, {"cena", N}, {"platne_od", D}, {"platne_do", D}},
-         {}, {"akcie_kod_id ON akcie (kod_id)"}},
+        {"akcie",
+         {{"kod_id", N, "NOT NULL"}, {"nazov", T}, {"cena", N}, {"platne_od", D}, {"platne_do", D}},
+         {},
+         {"akcie_kod_id ON akcie (kod_id)"}},
         {"objimport",
          {{"int_kod", T}, {"pocet", N}, {"zef_identifikator", T}, {"partner", N}, {"poznamka", T}},
-         {}, {"objimport_partner ON objimport (partner, zef_identifikator)"}},
-        {"objimportean", {{"ean", T}, {"pocet", N}, {"partner", N}}, {},
+         {},
+         {"objimport_partner ON objimport (partner, zef_identifikator)"}},
+        {"objimportean",
+         {{"ean", T}, {"pocet", N}, {"partner", N}},
+         {},
          {"objimportean_partner ON objimportean (partner)"}},
-        {"prehlady", {{"id", N, "NOT NULL"}, {"nazov", T}, {"used", N}, {"poradie", N}}, {"PRIMARY KEY (id)"}},
+        {"prehlady",
+         {{"id", N, "NOT NULL"}, {"nazov", T}, {"used", N}, {"poradie", N}},
+         {"PRIMARY KEY (id)"}},
         // Overview configuration records, per partner and overview.
         {"payments",
-         {{"partner", N}, {"id_prehladu", N}, {"sql_prikaz", T}, {"typ", T}, {"cesta", T},
-          {"file_name_sql", T}, {"auto_save", T}, {"silent_save", T}, {"open_after_save", T}},
-         {}, {"payments_partner ON payments (partner, id_prehladu)"}},
+         {{"partner", N},
+          {"id_prehladu", N},
+          {"sql_prikaz", T},
+          {"typ", T},
+          {"cesta", T},
+          {"file_name_sql", T},
+          {"auto_save", T},
+          {"silent_save", T},
+          {"open_after_save", T}},
+         {},
+         {"payments_partner ON payments (partner, id_prehladu)"}},
         // A partner's own card register; all values are texts as typed.
         {"ciselnik_kariet",
-         {{"partner", N, "NOT NULL"}, {"nazov", T}, {"ean", T}, {"kod_polozky", T}, {"mj", T}, {"dph", T},
-          {"cena", T}, {"jc_mj", T}, {"jc_koeficient", T}, {"dod_kod", T}, {"hmotnost", T},
-          {"mnozstvo", T}, {"nakup", T}, {"priorita", N, "DEFAULT 0"}},
+         {{"partner", N, "NOT NULL"},
+          {"nazov", T},
+          {"ean", T},
+          {"kod_polozky", T},
+          {"mj", T},
+          {"dph", T},
+          {"cena", T},
+          {"jc_mj", T},
+          {"jc_koeficient", T},
+          {"dod_kod", T},
+          {"hmotnost", T},
+          {"mnozstvo", T},
+          {"nakup", T},
+          {"priorita", N, "DEFAULT 0"}},
          {"UNIQUE (partner, ean)", "UNIQUE (partner, kod_polozky)"},
          {"ciselnik_kariet_ean ON ciselnik_kariet (ean)"}},
         {"karty_dph", {{"nazov", T}, {"ean", T}, {"dph", N}, {"used", N}}},
         // The chain's flyer as imported from its workbook (dates as written there).
         {"akcie_import",
-         {{"id", N}, {"int_kod", T}, {"poznamka", T}, {"nazov_tovar", T}, {"nakup_mini", T}, {"dph", N},
-          {"cena", N}, {"ean", T}, {"datum_od", T}, {"datum_do", T}, {"nazov_akcie", T},
-          {"platnost_vychod", T}, {"platnost_stred_zapad", T}, {"volitelny_sortiment", T}}},
+         {{"id", N},
+          {"int_kod", T},
+          {"poznamka", T},
+          {"nazov_tovar", T},
+          {"nakup_mini", T},
+          {"dph", N},
+          {"cena", N},
+          {"ean", T},
+          {"datum_od", T},
+          {"datum_do", T},
+          {"nazov_akcie", T},
+          {"platnost_vychod", T},
+          {"platnost_stred_zapad", T},
+          {"volitelny_sortiment", T}}},
         {"sorba_letak_l", {{"id", N}, {"nazov", T}, {"platnost_od", T}, {"platnost_do", T}}},
         {"sorba_letak_o", {{"id_l", N}, {"ean", T}, {"int_kod", T}, {"nazov", T}, {"cena", N}, {"dph", N}}},
         {"sorba_vernostne_l", {{"id", N}, {"nazov", T}, {"platnost_od", T}, {"platnost_do", T}}},
-        {"sorba_vernostne_o", {{"id_l", N}, {"ean", T}, {"int_kod", T}, {"nazov", T}, {"cena", N}, {"dph", N}}},
+        {"sorba_vernostne_o",
+         {{"id_l", N}, {"ean", T}, {"int_kod", T}, {"nazov", T}, {"cena", N}, {"dph", N}}},
         {"sorba_mini_l", {{"id", N}, {"nazov", T}, {"platnost_od", T}, {"platnost_do", T}}},
         {"sorba_mini_o", {{"id_l", N}, {"ean", T}, {"int_kod", T}, {"nazov", T}, {"cena", N}, {"dph", N}}},
         {"sorba_extra_o", {{"id_l", N}, {"ean", T}, {"int_kod", T}, {"nazov", T}, {"cena", N}, {"dph", N}}},
@@ -139,18 +200,29 @@ const std::vector<Table> &keltoTables()
          {"PRIMARY KEY (rid)"},
          {"miesta_dodania_partner ON miesta_dodania (id_partner)"}},
         // Prices agreed with one wholesaler partner; they win over the price level.
-        {"ceny_partnera", {{"id_partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"cena", N}},
+        {"ceny_partnera",
+         {{"id_partner", N, "NOT NULL"}, {"kod_id", N, "NOT NULL"}, {"cena", N}},
          {"PRIMARY KEY (id_partner, kod_id)"}},
-        {"faktura_list", {{"rid", T, "NOT NULL"}, {"miesto_dod", T}, {"datum", D}, {"suma", N}},
+        {"faktura_list",
+         {{"rid", T, "NOT NULL"}, {"miesto_dod", T}, {"datum", D}, {"suma", N}},
          {"PRIMARY KEY (rid)"}},
         {"faktura_obsah",
          {{"rid_o", T, "NOT NULL"}, {"id_r", N, "NOT NULL"}, {"kod_id", N}, {"pocet", N}, {"cena", N}},
          {"PRIMARY KEY (rid_o, id_r)"}},
         {"obj_odb_l",
-         {{"id", N, "NOT NULL"}, {"rid", T, "NOT NULL"}, {"datum", D}, {"ext_dokument", T}, {"partner", N},
-          {"miesto_dod", T}, {"suma_m", N}, {"pocet_pol", N}, {"i_stamp", T}, {"poznamka", T}},
+         {{"id", N, "NOT NULL"},
+          {"rid", T, "NOT NULL"},
+          {"datum", D},
+          {"ext_dokument", T},
+          {"partner", N},
+          {"miesto_dod", T},
+          {"suma_m", N},
+          {"pocet_pol", N},
+          {"i_stamp", T},
+          {"poznamka", T}},
          {"PRIMARY KEY (id)", "UNIQUE (rid)"},
-         {"obj_odb_l_dokument ON obj_odb_l (ext_dokument)", "obj_odb_l_miesto ON obj_odb_l (miesto_dod, datum)"}},
+         {"obj_odb_l_dokument ON obj_odb_l (ext_dokument)",
+          "obj_odb_l_miesto ON obj_odb_l (miesto_dod, datum)"}},
         {"obj_odb_o",
          {{"rid_o", T, "NOT NULL"}, {"id_r", N, "NOT NULL"}, {"kod_id", N}, {"pocet", N}, {"cena", N}},
          {"PRIMARY KEY (rid_o, id_r)"}},
@@ -158,18 +230,43 @@ const std::vector<Table> &keltoTables()
         // quantity in thousandths, typ_t "0800..." for tobacco, price levels c_1..c_5,
         // moc = fixed retail price with VAT of tobacco goods.
         {"sklad_karta",
-         {{"id", N, "NOT NULL"}, {"int_kod", T}, {"nazov", T}, {"hmotnost", N}, {"hmotnost_netto", N},
-          {"p_jednotka", T}, {"dph", N}, {"url", T}, {"typ_t", T}, {"mnozstvo_alkoholu", N},
-          {"objem_netto", N}, {"c_1", N}, {"c_2", N}, {"c_3", N}, {"c_4", N}, {"c_5", N}, {"moc", N},
+         {{"id", N, "NOT NULL"},
+          {"int_kod", T},
+          {"nazov", T},
+          {"hmotnost", N},
+          {"hmotnost_netto", N},
+          {"p_jednotka", T},
+          {"dph", N},
+          {"url", T},
+          {"typ_t", T},
+          {"mnozstvo_alkoholu", N},
+          {"objem_netto", N},
+          {"c_1", N},
+          {"c_2", N},
+          {"c_3", N},
+          {"c_4", N},
+          {"c_5", N},
+          {"moc", N},
           {"zasoba", N}},
          {"PRIMARY KEY (id)"}},
-        {"b_kod_u", {{"kod_id", N, "NOT NULL"}, {"bal", N}, {"skratka", T, "NOT NULL"}}, {},
+        {"b_kod_u",
+         {{"kod_id", N, "NOT NULL"}, {"bal", N}, {"skratka", T, "NOT NULL"}},
+         {},
          {"b_kod_u_skratka ON b_kod_u (skratka)", "b_kod_u_kod_id ON b_kod_u (kod_id)"}},
         // Order rows handed over by the ordering service; stav 0 = waiting, 1 = taken.
         {"vamor_zef_obj",
-         {{"stav", N, "DEFAULT 0"}, {"cislo_obj", N}, {"datum", D}, {"idr", N}, {"kod_id", N}, {"pocet", N},
-          {"cena", N}, {"miesto_dod", T}, {"poznamka", T}, {"ext_dokument", T}},
-         {}, {"vamor_zef_obj_cislo ON vamor_zef_obj (cislo_obj, stav)"}},
+         {{"stav", N, "DEFAULT 0"},
+          {"cislo_obj", N},
+          {"datum", D},
+          {"idr", N},
+          {"kod_id", N},
+          {"pocet", N},
+          {"cena", N},
+          {"miesto_dod", T},
+          {"poznamka", T},
+          {"ext_dokument", T}},
+         {},
+         {"vamor_zef_obj_cislo ON vamor_zef_obj (cislo_obj, stav)"}},
         {"dual", {{"dummy", T}}},
     };
     return tables;
@@ -195,15 +292,15 @@ QByteArray columnSql(const char *table, const Column &column)
         sql += ' ' + QByteArray(column.extra);
     switch (column.type) {
     case Type::Number:
-        sql += " CONSTRAINT \"ORA-01722: invalid number (" + where + ")\" CHECK (typeof(" + name
-            + ") IN ('integer','real','null'))";
+        sql += " CONSTRAINT \"ORA-01722: invalid number (" + where + ")\" CHECK (typeof(" + name +
+               ") IN ('integer','real','null'))";
         break;
     case Type::Text:
         sql += " CONSTRAINT \"empty text must be NULL (" + where + ")\" CHECK (" + name + " <> '')";
         break;
     case Type::Date:
-        sql += " CONSTRAINT \"ORA-01861: date must be YYYY-MM-DD HH:MM:SS (" + where + ")\" CHECK (" + name
-            + " IS NULL OR " + name + " IS datetime(" + name + ",'+0 days'))";
+        sql += " CONSTRAINT \"ORA-01861: date must be YYYY-MM-DD HH:MM:SS (" + where + ")\" CHECK (" + name +
+               " IS NULL OR " + name + " IS datetime(" + name + ",'+0 days'))";
         break;
     }
     return sql;
@@ -220,12 +317,13 @@ void createTables(sqlite3 *db, const char *schema, const std::vector<Table> &tab
                 parts << columnSql(table.name, column);
             for (const char *key : table.keys)
                 parts << "  " + QByteArray(key);
-            execute(db, "CREATE TABLE IF NOT EXISTS " + prefix + table.name + " (\n" + parts.join(",\n") + "\n)");
+            execute(db,
+                    "CREATE TABLE IF NOT EXISTS " + prefix + table.name + " (\n" + parts.join(",\n") + "\n)");
             for (const char *index : table.indexes)
                 execute(db, "CREATE INDEX IF NOT EXISTS " + prefix + index);
         }
-        execute(db, "INSERT INTO " + prefix + "dual (dummy) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM " + prefix
-                        + "dual)");
+        execute(db, "INSERT INTO " + prefix + "dual (dummy) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM " +
+                        prefix + "dual)");
         execute(db, "PRAGMA " + prefix + "user_version = " + QByteArray::number(kSchemaVersion));
         execute(db, "COMMIT");
     } catch (...) {

@@ -38,8 +38,8 @@ sqlite3_stmt *StatementCache::take(const QByteArray &sql)
         return idle;
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
-        != SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+        SQLITE_OK) {
         const QString message = sqliteMessage(m_db);
         sqlite3_finalize(stmt);
         throw DbError(message, QString::fromUtf8(sql));
@@ -120,7 +120,8 @@ void Statement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_text16(m_stmt, index, dateText(value.toDate()).utf16(), -1, SQLITE_TRANSIENT);
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text16(m_stmt, index, dateText(value.toDateTime()).utf16(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text16(m_stmt, index, dateText(value.toDateTime()).utf16(), -1,
+                                     SQLITE_TRANSIENT);
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();

@@ -89,8 +89,8 @@ double onOrder(RoutineCall &call)
     if (place.isNull())
         return 0;
     QString since = dateText(call.now().addDays(-kDeliveryDays));
-    const QVariant stockTaken = call.scalar("SELECT datum FROM main.zasoby WHERE partner = ?1 AND kod_id = ?2",
-                                            {call.key(0), call.key(1)});
+    const QVariant stockTaken = call.scalar(
+        "SELECT datum FROM main.zasoby WHERE partner = ?1 AND kod_id = ?2", {call.key(0), call.key(1)});
     if (!stockTaken.isNull() && stockTaken.toString() > since)
         since = stockTaken.toString();
     return numberOr(call.scalar("SELECT coalesce(sum(o.pocet), 0) FROM kelto.obj_odb_l l"
@@ -173,9 +173,10 @@ QVariant getnavrhobjednavky(RoutineCall &call)
 // goods valid today; NULL without a promotion.
 QVariant getakcie(RoutineCall &call)
 {
-    return call.scalar("SELECT min(cena) FROM main.akcie WHERE kod_id = ?1"
-                       " AND (platne_od IS NULL OR platne_od <= ?2) AND (platne_do IS NULL OR platne_do >= ?3)",
-                       {call.key(0), dateText(call.now()), today(call)});
+    return call.scalar(
+        "SELECT min(cena) FROM main.akcie WHERE kod_id = ?1"
+        " AND (platne_od IS NULL OR platne_od <= ?2) AND (platne_do IS NULL OR platne_do >= ?3)",
+        {call.key(0), dateText(call.now()), today(call)});
 }
 
 // geturlobrazok(kod_id): the goods picture's path below the web shop's

@@ -39,7 +39,8 @@ int createCommand(const QStringList &arguments)
     // Never add a schema or demo rows to a database someone already uses.
     for (const QString &existing : {file, embedded::keltoFileFor(file)}) {
         if (QFileInfo::exists(existing)) {
-            writeError(QStringLiteral("Súbor %1 už existuje; centrálna databáza sa vytvára iba nanovo.").arg(existing));
+            writeError(QStringLiteral("Súbor %1 už existuje; centrálna databáza sa vytvára iba nanovo.")
+                           .arg(existing));
             return 1;
         }
     }
@@ -59,10 +60,12 @@ int createCommand(const QStringList &arguments)
                         writeError(QStringLiteral("Tovary: %1 / %2").arg(done).arg(total));
                 };
             embedded::createDemoData(db, options);
-            writeOut(QStringLiteral("Vytvorená centrálna databáza %1 s demo údajmi (%2 tovarov), identifikátor partnera %3.")
-                         .arg(file)
-                         .arg(cards)
-                         .arg(QLatin1String(embedded::kDemoIdentifier)));
+            writeOut(
+                QStringLiteral(
+                    "Vytvorená centrálna databáza %1 s demo údajmi (%2 tovarov), identifikátor partnera %3.")
+                    .arg(file)
+                    .arg(cards)
+                    .arg(QLatin1String(embedded::kDemoIdentifier)));
         } else {
             writeOut(QStringLiteral("Vytvorená prázdna centrálna databáza %1.").arg(file));
         }

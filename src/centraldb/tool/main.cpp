@@ -8,10 +8,9 @@
 
 namespace {
 
-const char *const kUsage =
-    "Použitie:\n"
-    "  zef-centraldb create SÚBOR [--demo [--cards N]]\n"
-    "  zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]\n";
+const char *const kUsage = "Použitie:\n"
+                           "  zef-centraldb create SÚBOR [--demo [--cards N]]\n"
+                           "  zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]\n";
 
 } // namespace
 
