@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <exception>
 
@@ -95,6 +96,27 @@ int main(int argc, char *argv[])
     const QString screenshots = screenshotFolder(QCoreApplication::arguments());
     if (!screenshots.isEmpty())
         new zef::ScreenshotTour(window, screenshots);
+
+    if (unattended) {
+        // Nobody can use a window without a screen: once the start-up sequence
+        // (with its job, if any) is over, the program ends, also when the job
+        // stopped on an error or did not run at all.
+        QObject::connect(&window, &zef::TForm1::startupFinished, &window, [&window, &localLog] {
+            // Two turns of the event loop: a job that ran to its end closes
+            // the window on the first.
+            QTimer::singleShot(0, &window, [&window, &localLog] {
+                QTimer::singleShot(0, &window, [&window, &localLog] {
+                    if (!window.isVisible())
+                        return;
+                    try {
+                        localLog.LogovanieSubor(QStringLiteral("Beh bez obrazovky: program konci po starte."));
+                    } catch (const std::exception &) {
+                    }
+                    window.close();
+                });
+            });
+        });
+    }
 
     window.show();
     return app.exec();
