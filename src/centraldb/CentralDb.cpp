@@ -77,10 +77,12 @@ int CentralDb::exec(const QString &oracleSql, const QVariantMap &binds)
 
 void CentralDb::switchToAlternateAlias()
 {
-    // The embedded database has one file and no aliases; the flag is kept
-    // all the same, so the run behaves alike on both routes.
     m_alternate = true;
-    close();
+    // The embedded database has one file and no aliases: the flag is kept so
+    // the run behaves alike on both routes, but the connection stays, so a
+    // failed parameter lookup inside a unit of work does not end that unit.
+    if (!isEmbedded())
+        close();
 }
 
 QSqlDatabase CentralDb::connection()
