@@ -1,15 +1,6 @@
-#include "app/AppSettings.h"
-#include "app/LocalLog.h"
-#include "app/RunState.h"
-#include "app/ServerParams.h"
-#include "app/Services.h"
 #include "app/SettingsLoader.h"
-#include "platform/RegionalFormat.h"
-#include "support/CentralDbFixture.h"
-#include "support/RecordingShell.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ServicesFixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zef;
@@ -25,37 +16,6 @@ const QString kLogFailed = QStringLiteral(
     "Pri vykonaní príkazu na vzdialenej databáze nastala chyba. Prosím skontrolujte, či máte aktívne "
     "spojenie do internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov "
     "kontaktujte prosím support.");
-
-// The services around a central database, with a settings file in a
-// temporary folder.
-struct Harness {
-    explicit Harness(CentralDb &database)
-        : settings(folder.filePath(QStringLiteral("zef.ini"))),
-          log(folder.filePath(QStringLiteral("zef.log")), clock), params(database, state, dialogs),
-          centralLog(database, state, dialogs),
-          services{state, settings, database, dialogs, shell, clock, regional, log, params, centralLog}
-    {
-    }
-
-    QTemporaryDir folder;
-    FixedClock clock;
-    RunState state;
-    AppSettings settings;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
-    LocalLog log;
-    ServerParams params;
-    CentralLog centralLog;
-    Services services;
-};
-
-std::unique_ptr<CentralDb> unreachableDatabase(const QString &folder, const Clock &clock)
-{
-    CentralDbConfig config;
-    config.databaseFile = folder + QStringLiteral("/missing/folder/zef-central.db");
-    return std::make_unique<CentralDb>(config, clock);
-}
 
 } // namespace
 
@@ -80,38 +40,33 @@ private slots:
         QFETCH(QString, partner);
         QFETCH(QString, name);
         QFETCH(QString, value);
-        CentralDbFixture fx;
-        fx.setIni(QStringLiteral("CenyOnline"), QStringLiteral("0"));
-        fx.setIni(QStringLiteral("CenyOnline"), QStringLiteral("1"), 12345);
-        fx.setIni(QStringLiteral("PocetKsZadanimVB"), QStringLiteral("0"));
-        fx.setIni(QStringLiteral("PocetKsZadanimVB"), QString(), 12345);
-        Harness h(fx.db());
+        ServicesFixture h;
+        h.fx.setIni(QStringLiteral("CenyOnline"), QStringLiteral("0"));
+        h.fx.setIni(QStringLiteral("CenyOnline"), QStringLiteral("1"), 12345);
+        h.fx.setIni(QStringLiteral("PocetKsZadanimVB"), QStringLiteral("0"));
+        h.fx.setIni(QStringLiteral("PocetKsZadanimVB"), QString(), 12345);
         h.state.Partner = partner;
         QCOMPARE(h.params.GetINI(name), value);
         QVERIFY(h.dialogs.shown.isEmpty());
-        QVERIFY(!fx.db().usesAlternateAlias());
+        QVERIFY(!h.db().usesAlternateAlias());
     }
 
     void getIniFailureRetriesOnAlternateAliasThenSaysSo()
     {
-        QTemporaryDir dir;
-        FixedClock clock;
-        auto db = unreachableDatabase(dir.path(), clock);
-        Harness h(*db);
+        ServicesFixture h(ServicesFixture::Database::Unreachable);
         h.state.Partner = QStringLiteral("12345");
         QCOMPARE(h.params.GetINI(QStringLiteral("CenyOnline")), QString());
-        QVERIFY(db->usesAlternateAlias());
+        QVERIFY(h.db().usesAlternateAlias());
         QCOMPARE(h.dialogs.shown, QStringList{QStringLiteral("inform: ") + kParamsFailed});
     }
 
     void logovanieWritesOneRowWithBoundText()
     {
-        CentralDbFixture fx;
-        Harness h(fx.db());
+        ServicesFixture h;
         h.state.Partner = QStringLiteral("12345");
         h.state.VerziaProgramu = QStringLiteral("9,9");
         h.centralLog.Logovanie(QStringLiteral("Objednanie tovaru 'Žltý' čaj"));
-        const SqlRows rows = fx.query(QStringLiteral("select partner,datum,verzia,ip,operacia from logy"));
+        const SqlRows rows = h.fx.query(QStringLiteral("select partner,datum,verzia,ip,operacia from logy"));
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.text(0, QStringLiteral("partner")), QStringLiteral("12345"));
         QCOMPARE(rows.text(0, QStringLiteral("datum")), QStringLiteral("2024-03-01 10:00:00"));
@@ -123,10 +78,7 @@ private slots:
 
     void logovanieNeverThrows()
     {
-        QTemporaryDir dir;
-        FixedClock clock;
-        auto db = unreachableDatabase(dir.path(), clock);
-        Harness h(*db);
+        ServicesFixture h(ServicesFixture::Database::Unreachable);
         h.centralLog.Logovanie(QStringLiteral("Spustenie programu"));
         QCOMPARE(h.dialogs.shown, QStringList{QStringLiteral("inform: ") + kLogFailed});
     }
@@ -150,12 +102,11 @@ private slots:
         QFETCH(bool, deliveryPlace);
         QFETCH(QString, rid);
         QFETCH(QString, idPartner);
-        CentralDbFixture fx;
-        fx.addPartner(12345, QStringLiteral("67890"), extId);
+        ServicesFixture h;
+        h.fx.addPartner(12345, QStringLiteral("67890"), extId);
         if (deliveryPlace)
-            fx.addDeliveryPlace(QStringLiteral("062000555"), 777);
-        fx.setIni(QStringLiteral("CenyOnline"), ceny, 12345);
-        Harness h(fx.db());
+            h.fx.addDeliveryPlace(QStringLiteral("062000555"), 777);
+        h.fx.setIni(QStringLiteral("CenyOnline"), ceny, 12345);
         h.settings.file().writeString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("1627384950"));
         h.settings.file().writeString(QStringLiteral("ZEF"), QStringLiteral("Debug"), QStringLiteral("1"));
         NacitajINI(h.services);

@@ -3,9 +3,7 @@
 #include "app/Services.h"
 #include "import/OrderImport.h"
 #include "import/ProgressWindow.h"
-#include "support/CentralDbFixture.h"
-#include "support/RecordingShell.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ServicesFixture.h"
 
 #include <QFile>
 
@@ -42,7 +40,7 @@ public:
 
 // The partner who imports and the services of one run on a fresh central
 // database: partner 11111 (password 22222), prices off, Slovak format.
-struct ImportHarness {
+struct ImportHarness : ServicesFixture {
     static QString identifier(const QString &partner, const QString &heslo)
     {
         QString id;
@@ -70,30 +68,10 @@ struct ImportHarness {
         return path;
     }
 
-    int count(const QString &sql, const QVariantMap &binds = {}) { return fx.query(sql, binds).firstText().toInt(); }
     int pending() { return count(QStringLiteral("select count(*) from objimport")); }
     // kod_id -> pocet of a partner's working order, as "kod:pocet" sorted by kod_id.
-    QStringList workingOrder(int partner)
-    {
-        const SqlRows rows = fx.query(QStringLiteral("select kod_id, pocet from obj where partner=:p order by kod_id"),
-                                      {{QStringLiteral("p"), partner}});
-        QStringList items;
-        for (int r = 0; r < rows.count(); ++r)
-            items << rows.text(r, 0) + u':' + rows.text(r, 1);
-        return items;
-    }
+    QStringList workingOrder(int partner) { return workingOrderItems(partner); }
 
-    CentralDbFixture fx;
-    QTemporaryDir dir;
-    RunState state;
-    AppSettings settings{dir.filePath(QStringLiteral("zef.ini"))};
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
-    LocalLog localLog{dir.filePath(QStringLiteral("zef.log")), fx.clock()};
-    ServerParams params{fx.db(), state, dialogs};
-    CentralLog centralLog{fx.db(), state, dialogs};
-    Services services{state, settings, fx.db(), dialogs, shell, fx.clock(), regional, localLog, params, centralLog};
     RecordingProgressWindow window;
     OrderImport import{services, window};
 };

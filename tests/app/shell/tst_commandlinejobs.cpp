@@ -115,8 +115,8 @@ void TestCommandLineJobs::run()
     QCOMPARE(CommandLineJobs(h.services, operations).run(arguments), closes);
 
     QCOMPARE(called, calls);
-    QCOMPARE(h.centralLog(), centralLog);
-    QCOMPARE(h.localLog(), localLog);
+    QCOMPARE(h.centralLogTexts(), centralLog);
+    QCOMPARE(h.localLogTexts(), localLog);
     QVERIFY(h.dialogs.shown.isEmpty());
 }
 
@@ -130,7 +130,7 @@ void TestCommandLineJobs::jobRunsWithTheStoredPartner()
 
     QVERIFY(CommandLineJobs(h.services, operations).run({QStringLiteral("zef"), QStringLiteral("synchro")}));
 
-    const SqlRows rows = h.fixture.query(QStringLiteral("select distinct partner from logy"));
+    const SqlRows rows = h.fx.query(QStringLiteral("select distinct partner from logy"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.text(0, 0), QStringLiteral("12345"));
 }

@@ -57,7 +57,7 @@ void TestPartnerLogin::identifyFirstRun()
     QFETCH(QString, savedIdentifier);
 
     ShellHarness h;
-    h.fixture.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
                          QStringLiteral("Hlavná 1"), QStringLiteral("501"));
     for (const QString &answer : answers)
         h.dialogs.answerInput(answer);
@@ -96,9 +96,9 @@ void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace()
     QFETCH(QString, expectedIdPartner);
 
     ShellHarness h;
-    h.fixture.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"));
-    h.fixture.addDeliveryPlace(QStringLiteral("0620001"), 77);
-    h.fixture.setIni(QStringLiteral("CenyOnline"), cenyOnline);
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"));
+    h.fx.addDeliveryPlace(QStringLiteral("0620001"), 77);
+    h.fx.setIni(QStringLiteral("CenyOnline"), cenyOnline);
     h.dialogs.answerInput(QStringLiteral("1627384950"));
 
     QVERIFY(PartnerLogin(h.services).identifyFirstRun());
@@ -112,7 +112,7 @@ void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace()
 void TestPartnerLogin::confirmPartnerGivesTheRow()
 {
     ShellHarness h;
-    h.fixture.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
                          QStringLiteral("Hlavná 1"), QStringLiteral("501"));
     h.state.splitIdentifier(QStringLiteral("1627384950"));
 

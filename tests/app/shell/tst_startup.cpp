@@ -76,11 +76,11 @@ void TestStartup::goodsConditions()
     h.state.Partner = QStringLiteral("12345");
     h.state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = false;
     if (!objDefault.isEmpty())
-        h.fixture.setIni(QStringLiteral("ObjPlatneKarty"), objDefault);
+        h.fx.setIni(QStringLiteral("ObjPlatneKarty"), objDefault);
     if (!objPartner.isEmpty())
-        h.fixture.setIni(QStringLiteral("ObjPlatneKarty"), objPartner, 12345);
+        h.fx.setIni(QStringLiteral("ObjPlatneKarty"), objPartner, 12345);
     if (!importDefault.isEmpty())
-        h.fixture.setIni(QStringLiteral("ImportObjPlatneKarty"), importDefault);
+        h.fx.setIni(QStringLiteral("ImportObjPlatneKarty"), importDefault);
 
     Startup(h.services).prepareCentralSession();
 
@@ -118,8 +118,8 @@ void TestStartup::settingsFileAndStartRow()
     QCOMPARE(h.state.Partner, partner);
     QCOMPARE(h.state.Heslo, heslo);
     QCOMPARE(h.state.RID_MD, rid);
-    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Spustenie programu")});
-    const SqlRows row = h.fixture.query(QStringLiteral("select partner, verzia from logy"));
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Spustenie programu")});
+    const SqlRows row = h.fx.query(QStringLiteral("select partner, verzia from logy"));
     QCOMPARE(row.text(0, 0), partner);
     QCOMPARE(row.text(0, 1), QStringLiteral("9.9"));
     QVERIFY(h.dialogs.shown.isEmpty());
@@ -139,7 +139,7 @@ void TestStartup::damagedSettingsFileIsNamedAndReadAsDefaults()
     QCOMPARE(h.state.Partner, QStringLiteral("0"));
     QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).size(), 1);
     QVERIFY(h.dialogs.texts(QStringLiteral("inform")).first().contains(QStringLiteral("chýba sekcia [ZEF]")));
-    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Spustenie programu")});
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Spustenie programu")});
 }
 
 void TestStartup::unreachableDatabase_data()
@@ -235,7 +235,7 @@ void TestStartup::banners()
 
     ShellHarness h;
     for (const QStringList &row : rows)
-        h.fixture.execNative(QStringLiteral("INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz)"
+        h.fx.execNative(QStringLiteral("INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz)"
                                             " VALUES (?,?,?,?,?)"),
                              {row[0].toInt(), row[1], row[2].toInt(), row[3], row[4]});
 
@@ -254,7 +254,7 @@ void TestStartup::keepAliveTick()
     ShellHarness h;
     h.state.Partner = QStringLiteral("12345");
     keepCentralConnectionAlive(h.services);
-    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Partner: 12345-nastal timer...")});
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Partner: 12345-nastal timer...")});
 
     ShellHarness down(ShellHarness::Database::Unreachable);
     QVERIFY_THROWS_EXCEPTION(DbError, keepCentralConnectionAlive(down.services));

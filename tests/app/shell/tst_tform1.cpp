@@ -31,7 +31,7 @@ const QString kIdentifier = QStringLiteral("1627384950"); // partner 12345, pass
 
 void addDemoPartner(ShellHarness &h)
 {
-    h.fixture.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
                          QStringLiteral("Hlavná 1, Nitra"), QStringLiteral("501"));
 }
 
@@ -39,7 +39,7 @@ void addDemoPartner(ShellHarness &h)
 std::unique_ptr<TForm1> startWindow(ShellHarness &h, QStringList arguments = {QStringLiteral("zef")})
 {
     // The start-up tidies the current folder: let it tidy the test's own.
-    QDir::setCurrent(h.folder.path());
+    QDir::setCurrent(h.dir.path());
     auto form = std::make_unique<TForm1>(h.services, std::move(arguments));
     form->show();
     if (!QTest::qWaitFor([&] { return form->isStartupFinished(); }))
@@ -90,7 +90,7 @@ void TestTForm1::startWithoutSettingsFile()
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageUvod));
 
     QCOMPARE(h.state.Partner, QStringLiteral("0"));
-    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Spustenie programu")});
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Spustenie programu")});
     QVERIFY(h.dialogs.shown.isEmpty());
     QCOMPARE(form->TabSheet1->LB_Footer->text(), h.settings.supportContact() + QStringLiteral("   Verzia programu: 9.9"));
     QCOMPARE(form->LB_Verzia_Zalozka3->text(), QStringLiteral("9.9"));
@@ -112,7 +112,7 @@ void TestTForm1::startWithSettingsFile()
     QCOMPARE(h.state.Heslo, QStringLiteral("67890"));
     QCOMPARE(h.state.RID_MD, QStringLiteral("062000000"));
     QCOMPARE(h.state.ID_Partner, QStringLiteral("0"));
-    QCOMPARE(h.centralLog(), QStringList{QStringLiteral("Spustenie programu")});
+    QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Spustenie programu")});
     QVERIFY(h.dialogs.shown.isEmpty());
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageUvod));
 }
@@ -150,7 +150,7 @@ void TestTForm1::firstRunIdentificationThenOrderPage()
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageObjednavka));
     QCOMPARE(form->TabSheet2->LB_NazovPartnera->text(), QStringLiteral("(501) Potraviny Jana, Hlavná 1, Nitra"));
     QCOMPARE(h.state.Partner_Ext_Id, QStringLiteral("0620001"));
-    QCOMPARE(h.centralLog().last(), QStringLiteral("Objednanie tovaru"));
+    QCOMPARE(h.centralLogTexts().last(), QStringLiteral("Objednanie tovaru"));
     QVERIFY(form->TabSheet2->EB_Tovar->isEnabled());
     QVERIFY(!form->TabSheet2->EB_Pocet->isEnabled());
 }
@@ -224,7 +224,7 @@ void TestTForm1::unreachableDatabaseAtStart()
     // the chain controls) does not run.
     QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).size(), informs);
     QCOMPARE(h.dialogs.texts(QStringLiteral("error")).size(), 1);
-    QVERIFY(h.localLog().isEmpty());
+    QVERIFY(h.localLogTexts().isEmpty());
     QTest::qWait(20);
     QVERIFY(form->isVisible());
     QVERIFY(form->TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS->isHidden());
@@ -272,7 +272,7 @@ void TestTForm1::commandLineJobs()
     else
         QTest::qWait(50);
     QCOMPARE(form->isVisible(), !closes);
-    QCOMPARE(h.localLog(), localLog);
+    QCOMPARE(h.localLogTexts(), localLog);
     // Steps after the job still ran.
     QVERIFY(!form->TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS->isHidden());
     QVERIFY(h.dialogs.shown.isEmpty());
@@ -289,13 +289,13 @@ void TestTForm1::tabInEmptyGoodsBoxOnlyMovesFocus()
     click(form->TabSheet1->BT_IMG_Objednavka);
     QLineEdit *goods = form->TabSheet2->EB_Tovar;
     QTRY_VERIFY(goods->hasFocus());
-    const QStringList rowsBefore = h.centralLog();
+    const QStringList rowsBefore = h.centralLogTexts();
 
     QTest::keyClick(goods, Qt::Key_Tab);
 
     QVERIFY(!goods->hasFocus());
     QVERIFY(h.dialogs.shown.isEmpty());
-    QCOMPARE(h.centralLog(), rowsBefore);
+    QCOMPARE(h.centralLogTexts(), rowsBefore);
     QCOMPARE(form->TabSheet2->LB_Balenie->text(), QString());
 }
 
@@ -313,13 +313,13 @@ void TestTForm1::backButtons()
 
     click(form->TabSheet1->BT_IMG_Prehlady);
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PagePrehlady));
-    QCOMPARE(h.centralLog().last(), QStringLiteral("Otvorenie modulu Prehlady"));
+    QCOMPARE(h.centralLogTexts().last(), QStringLiteral("Otvorenie modulu Prehlady"));
     click(form->BT_IMG_Navrat_Prehlady);
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageUvod));
 
     click(form->TabSheet1->BT_IMG_CiselnikKariet);
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageCiselnikKariet));
-    QCOMPARE(h.centralLog().last(), QStringLiteral("Modul Ciselnik Kariet"));
+    QCOMPARE(h.centralLogTexts().last(), QStringLiteral("Modul Ciselnik Kariet"));
     click(form->Image4);
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageUvod));
     QVERIFY(h.dialogs.shown.isEmpty());
@@ -331,7 +331,7 @@ void TestTForm1::exitButtonLogsAndCloses()
     auto form = startWindow(h);
     click(form->TabSheet1->BT_IMG_Koniec);
     QVERIFY(!form->isVisible());
-    QCOMPARE(h.centralLog().last(), QStringLiteral("Ukoncenie programu"));
+    QCOMPARE(h.centralLogTexts().last(), QStringLiteral("Ukoncenie programu"));
 }
 
 void TestTForm1::keepAliveTimer()
@@ -340,7 +340,7 @@ void TestTForm1::keepAliveTimer()
     h.writeIdentifier(kIdentifier);
     auto form = startWindow(h);
     form->setKeepAliveInterval(10);
-    QTRY_VERIFY(h.centralLog().contains(QStringLiteral("Partner: 12345-nastal timer...")));
+    QTRY_VERIFY(h.centralLogTexts().contains(QStringLiteral("Partner: 12345-nastal timer...")));
     QVERIFY(h.dialogs.shown.isEmpty());
 }
 
@@ -359,7 +359,7 @@ void TestTForm1::startPageLinks()
 
     h.shell.result = false; // a program that cannot start is not reported
     QTest::mouseClick(page->IMG_AnyDesk, Qt::LeftButton);
-    QCOMPARE(h.shell.started, QStringList{QDir(h.folder.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
+    QCOMPARE(h.shell.started, QStringList{QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
     QVERIFY(h.dialogs.shown.isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -372,9 +372,9 @@ void TestTForm1::bannersFromTheDatabase()
     const QString unreachable = QStringLiteral("https://127.0.0.1:9/banner.png");
     const QString insert = QStringLiteral(
         "INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz) VALUES (?,?,?,?,?)");
-    h.fixture.execNative(insert, {-1, QStringLiteral("WebImage01Vlavo"), 1, unreachable, QString()});
-    h.fixture.execNative(insert, {12345, QStringLiteral("WebImage01Vlavo"), 0, unreachable, QString()});
-    h.fixture.execNative(insert, {-1, QStringLiteral("WebImage01Vpravo"), 1, unreachable, QStringLiteral("https://a")});
+    h.fx.execNative(insert, {-1, QStringLiteral("WebImage01Vlavo"), 1, unreachable, QString()});
+    h.fx.execNative(insert, {12345, QStringLiteral("WebImage01Vlavo"), 0, unreachable, QString()});
+    h.fx.execNative(insert, {-1, QStringLiteral("WebImage01Vpravo"), 1, unreachable, QStringLiteral("https://a")});
     auto form = startWindow(h);
 
     WebBanner *left = form->TabSheet1->WebImage01Vlavo;
