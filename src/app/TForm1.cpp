@@ -9,7 +9,7 @@
 #include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
-#include "app/widgets/WebBanner.h"
+#include "platform/WebImage.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
@@ -353,7 +353,7 @@ void TForm1::IMG_AnyDeskClick()
 void TForm1::NastavAppWeb()
 {
     const AppWebBanners banners = NacitajAppWeb(m_services.db, m_services.state.Partner);
-    auto apply = [](WebBanner *banner, const BannerSetting &setting) {
+    auto apply = [](WebImage *banner, const BannerSetting &setting) {
         if (!setting.configured)
             return;
         banner->setVisible(setting.visible);

@@ -3,6 +3,7 @@
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/PictureButton.h"
 #include "order/widgets/TFormInfoObrazok.h"
+#include "platform/WebImage.h"
 #include "order/widgets/TFormInfoOTovare.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/StartPage.h"
 
 #include "app/widgets/ShellLook.h"
-#include "app/widgets/WebBanner.h"
+#include "platform/WebImage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -203,7 +203,7 @@ void StartPage::buildLinks()
 void StartPage::buildBanners()
 {
     auto banner = [this](const QString &name, int x) {
-        auto *b = new WebBanner(this);
+        auto *b = new WebImage(this);
         b->setObjectName(name);
         b->setGeometry(x, 264, 150, 250);
         b->hide();

@@ -10,7 +10,7 @@ class QToolButton;
 namespace zef {
 
 class ClickableLabel;
-class WebBanner;
+class WebImage;
 
 // Page index 0 "1.Uvod": the four picture buttons, the logos and links, the
 // web banners, the footer, and the chain-administration controls of the
@@ -36,8 +36,8 @@ public:
     ClickableLabel *LB_www_zef = nullptr;
     ClickableLabel *IMG_AnyDesk = nullptr;
 
-    WebBanner *WebImage01Vlavo = nullptr;
-    WebBanner *WebImage01Vpravo = nullptr;
+    WebImage *WebImage01Vlavo = nullptr;
+    WebImage *WebImage01Vpravo = nullptr;
 
     QLabel *LB_Footer = nullptr;
 

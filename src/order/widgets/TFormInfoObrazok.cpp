@@ -1,13 +1,10 @@
 #include "order/widgets/TFormInfoObrazok.h"
 
 #include "order/widgets/OrderLook.h"
+#include "platform/WebImage.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPixmap>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace zef {
@@ -17,30 +14,23 @@ TFormInfoObrazok::TFormInfoObrazok(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormInfoObrazok"));
     orderlook::makeLightBlueDialog(this);
     setFixedSize(420, 420);
-    WebImage1 = new QLabel(this);
+    WebImage1 = new WebImage(this);
     WebImage1->setObjectName(QStringLiteral("WebImage1"));
     WebImage1->setGeometry(10, 10, 400, 400);
     WebImage1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WebImage1->setScaledContents(false);
     WebImage1->installEventFilter(this);
-    m_network = new QNetworkAccessManager(this);
-    connect(m_network, &QNetworkAccessManager::finished, this, &TFormInfoObrazok::downloaded);
+    // A missing or unreachable picture leaves the area empty.
+    connect(WebImage1, &WebImage::pictureLoaded, this, &TFormInfoObrazok::pictureLoaded);
 }
 
 void TFormInfoObrazok::load(const QUrl &url)
 {
-    if (m_reply)
-        m_reply->abort();
-    m_url = url;
-    WebImage1->clear();
-    if (!url.isValid() || url.isEmpty()) {
-        emit pictureLoaded(false);
-        return;
-    }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(15000);
-    m_reply = m_network->get(request);
+    WebImage1->setPictureUrl(url);
+}
+
+const QUrl &TFormInfoObrazok::pictureUrl() const
+{
+    return WebImage1->pictureUrl();
 }
 
 void TFormInfoObrazok::showPicture(const QUrl &url)
@@ -51,24 +41,7 @@ void TFormInfoObrazok::showPicture(const QUrl &url)
     // and clicks meanwhile.
     load(url);
     exec();
-    if (m_reply)
-        m_reply->abort();
-}
-
-void TFormInfoObrazok::downloaded(QNetworkReply *reply)
-{
-    reply->deleteLater();
-    if (reply != m_reply)
-        return; // an earlier picture, no longer wanted
-    m_reply = nullptr;
-    QPixmap picture;
-    const bool ok = reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll());
-    // A missing or unreachable picture leaves the area empty.
-    if (ok)
-        WebImage1->setPixmap(picture);
-    else
-        WebImage1->clear();
-    emit pictureLoaded(ok);
+    WebImage1->setPictureUrl(QUrl()); // a download still under way is no longer wanted
 }
 
 bool TFormInfoObrazok::eventFilter(QObject *watched, QEvent *event)

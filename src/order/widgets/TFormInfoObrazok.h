@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QUrl>
 
-class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace zef {
+
+class WebImage;
 
 // The goods picture: downloads the picture while the window shows, so the
 // program never waits on the network; Esc or a click closes it.
@@ -21,22 +18,15 @@ public:
     void showPicture(const QUrl &url);
     // Starts the download only (the window shows it when it arrives).
     void load(const QUrl &url);
-    const QUrl &pictureUrl() const { return m_url; }
+    const QUrl &pictureUrl() const;
 
-    QLabel *WebImage1 = nullptr;
+    WebImage *WebImage1 = nullptr;
 
 signals:
     void pictureLoaded(bool ok);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void downloaded(QNetworkReply *reply);
-
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    QUrl m_url;
 };
 
 } // namespace zef

@@ -3,7 +3,7 @@
 #include "app/TForm1.h"
 #include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
-#include "app/widgets/WebBanner.h"
+#include "platform/WebImage.h"
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/PictureButton.h"
 
@@ -377,8 +377,8 @@ void TestTForm1::bannersFromTheDatabase()
     h.fx.execNative(insert, {-1, QStringLiteral("WebImage01Vpravo"), 1, unreachable, QStringLiteral("https://a")});
     auto form = startWindow(h);
 
-    WebBanner *left = form->TabSheet1->WebImage01Vlavo;
-    WebBanner *right = form->TabSheet1->WebImage01Vpravo;
+    WebImage *left = form->TabSheet1->WebImage01Vlavo;
+    WebImage *right = form->TabSheet1->WebImage01Vpravo;
     QVERIFY(left->isHidden());
     QVERIFY(right->isVisible());
     QCOMPARE(right->cursor().shape(), Qt::PointingHandCursor);

@@ -9,13 +9,13 @@ class QNetworkReply;
 
 namespace zef {
 
-// A web picture of the start page: the picture arrives from its https
-// address in the background, so the window never waits on the network. A
-// picture that cannot be downloaded leaves the banner empty.
-class WebBanner : public QLabel {
+// A picture control that shows the picture at an https address: the picture
+// arrives in the background, so the window never waits on the network. A
+// picture that cannot be downloaded leaves the control empty.
+class WebImage : public QLabel {
     Q_OBJECT
 public:
-    explicit WebBanner(QWidget *parent = nullptr);
+    explicit WebImage(QWidget *parent = nullptr);
 
     // Starts the download of the picture (an empty address clears it).
     void setPictureUrl(const QUrl &url);

@@ -1,4 +1,4 @@
-#include "app/widgets/WebBanner.h"
+#include "platform/WebImage.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,13 +10,13 @@ namespace {
 constexpr int kDownloadTimeoutMs = 15000;
 }
 
-WebBanner::WebBanner(QWidget *parent) : QLabel(parent)
+WebImage::WebImage(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setScaledContents(false);
 }
 
-void WebBanner::setPictureUrl(const QUrl &url)
+void WebImage::setPictureUrl(const QUrl &url)
 {
     if (m_reply) {
         m_reply->disconnect(this);
@@ -25,8 +25,10 @@ void WebBanner::setPictureUrl(const QUrl &url)
     }
     m_url = url;
     clear();
-    if (url.isEmpty() || !url.isValid())
+    if (url.isEmpty() || !url.isValid()) {
+        emit pictureLoaded(false);
         return;
+    }
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
@@ -37,7 +39,7 @@ void WebBanner::setPictureUrl(const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloaded(reply); });
 }
 
-void WebBanner::downloaded(QNetworkReply *reply)
+void WebImage::downloaded(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (reply != m_reply)
