@@ -251,15 +251,20 @@ void TForm1::BT_IMG_ImportClick()
     });
 }
 
+std::optional<PartnerRow> TForm1::identifiedPartner()
+{
+    PartnerLogin login(m_services);
+    if (!m_services.state.isIdentified()) {
+        login.identifyFirstRun();
+        return std::nullopt;
+    }
+    return login.confirmPartner();
+}
+
 void TForm1::BT_IMG_ObjednavkaClick()
 {
     runAction([this] {
-        PartnerLogin login(m_services);
-        if (!m_services.state.isIdentified()) {
-            login.identifyFirstRun();
-            return;
-        }
-        const std::optional<PartnerRow> partner = login.confirmPartner();
+        const std::optional<PartnerRow> partner = identifiedPartner();
         if (!partner)
             return;
         m_services.Logovanie(QStringLiteral("Objednanie tovaru"));
@@ -282,12 +287,7 @@ void TForm1::BT_IMG_PrehladyClick()
 void TForm1::BT_IMG_CiselnikKarietClick()
 {
     runAction([this] {
-        PartnerLogin login(m_services);
-        if (!m_services.state.isIdentified()) {
-            login.identifyFirstRun();
-            return;
-        }
-        const std::optional<PartnerRow> partner = login.confirmPartner();
+        const std::optional<PartnerRow> partner = identifiedPartner();
         if (!partner)
             return;
         m_services.Logovanie(QStringLiteral("Modul Ciselnik Kariet"));

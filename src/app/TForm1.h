@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/CommandLineJobs.h"
+#include "app/PartnerLogin.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTabWidget;
@@ -90,6 +92,9 @@ private:
     JobOperations jobOperations();
     void showPage(Page page);
     void notAvailableYet(const QString &operation);
+    // The partner behind the order and card-register buttons: asks for the
+    // identifier on the first run (and gives none), else checks the stored one.
+    std::optional<PartnerRow> identifiedPartner();
 
     Services &m_services;
     QStringList m_arguments;
