@@ -3,7 +3,7 @@
 // sent orders (the unattended job "import FILE"). Each run starts from a
 // fresh database; only the import itself is timed.
 
-#include "app/Services.h"
+#include "BenchServices.h"
 #include "centraldb/embedded/DemoData.h"
 #include "import/OrderImport.h"
 #include "platform/CodePage.h"
@@ -24,33 +24,6 @@ namespace {
 
 constexpr int kShops = 100;
 constexpr int kGoodsPerShop = 100;
-
-// An unattended run: nobody answers; every message is counted.
-class HeadlessDialogs : public Dialogs {
-public:
-    void inform(const QString &) override { ++messages; }
-    void error(const QString &) override { ++messages; }
-    bool confirm(const QString &) override { ++messages; return false; }
-    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void processEvents() override { QCoreApplication::processEvents(); }
-    ProgressDisplay &progress() override { return m_progress; }
-    int messages = 0;
-
-private:
-    class : public ProgressDisplay {
-        void start(const QString &, int) override {}
-        void step(int, const QString &) override {}
-        void finish() override {}
-    } m_progress;
-};
-
-class NoShell : public Shell {
-public:
-    bool open(const QString &) override { return true; }
-    bool startProgram(const QString &, const QStringList &) override { return true; }
-};
 
 QString identifierOf(const QString &partner, const QString &heslo)
 {
@@ -111,19 +84,14 @@ void BM_BulkImport(benchmark::State &benchState)
 {
     for (auto _ : benchState) {
         Run run;
-        RunState state;
+        // An unattended run: nobody answers a question.
+        benchsupport::BenchServices b(*run.db, run.clock, run.dir.path(), false);
+        RunState &state = b.state;
         state.splitIdentifier(QString::fromLatin1(embedded::kDemoIdentifier));
         state.CenyOnline = true;
         state.RID_MD = QStringLiteral("062000101");
         state.ID_Partner = QStringLiteral("50101");
-        AppSettings settings(run.dir.filePath(QStringLiteral("zef.ini")));
-        HeadlessDialogs dialogs;
-        NoShell shell;
-        RegionalFormat regional(QLocale(QStringLiteral("sk_SK")));
-        LocalLog localLog(run.dir.filePath(QStringLiteral("zef.log")), run.clock);
-        ServerParams params(*run.db, state, dialogs);
-        CentralLog centralLog(*run.db, state, dialogs);
-        Services services{state, settings, *run.db, dialogs, shell, run.clock, regional, localLog, params, centralLog};
+        Services &services = b.services;
         OrderImport import(services);
 
         QElapsedTimer timer;
@@ -134,7 +102,7 @@ void BM_BulkImport(benchmark::State &benchState)
 
         const int orders = run.db->query(QStringLiteral("select count(*) from obj_l where partner>60000")).firstText().toInt();
         const int pending = run.db->query(QStringLiteral("select count(*) from objimport")).firstText().toInt();
-        if (!ran || orders != kShops || pending != 0 || dialogs.messages != 0) {
+        if (!ran || orders != kShops || pending != 0 || b.dialogs.messages != 0) {
             benchState.SkipWithError("the import did not send one order per shop");
             break;
         }

@@ -5,7 +5,7 @@
 // Each benchmark runs single operations (one per repetition) with changing
 // goods; the medians over the repetitions are the figures to read.
 
-#include "app/Services.h"
+#include "BenchServices.h"
 #include "app/SettingsLoader.h"
 #include "centraldb/embedded/DemoData.h"
 #include "order/GoodsLookup.h"
@@ -29,33 +29,6 @@ namespace {
 constexpr int kCards = 100000;
 constexpr int kOrderItems = 300;
 constexpr int kRepetitions = 51;
-
-// Nobody sits at the bench: every question is answered Yes.
-class YesDialogs : public Dialogs {
-public:
-    void inform(const QString &) override { ++messages; }
-    void error(const QString &) override { ++messages; }
-    bool confirm(const QString &) override { return true; }
-    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void processEvents() override {}
-    ProgressDisplay &progress() override { return m_progress; }
-    int messages = 0;
-
-private:
-    class : public ProgressDisplay {
-        void start(const QString &, int) override {}
-        void step(int, const QString &) override {}
-        void finish() override {}
-    } m_progress;
-};
-
-class NoShell : public Shell {
-public:
-    bool open(const QString &) override { return true; }
-    bool startProgram(const QString &, const QStringList &) override { return true; }
-};
 
 // A chooser that takes the first of the rows it would show.
 class FirstRowChooser : public GoodsChooser {
@@ -82,15 +55,9 @@ struct Bench {
     QTemporaryDir dir;
     SystemClock clock;
     std::unique_ptr<CentralDb> db;
-    RunState state;
-    std::unique_ptr<AppSettings> settings;
-    YesDialogs dialogs;
-    NoShell shell;
-    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
-    std::unique_ptr<LocalLog> localLog;
-    std::unique_ptr<ServerParams> params;
-    std::unique_ptr<CentralLog> centralLog;
-    std::unique_ptr<Services> services;
+    // Nobody sits at the bench: every question is answered Yes.
+    std::unique_ptr<benchsupport::BenchServices> run;
+    Services *services = nullptr;
 
     QStringList barcodes, internalCodes, words, orderable;
 
@@ -105,12 +72,9 @@ struct Bench {
         options.cards = kCards;
         embedded::createDemoData(*db, options);
 
-        settings = std::make_unique<AppSettings>(dir.filePath(QStringLiteral("zef.ini")));
-        localLog = std::make_unique<LocalLog>(dir.filePath(QStringLiteral("zef.log")), clock);
-        params = std::make_unique<ServerParams>(*db, state, dialogs);
-        centralLog = std::make_unique<CentralLog>(*db, state, dialogs);
-        services = std::make_unique<Services>(Services{state, *settings, *db, dialogs, shell, clock, regional,
-                                                       *localLog, *params, *centralLog});
+        run = std::make_unique<benchsupport::BenchServices>(*db, clock, dir.path(), true);
+        services = &run->services;
+        RunState &state = run->state;
         state.splitIdentifier(QString::fromLatin1(embedded::kDemoIdentifier));
         NacitajCenyOnlineAMiestoDodania(*services);
         state.Partner_Ext_Id = db->query(QStringLiteral("select ext_id from partneri where id=:p"),
@@ -137,7 +101,7 @@ struct Bench {
     // The working order of kOrderItems goods, built without timing.
     void fillWorkingOrder()
     {
-        db->exec(QStringLiteral("delete from obj where partner=:p"), {{QStringLiteral("p"), state.Partner}});
+        db->exec(QStringLiteral("delete from obj where partner=:p"), {{QStringLiteral("p"), run->state.Partner}});
         OrderEntry entry(*services);
         for (int i = 0; i < kOrderItems; ++i)
             entry.VlozTovarDoObj(orderable.at(i % orderable.size()), QString::number(1 + i % 7));
@@ -226,7 +190,7 @@ void BM_QuantityPlusRefresh300(benchmark::State &state)
     const QString kodId = b.orderable.at(next % kOrderItems % b.orderable.size());
     const QString pocet = QString::number(1 + next % 11);
     ++next;
-    WorkingOrderModel model(b.regional);
+    WorkingOrderModel model(b.run->regional);
     timeOnce(state, [&] {
         OrderEntry(*b.services).VlozTovarDoObj(kodId, pocet);
         WorkingOrder order(*b.services);
@@ -245,7 +209,7 @@ void BM_Send300(benchmark::State &state)
         timer.start();
         const auto result = OrderSending(*b.services).OdoslatObjednavku({});
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (result != OrderSending::SendResult::Sent || b.state.NewCisloObjVlozenej.isEmpty())
+        if (result != OrderSending::SendResult::Sent || b.run->state.NewCisloObjVlozenej.isEmpty())
             state.SkipWithError("order not sent");
     }
 }
