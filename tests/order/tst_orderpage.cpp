@@ -210,6 +210,11 @@ void TestOrderPage::quantityBoxTakesDigitsOnly()
              QStringList{QStringLiteral("Prosím opravte počet kusov na objednanie.")});
     QCOMPARE(page->EB_Pocet->text(), QStringLiteral("123456"));
     QCOMPARE(h->items(), QStringList());
+
+    // Tab is no typed character: it moves the focus on.
+    QVERIFY(page->EB_Pocet->hasFocus());
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Tab);
+    QVERIFY(!page->EB_Pocet->hasFocus());
 }
 
 void TestOrderPage::tabRunsTheLookupOnTheTypedText()
@@ -365,6 +370,13 @@ void TestOrderPage::hintUnderTheMouse()
     QApplication::sendEvent(page->DBGrid1->viewport(), &move);
     QVERIFY(page->DBGrid1->toolTip().startsWith(
         QStringLiteral("Kód tovaru: <b>4711</b><br>Názov tovaru: <b>Minerálka jemne perlivá</b><br>Balenie: <b>6</b>")));
+
+    // Once the order is emptied the hint of the deleted item is gone.
+    h->dialogs.answerConfirm(true);
+    QTest::mouseClick(page->BT_IMG_VymazCelu, Qt::LeftButton);
+    QCOMPARE(page->orderModel()->rowCount(), 0);
+    QApplication::sendEvent(page->DBGrid1->viewport(), &move);
+    QVERIFY(page->DBGrid1->toolTip().isEmpty());
 }
 
 void TestOrderPage::noteDialogSwallowsQuotes()

@@ -49,7 +49,10 @@ public:
     }
     Result choose(const QString &fulltext) override
     {
-        return m_form.choose(m_lookup, fulltext, m_goodsBox.window()->geometry().topLeft(), m_goodsBox.width());
+        // Placed from the main window's outer corner, frame included, so it
+        // lies over the goods box.
+        return m_form.choose(m_lookup, fulltext, m_goodsBox.window()->frameGeometry().topLeft(),
+                             m_goodsBox.width());
     }
 
 private:
@@ -551,13 +554,15 @@ void OrderPage::DBGrid1DblClick()
 
 void OrderPage::DBGrid1MouseMove(const QPoint &pos)
 {
-    const QModelIndex index = DBGrid1->indexAt(pos);
-    if (!index.isValid())
-        return;
+    // An emptied order must not keep showing the hint of an item it no
+    // longer holds.
     if (m_model->rowCount() == 0) {
         DBGrid1->setToolTip(QString());
         return;
     }
+    const QModelIndex index = DBGrid1->indexAt(pos);
+    if (!index.isValid())
+        return;
     const QString hint = WorkingOrder(m_services).hintHtml(m_model->sqlRows(), index.row());
     DBGrid1->setToolTip(hint);
     QToolTip::showText(DBGrid1->viewport()->mapToGlobal(pos), hint, DBGrid1);

@@ -12,7 +12,8 @@ bool isRefusedQuantityKey(const QKeyEvent *event)
     for (const QChar c : text) {
         if (c.isDigit() && c.unicode() < 128)
             continue;
-        if (c == u'\b' || c == u'\r' || c == u'\n' || c == u'\x1b')
+        // Tab moves the focus on; it is no character typed into the box.
+        if (c == u'\b' || c == u'\r' || c == u'\n' || c == u'\x1b' || c == u'\t')
             continue;
         return true;
     }
