@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace zef {
 
@@ -341,7 +342,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     if (state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek)
         db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
 
-    ProgressScope progress(m_window);
+    std::optional<ProgressScope> progress(std::in_place, m_window);
     m_window.setLabel1(QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
     m_window.setLabel2(QString());
     m_window.setLabel3(QString());
@@ -369,6 +370,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     }
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - koniec"));
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - koniec"));
+    progress.reset(); // the window closes before the pending lines are removed
 
     db.exec(kDeletePending, {{QStringLiteral("partner"), partner}});
     transaction.commit();
