@@ -45,7 +45,10 @@ void PremenovanieVelkychLogov(const QString &folder, LocalLog &log, const Clock 
     log.LogovanieSubor(QStringLiteral("LOG subor je velky, premenovavam na: ") + stamp);
     const QString archive = QDir(folder).filePath(
         QStringLiteral("zef.log-") + clock.now().toString(QStringLiteral("yyyyMMdd HHmm")) + QStringLiteral(".log"));
-    QFile::rename(current, archive); // a failed move is ignored
+    // A failed move is not reported; the old log then stays as it is (starting
+    // it anew would throw its lines away) and the next start tries again.
+    if (!QFile::rename(current, archive))
+        return;
     QFile fresh(current);
     if (fresh.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fresh.close();
@@ -54,14 +57,18 @@ void PremenovanieVelkychLogov(const QString &folder, LocalLog &log, const Clock 
 int ZmazStarsieSuboryAkoXDni(const QString &AFileMask, quint16 AOlderThanDays, bool AFailOnError,
                              const Clock &clock)
 {
-    const QDateTime today(clock.today(), QTime(0, 0));
+    // Ages are counted on the wall clock, as the person sees the dates: a day
+    // with a daylight-saving change still counts as one whole day.
+    const QDateTime today(clock.today(), QTime(0, 0), Qt::UTC);
     const QFileInfo maskInfo(AFileMask);
     const QDir folder = maskInfo.dir();
     int count = 0;
     const QFileInfoList entries = folder.entryInfoList(
         QStringList{maskInfo.fileName()}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        const double days = entry.lastModified().msecsTo(today) / 86400000.0;
+        const QDateTime written = entry.lastModified();
+        const QDateTime writtenOnWallClock(written.date(), written.time(), Qt::UTC);
+        const double days = writtenOnWallClock.msecsTo(today) / 86400000.0;
         const qint64 age = qint64(std::trunc(days));
         if (age + 1 > qint64(AOlderThanDays)) {
             const QString path = folder.filePath(entry.fileName());

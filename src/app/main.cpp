@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
 
     zef::SystemClock clock;
     zef::RegionalFormat regional = zef::RegionalFormat::fromName(settings.locale());
-    zef::LocalLog localLog(folder.filePath(QStringLiteral("zef.log")), clock);
+    zef::LocalLog localLog(folder.filePath(executable.completeBaseName() + QStringLiteral(".log")), clock);
     // Without a screen (a scheduler's headless job) nobody can answer a
     // message box: messages go to zef.log instead of waiting forever.
     const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen")

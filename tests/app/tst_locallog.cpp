@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 using namespace zef;
 
 class TestLocalLog : public QObject {
@@ -29,6 +31,13 @@ class TestLocalLog : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Day ages are wall-clock days; a zone with daylight saving shows it.
+        qputenv("TZ", "Europe/Bratislava");
+        tzset();
+    }
+
     void lineFormatIsAnsiCrLfAndAppended()
     {
         QTemporaryDir dir;
@@ -84,6 +93,19 @@ private slots:
         }
     }
 
+    void failedMoveKeepsTheLog()
+    {
+        QTemporaryDir dir;
+        FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(14, 7)));
+        const QString current = dir.filePath(QStringLiteral("zef.log"));
+        writeFile(current, 1000001);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zef.log-20260305 1407.log"))); // the move cannot land
+        LocalLog log(current, clock);
+        PremenovanieVelkychLogov(dir.path(), log, clock);
+        QVERIFY(ZistiVelkostSuboru(current) > 1000001);
+        QVERIFY(readAll(current).endsWith(": LOG subor je velky, premenovavam na: zef.log-20260305 1407\r\n"));
+    }
+
     void housekeepingByDayAge_data()
     {
         QTest::addColumn<QDateTime>("written");
@@ -94,6 +116,9 @@ private slots:
         QTest::newRow("during the 1st survives the 6th") << duringFirst << QDate(2026, 3, 6) << false;
         QTest::newRow("during the 1st goes on the 7th") << duringFirst << QDate(2026, 3, 7) << true;
         QTest::newRow("midnight of the 1st goes on the 6th") << midnightFirst << QDate(2026, 3, 6) << true;
+        // Summer time begins on 29 March 2026: the 27th to 1 April are still five days.
+        QTest::newRow("midnight five days back across summer time")
+            << QDateTime(QDate(2026, 3, 27), QTime(0, 0)) << QDate(2026, 4, 1) << true;
         QTest::newRow("yesterday survives") << QDateTime(QDate(2026, 3, 5), QTime(23, 0)) << QDate(2026, 3, 6)
                                             << false;
     }
