@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTimer>
 
 #include <exception>
@@ -64,6 +66,10 @@ int main(int argc, char *argv[])
     ZefApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEF Objednávanie"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEF Objednávanie"));
+    // The program speaks Slovak: Qt's own buttons and file dialogs too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
 
     // zef.ini and zef.log live beside the executable.
     const QFileInfo executable(QCoreApplication::applicationFilePath());

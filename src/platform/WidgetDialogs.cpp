@@ -82,10 +82,13 @@ bool WidgetDialogs::confirm(const QString &text)
 QString WidgetDialogs::inputBox(const QString &title, const QString &prompt,
                                 const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
-    return ok ? text : defaultText;
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Zrušiť"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
 
 QString WidgetDialogs::openFileName(const QString &title, const QString &filter)

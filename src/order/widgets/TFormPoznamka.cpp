@@ -27,8 +27,9 @@ TFormPoznamka::TFormPoznamka(QWidget *parent) : QDialog(parent)
 
     LB_Popis = new QLabel(QStringLiteral("Ak máte doplňujúce informácie k objednávke, zadajte ich prosím..."), panel);
     LB_Popis->setObjectName(QStringLiteral("LB_Popis"));
-    LB_Popis->setFont(orderlook::tahoma(13, true));
-    LB_Popis->setGeometry(14, 12, 456, 22);
+    LB_Popis->setFont(orderlook::tahoma(12, true));
+    LB_Popis->setGeometry(14, 8, 456, 30);
+    LB_Popis->setWordWrap(true); // the whole sentence, whatever the font in use
 
     MemoPoznamka = new QPlainTextEdit(panel);
     MemoPoznamka->setObjectName(QStringLiteral("MemoPoznamka"));
