@@ -117,9 +117,12 @@ void CentralDb::Transaction::commit()
         return;
     if (!m_db.m_impl->driver || m_db.m_impl->transactionDepth == 0)
         throw DbError(QStringLiteral("Transakcia na centrálnej databáze už nie je otvorená."));
+    // Counted as done only once the commit went through: a commit that fails
+    // (a full disk, a check made at commit) leaves the unit open, and leaving
+    // scope must then roll it back instead of keeping the writer's lock.
+    m_db.m_impl->driver->commit(m_db.m_impl->transactionDepth - 1);
     --m_db.m_impl->transactionDepth;
     m_done = true;
-    m_db.m_impl->driver->commit(m_db.m_impl->transactionDepth);
 }
 
 } // namespace zef

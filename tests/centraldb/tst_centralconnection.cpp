@@ -24,6 +24,7 @@ private slots:
     void corruptFileGivesClearError();
     void missingFolderGivesClearError();
     void transactionRollsBackWhenLeftUncommitted();
+    void failedCommitRollsBack();
     void anonymousBlockCallsRoutine();
     void failingBlockLeavesNoWrites();
     void nlsSortSetsCzechOrder();
@@ -210,6 +211,27 @@ void TestCentralConnection::transactionRollsBackWhenLeftUncommitted()
         CentralDb::Transaction dropped(fx.db());
         fx.exec(QStringLiteral("insert into obj_l(id, partner) values (3, 12345)"));
     }
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_l")).firstText(), QStringLiteral("1"));
+}
+
+void TestCentralConnection::failedCommitRollsBack()
+{
+    CentralDbFixture fx;
+    // A check that only the commit makes (as a full disk would make the
+    // commit itself fail): the unit must not stay open holding the lock.
+    fx.execNative(QStringLiteral("CREATE TABLE skusobny_rodic (id INTEGER PRIMARY KEY)"));
+    fx.execNative(QStringLiteral("CREATE TABLE skusobne_dieta (rodic INTEGER REFERENCES skusobny_rodic(id)"
+                                 " DEFERRABLE INITIALLY DEFERRED)"));
+    {
+        CentralDb::Transaction transaction(fx.db());
+        fx.exec(QStringLiteral("insert into obj_l(id, partner) values (1, 12345)"));
+        fx.exec(QStringLiteral("insert into skusobne_dieta(rodic) values (7)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, transaction.commit());
+    }
+    QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_l")).firstText(), QStringLiteral("0"));
+    CentralDb::Transaction next(fx.db());
+    fx.exec(QStringLiteral("insert into obj_l(id, partner) values (2, 12345)"));
+    next.commit();
     QCOMPARE(fx.query(QStringLiteral("select count(*) from obj_l")).firstText(), QStringLiteral("1"));
 }
 
