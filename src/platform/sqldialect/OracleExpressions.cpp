@@ -80,6 +80,7 @@ OracleTranslator::Expr OracleTranslator::conjunction()
 
 OracleTranslator::Expr OracleTranslator::negation()
 {
+    const NestingGuard nesting(*this);
     if (acceptWord("not")) {
         const Expr operand = negation();
         return Expr{QStringLiteral("(NOT ") + operand.sql + u')', ValueType::Unknown};
@@ -194,6 +195,7 @@ OracleTranslator::Expr OracleTranslator::multiplicative()
 
 OracleTranslator::Expr OracleTranslator::unary()
 {
+    const NestingGuard nesting(*this);
     if (acceptSymbol("+"))
         return unary();
     if (acceptSymbol("-")) {

@@ -15,6 +15,9 @@ const char *const kReservedWords[] = {
     "all", "unique", "asc", "desc", "nulls", "into", "values", "set", "escape", "prior", "connect",
     "start", "with", "for", "by", "limit", "offset", "fetch", "returning", "any", "some"};
 
+// About a hundred levels of parentheses; the program's statements nest a few.
+constexpr int kMaxNesting = 200;
+
 QString keywordList(const QList<OracleToken> &tokens, int from, int count)
 {
     QStringList words;
@@ -31,6 +34,13 @@ QString keywordList(const QList<OracleToken> &tokens, int from, int count)
 OracleTranslator::OracleTranslator(const QString &oracleSql, QSet<QString> dateColumns)
     : m_sql(oracleSql), m_tokens(tokenizeOracle(oracleSql)), m_dateColumns(std::move(dateColumns))
 {
+}
+
+OracleTranslator::NestingGuard::NestingGuard(OracleTranslator &translator) : m_translator(translator)
+{
+    if (m_translator.m_nesting >= kMaxNesting)
+        m_translator.fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxNesting / 2));
+    ++m_translator.m_nesting;
 }
 
 // ---- token cursor -------------------------------------------------------
@@ -190,6 +200,7 @@ OracleTranslation OracleTranslator::callBlock()
 
 QString OracleTranslator::selectStatement()
 {
+    const NestingGuard nesting(*this);
     QStringList parts;
     bool blockOrderBy = false;
     int members = 0;

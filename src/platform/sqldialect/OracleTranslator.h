@@ -85,7 +85,22 @@ private:
     [[noreturn]] void fail(const QString &what) const;
     [[noreturn]] void unexpected(const QString &expected) const;
 
+    // Each level of nesting (parentheses, NOT, a sign, a subquery) costs stack:
+    // a statement nested far beyond any the program sends is refused instead
+    // of exhausting the stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(OracleTranslator &translator);
+        ~NestingGuard() { --m_translator.m_nesting; }
+        NestingGuard(const NestingGuard &) = delete;
+        NestingGuard &operator=(const NestingGuard &) = delete;
+
+    private:
+        OracleTranslator &m_translator;
+    };
+
     QString m_sql;
+    int m_nesting = 0;
     QList<OracleToken> m_tokens;
     int m_pos = 0;
     QSet<QString> m_dateColumns;

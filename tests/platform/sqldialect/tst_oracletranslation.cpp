@@ -135,6 +135,17 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow_data()
     QTest::newRow("date plus date") << "select sysdate + sysdate from dual" << "date plus date";
     QTest::newRow("table alias with AS") << "select a from t as x" << "AS before a table alias";
     QTest::newRow("empty") << "   " << "empty statement";
+    // Nested far beyond any real statement: refused, never a stack overflow.
+    const int deep = 20000;
+    QTest::newRow("deep parentheses") << "select " + QString(deep, u'(') + '1' + QString(deep, u')') + " from dual"
+                                      << "nesting";
+    QTest::newRow("deep signs") << "select " + QStringLiteral("- ").repeated(deep) + "1 from dual"
+                                << "nesting";
+    QTest::newRow("deep not") << "select 1 from dual where " + QStringLiteral("not ").repeated(deep) + "1=1"
+                              << "nesting";
+    QTest::newRow("deep subqueries") << QStringLiteral("select * from (").repeated(deep) + "select 1 from dual"
+                                            + QString(deep, u')')
+                                     << "nesting";
 }
 
 void TestOracleTranslation::refusesWhatItDoesNotKnow()
