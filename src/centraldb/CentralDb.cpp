@@ -8,6 +8,8 @@ struct CentralDb::Impl {
     std::unique_ptr<CentralDriver> driver;
     QSqlDatabase connection;
     int transactionDepth = 0;
+    // The move to the alternate alias waits for the open unit of work to end.
+    bool reopenWhenUnitEnds = false;
 };
 
 CentralDb::CentralDb(CentralDbConfig config, const Clock &clock)
@@ -57,6 +59,7 @@ void CentralDb::close()
     m_impl->driver->close();
     m_impl->driver.reset();
     m_impl->transactionDepth = 0;
+    m_impl->reopenWhenUnitEnds = false;
 }
 
 CentralDb::Result CentralDb::run(const QString &oracleSql, const QVariantMap &binds)
@@ -81,8 +84,22 @@ void CentralDb::switchToAlternateAlias()
     // The embedded database has one file and no aliases: the flag is kept so
     // the run behaves alike on both routes, but the connection stays, so a
     // failed parameter lookup inside a unit of work does not end that unit.
-    if (!isEmbedded())
+    if (isEmbedded())
+        return;
+    // Closing inside a unit of work would leave its remaining statements to
+    // run in autocommit on a new session: the unit ends first.
+    if (m_impl->transactionDepth > 0)
+        m_impl->reopenWhenUnitEnds = true;
+    else
         close();
+}
+
+void CentralDb::unitEnded()
+{
+    if (m_impl->transactionDepth == 0 && m_impl->reopenWhenUnitEnds) {
+        m_impl->reopenWhenUnitEnds = false;
+        close();
+    }
 }
 
 QSqlDatabase CentralDb::connection()
@@ -109,6 +126,7 @@ CentralDb::Transaction::~Transaction()
         // Leaving scope because of an error already on its way: a failed
         // rollback must not replace it.
     }
+    m_db.unitEnded();
 }
 
 void CentralDb::Transaction::commit()
@@ -123,6 +141,7 @@ void CentralDb::Transaction::commit()
     m_db.m_impl->driver->commit(m_db.m_impl->transactionDepth - 1);
     --m_db.m_impl->transactionDepth;
     m_done = true;
+    m_db.unitEnded();
 }
 
 } // namespace zef

@@ -116,6 +116,10 @@ public:
     struct Impl;
 
 private:
+    // After the outermost unit of work ended: a pending move to the
+    // alternate alias takes place now.
+    void unitEnded();
+
     CentralDbConfig m_config;
     const Clock &m_clock;
     bool m_alternate = false;

@@ -48,7 +48,7 @@ QStringList bindNamesIn(const QString &sql)
     return names;
 }
 
-QVariant bindValue(const QVariantMap &binds, const QString &name)
+QVariant bindValue(const QVariantMap &binds, const QString &name, const QString &oracleSql)
 {
     for (auto it = binds.constBegin(); it != binds.constEnd(); ++it) {
         QString key = it.key();
@@ -61,7 +61,8 @@ QVariant bindValue(const QVariantMap &binds, const QString &name)
             return value;
         }
     }
-    return QVariant(QMetaType(QMetaType::QString));
+    // As on the embedded route: a value the caller forgot is an error, never a silent NULL.
+    throw DbError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), oracleSql);
 }
 
 class OracleDriver final : public CentralDriver {
@@ -133,7 +134,7 @@ CentralDb::Result OracleDriver::run(const QString &oracleSql, const QVariantMap 
     if (!query.prepare(oracleSql))
         throw DbError(query.lastError().text(), oracleSql);
     for (const QString &name : bindNamesIn(oracleSql))
-        query.bindValue(QLatin1Char(':') + name, bindValue(binds, name));
+        query.bindValue(QLatin1Char(':') + name, bindValue(binds, name, oracleSql));
     if (!query.exec())
         throw DbError(query.lastError().text(), oracleSql);
 

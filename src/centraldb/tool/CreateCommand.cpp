@@ -5,6 +5,7 @@
 #include "centraldb/embedded/EmbeddedFiles.h"
 #include "platform/Clock.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zef::tool {
@@ -71,6 +72,10 @@ int createCommand(const QStringList &arguments)
         }
     } catch (const Error &error) {
         writeError(error.message());
+        // A half-made database would block the next attempt: nothing stays.
+        for (const QString &made : {file, embedded::keltoFileFor(file)})
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(made + QLatin1String(suffix));
         return 1;
     }
     return 0;
