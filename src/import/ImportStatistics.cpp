@@ -1,6 +1,7 @@
 #include "import/ImportStatistics.h"
 
 #include "app/Services.h"
+#include "centraldb/NumberBind.h"
 #include "platform/CodePage.h"
 
 #include <QDir>
@@ -45,12 +46,6 @@ const QString kRecentImportOrders = QStringLiteral(
     "c_stamp.getuserc@kelto(ol.i_stamp)=1000 and ol.partner=34943 and ol.suma_m>0 \n"
     "group by ol.datum,ol.id,ol.partner, ol.pocet_pol,ol.miesto_dod,ol.suma_m order by ol.id");
 
-QVariant numberBind(const QString &text)
-{
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(text);
-}
 
 } // namespace
 

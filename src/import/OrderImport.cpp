@@ -1,6 +1,7 @@
 #include "import/OrderImport.h"
 
 #include "app/Services.h"
+#include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 
@@ -55,15 +56,6 @@ const QString kResumeQuestion =
                      "objednávok zo súboru sa zruší.")
     + QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
 
-// A number kept as text in the run state (partner, kod_id) is bound as a
-// number, so it compares as the central database compares it; anything else
-// is bound as the text it is and matches nothing.
-QVariant numberBind(const QString &text)
-{
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(text);
-}
 
 // A summed quantity as the whole number of pieces it must be.
 bool wholeNumber(const QVariant &value, qint64 *result)

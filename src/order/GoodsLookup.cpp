@@ -2,7 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/Services.h"
-#include "order/OrderBinds.h"
+#include "centraldb/NumberBind.h"
 
 namespace zef {
 

@@ -1,7 +1,7 @@
 #include "order/InvoicePrefill.h"
 
 #include "app/Services.h"
-#include "order/OrderBinds.h"
+#include "centraldb/NumberBind.h"
 
 namespace zef {
 

@@ -1,7 +1,7 @@
 #include "order/OrderEntry.h"
 
 #include "app/Services.h"
-#include "order/OrderBinds.h"
+#include "centraldb/NumberBind.h"
 
 #include <cmath>
 
@@ -38,14 +38,6 @@ const QString kPackagingPieces = QStringLiteral(
     "and obj.partner=:partner and karty.kod_id_obalu=:kod_id_obalu");
 const QString kInternalCode = QStringLiteral("select int_kod from karty where kod_id=:kod_id");
 
-qint64 toInteger(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
 
 // Pieces ordered for N entered, goods sold only in packages of vb (or by the piece).
 qint64 roundedToPackages(qint64 n, qint64 vb, bool soldByPackage)

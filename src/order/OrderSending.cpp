@@ -1,7 +1,7 @@
 #include "order/OrderSending.h"
 
 #include "app/Services.h"
-#include "order/OrderBinds.h"
+#include "centraldb/NumberBind.h"
 
 #include <QFileInfo>
 
@@ -29,14 +29,6 @@ const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partne
 // the second, which then takes the next number.
 constexpr int kOrderNumberAttempts = 5;
 
-int toInteger(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
 
 } // namespace
 
@@ -54,7 +46,7 @@ std::optional<int> OrderSending::documentPosition()
     const QString parameter = m_services.GetINI(QStringLiteral("ImportObjExtDokument"));
     if (parameter == QLatin1String("0"))
         return std::nullopt;
-    return toInteger(parameter);
+    return int(toInteger(parameter));
 }
 
 QString OrderSending::externalDocument(int cisloObj, std::optional<int> position) const

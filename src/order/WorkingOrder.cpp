@@ -1,7 +1,7 @@
 #include "order/WorkingOrder.h"
 
 #include "app/Services.h"
-#include "order/OrderBinds.h"
+#include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
 
 namespace zef {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +15,17 @@ inline QVariant numberBind(const QString &text)
     bool ok = false;
     const qlonglong n = text.trimmed().toLongLong(&ok);
     return ok ? QVariant(n) : QVariant(text);
+}
+
+// Text that must be a whole number (a typed quantity, a server parameter),
+// as the classic conversion takes it: an error naming the text otherwise.
+inline qint64 toInteger(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
 }
 
 } // namespace zef
