@@ -19,7 +19,10 @@ public:
     void inform(const QString &) override { ++messages; }
     void error(const QString &) override { ++messages; }
     bool confirm(const QString &) override { return m_confirmAnswer; }
-    QString inputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
+    QString inputBox(const QString &, const QString &, const QString &defaultText) override
+    {
+        return defaultText;
+    }
     QString openFileName(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void processEvents() override {}
@@ -46,8 +49,8 @@ struct BenchServices {
     BenchServices(CentralDb &db, const Clock &clock, const QString &folder, bool confirmAnswer)
         : dialogs(confirmAnswer), settings(QDir(folder).filePath(QStringLiteral("zef.ini"))),
           localLog(QDir(folder).filePath(QStringLiteral("zef.log")), clock), params(db, state, dialogs),
-          centralLog(db, state, dialogs),
-          services{state, settings, db, dialogs, shell, clock, regional, localLog, params, centralLog}
+          centralLog(db, state, dialogs), services{state, settings, db,       dialogs, shell,
+                                                   clock, regional, localLog, params,  centralLog}
     {
     }
 

@@ -61,15 +61,22 @@ struct Run {
             const QString partner = QString::number(60001 + s);
             const QString heslo = QString::number(10000 + s * 37);
             const QString place = QStringLiteral("BENCH%1").arg(s, 3, 10, QLatin1Char('0'));
-            db->exec(QStringLiteral("insert into partneri (id, heslo, ext_id, nazov) values (:id,:heslo,:ext,:nazov)"),
-                     {{QStringLiteral("id"), partner.toInt()}, {QStringLiteral("heslo"), heslo},
-                      {QStringLiteral("ext"), place}, {QStringLiteral("nazov"), QStringLiteral("Predajňa %1").arg(s)}});
-            db->exec(QStringLiteral("insert into miesta_dodania@kelto (rid, id_partner, nazov) values (:rid,34943,:nazov)"),
-                     {{QStringLiteral("rid"), place}, {QStringLiteral("nazov"), QStringLiteral("Prevádzka %1").arg(s)}});
+            db->exec(QStringLiteral(
+                         "insert into partneri (id, heslo, ext_id, nazov) values (:id,:heslo,:ext,:nazov)"),
+                     {{QStringLiteral("id"), partner.toInt()},
+                      {QStringLiteral("heslo"), heslo},
+                      {QStringLiteral("ext"), place},
+                      {QStringLiteral("nazov"), QStringLiteral("Predajňa %1").arg(s)}});
+            db->exec(
+                QStringLiteral(
+                    "insert into miesta_dodania@kelto (rid, id_partner, nazov) values (:rid,34943,:nazov)"),
+                {{QStringLiteral("rid"), place},
+                 {QStringLiteral("nazov"), QStringLiteral("Prevádzka %1").arg(s)}});
             const QString identifier = identifierOf(partner, heslo);
             for (int g = 0; g < kGoodsPerShop; ++g)
-                text += goods.text((s * 7 + g) % goods.count(), 0) + u';' + QString::number(1 + (s + g) % 12) + u';'
-                    + identifier + QStringLiteral(";nočná objednávka\r\n");
+                text += goods.text((s * 7 + g) % goods.count(), 0) + u';' +
+                        QString::number(1 + (s + g) % 12) + u';' + identifier +
+                        QStringLiteral(";nočná objednávka\r\n");
         }
         transaction.commit();
         file = dir.filePath(QStringLiteral("OBJ_siet.csv"));
@@ -100,8 +107,11 @@ void BM_BulkImport(benchmark::State &benchState)
         const double seconds = timer.nsecsElapsed() / 1e9;
         benchState.SetIterationTime(seconds);
 
-        const int orders = run.db->query(QStringLiteral("select count(*) from obj_l where partner>60000")).firstText().toInt();
-        const int pending = run.db->query(QStringLiteral("select count(*) from objimport")).firstText().toInt();
+        const int orders = run.db->query(QStringLiteral("select count(*) from obj_l where partner>60000"))
+                               .firstText()
+                               .toInt();
+        const int pending =
+            run.db->query(QStringLiteral("select count(*) from objimport")).firstText().toInt();
         if (!ran || orders != kShops || pending != 0 || b.dialogs.messages != 0) {
             benchState.SkipWithError("the import did not send one order per shop");
             break;
@@ -112,8 +122,13 @@ void BM_BulkImport(benchmark::State &benchState)
 
 } // namespace
 
-BENCHMARK(BM_BulkImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_BulkImport)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 
 int main(int argc, char **argv)
 {

@@ -83,10 +83,11 @@ struct Bench {
         db->exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH"));
 
         // Goods spread over the whole catalogue (every 251st card).
-        const SqlRows goods = db->query(QStringLiteral(
-            "select k.kod_id, k.int_kod, k.nazov, (select min(ean) from ciarove_kody c where c.kod_id=k.kod_id) "
-            "from karty k where k.used=1 and k.kod_id_obalu=0 and k.kod_id not in "
-            "(select kod_id_obalu from karty where kod_id_obalu<>0) order by k.kod_id"));
+        const SqlRows goods = db->query(
+            QStringLiteral("select k.kod_id, k.int_kod, k.nazov, (select min(ean) from ciarove_kody c where "
+                           "c.kod_id=k.kod_id) "
+                           "from karty k where k.used=1 and k.kod_id_obalu=0 and k.kod_id not in "
+                           "(select kod_id_obalu from karty where kod_id_obalu<>0) order by k.kod_id"));
         for (int r = 0; r < goods.count(); r += 251) {
             orderable << goods.text(r, 0);
             internalCodes << goods.text(r, 1);
@@ -101,7 +102,8 @@ struct Bench {
     // The working order of kOrderItems goods, built without timing.
     void fillWorkingOrder()
     {
-        db->exec(QStringLiteral("delete from obj where partner=:p"), {{QStringLiteral("p"), run->state.Partner}});
+        db->exec(QStringLiteral("delete from obj where partner=:p"),
+                 {{QStringLiteral("p"), run->state.Partner}});
         OrderEntry entry(*services);
         for (int i = 0; i < kOrderItems; ++i)
             entry.VlozTovarDoObj(orderable.at(i % orderable.size()), QString::number(1 + i % 7));
@@ -114,8 +116,7 @@ Bench &bench()
     return instance;
 }
 
-template <typename Op>
-void timeOnce(benchmark::State &state, Op op)
+template <typename Op> void timeOnce(benchmark::State &state, Op op)
 {
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -216,8 +217,11 @@ void BM_Send300(benchmark::State &state)
 
 void configure(benchmark::internal::Benchmark *b)
 {
-    b->UseManualTime()->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(
-        benchmark::kMillisecond);
+    b->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -13,7 +13,9 @@ const QString kSectionCentralDb = QStringLiteral("CentralDB");
 const QString kSectionNastavenia = QStringLiteral("Nastavenia");
 } // namespace
 
-AppSettings::AppSettings(const QString &iniPath) : m_file(iniPath) {}
+AppSettings::AppSettings(const QString &iniPath) : m_file(iniPath)
+{
+}
 
 QString AppSettings::folder() const
 {
@@ -45,8 +47,7 @@ QString AppSettings::identifikator() const
 
 bool AppSettings::debug() const
 {
-    return m_file.readString(kSectionZef, QStringLiteral("Debug"), QStringLiteral("0"))
-           == QLatin1String("1");
+    return m_file.readString(kSectionZef, QStringLiteral("Debug"), QStringLiteral("0")) == QLatin1String("1");
 }
 
 void AppSettings::saveIdentifikator(const QString &identifier)

@@ -23,8 +23,8 @@ public:
     QString folder() const;
 
     // Section "ZEF".
-    QString identifikator() const; // default "0"
-    bool debug() const;            // "Debug" equal to "1"
+    QString identifikator() const;                     // default "0"
+    bool debug() const;                                // "Debug" equal to "1"
     void saveIdentifikator(const QString &identifier); // throws FileError
 
     CentralDbConfig centralDb() const;

@@ -27,8 +27,8 @@ bool CommandLineJobs::run(const QStringList &arguments)
         return m_operations.Automat_Export(argument);
     }
     if (job == QLatin1String("CreateNewSK")) {
-        m_services.LogovanieSubor(QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: ")
-                                  + m_services.state.Partner);
+        m_services.LogovanieSubor(QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: ") +
+                                  m_services.state.Partner);
         if (m_operations.VlozenieSkladovychKarietDoExternalDB)
             m_operations.VlozenieSkladovychKarietDoExternalDB();
         else
@@ -53,8 +53,8 @@ bool CommandLineJobs::run(const QStringList &arguments)
 
 bool CommandLineJobs::notAvailable(const QString &operation)
 {
-    m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation
-                              + QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
+    m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation +
+                              QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
     return true;
 }
 

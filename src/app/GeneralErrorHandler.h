@@ -12,8 +12,7 @@ namespace zef {
 // action in which it happened, its text is shown in a message box and the
 // program runs on. Every action started by the person or by a timer runs
 // through it. Returns true when the action ran to its end.
-template <typename Action>
-bool runGuarded(Dialogs &dialogs, Action &&action)
+template <typename Action> bool runGuarded(Dialogs &dialogs, Action &&action)
 {
     try {
         std::forward<Action>(action)();

@@ -17,11 +17,10 @@ QString BezDiakritiky(const QString &retazec)
         char16_t upper;
         char16_t plain;
     } table[] = {
-        {u'á', u'Á', u'a'}, {u'č', u'Č', u'c'}, {u'ď', u'Ď', u'd'}, {u'é', u'É', u'e'},
-        {u'í', u'Í', u'i'}, {u'ľ', u'Ľ', u'l'}, {u'ň', u'Ň', u'n'}, {u'ó', u'Ó', u'o'},
-        {u'š', u'Š', u's'}, {u'ť', u'Ť', u't'}, {u'ú', u'Ú', u'u'}, {u'ý', u'Ý', u'y'},
-        {u'ž', u'Ž', u'z'}, {u'ô', u'Ô', u'o'}, {u'ř', u'Ř', u'r'}, {u'ě', u'Ě', u'e'},
-        {u'ö', u'Ö', u'o'}, {u'ů', u'Ů', u'u'}, {u'ä', u'Ä', u'a'},
+        {u'á', u'Á', u'a'}, {u'č', u'Č', u'c'}, {u'ď', u'Ď', u'd'}, {u'é', u'É', u'e'}, {u'í', u'Í', u'i'},
+        {u'ľ', u'Ľ', u'l'}, {u'ň', u'Ň', u'n'}, {u'ó', u'Ó', u'o'}, {u'š', u'Š', u's'}, {u'ť', u'Ť', u't'},
+        {u'ú', u'Ú', u'u'}, {u'ý', u'Ý', u'y'}, {u'ž', u'Ž', u'z'}, {u'ô', u'Ô', u'o'}, {u'ř', u'Ř', u'r'},
+        {u'ě', u'Ě', u'e'}, {u'ö', u'Ö', u'o'}, {u'ů', u'Ů', u'u'}, {u'ä', u'Ä', u'a'},
     };
     QString result = retazec;
     for (QChar &c : result) {
@@ -53,10 +52,12 @@ void ConvertANSIFileToUTF8File(const QString &AInputFileName, const QString &AOu
         joined += line + QStringLiteral("\r\n");
     QFile out(AOutputFileName);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(AOutputFileName, out.errorString()));
+        throw FileError(
+            QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(AOutputFileName, out.errorString()));
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + joined.toUtf8();
     if (out.write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(AOutputFileName, out.errorString()));
+        throw FileError(
+            QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(AOutputFileName, out.errorString()));
 }
 
 } // namespace zef

@@ -12,19 +12,22 @@
 
 namespace zef {
 
-LocalLog::LocalLog(QString path, const Clock &clock) : m_path(std::move(path)), m_clock(clock) {}
+LocalLog::LocalLog(QString path, const Clock &clock) : m_path(std::move(path)), m_clock(clock)
+{
+}
 
 bool LocalLog::LogovanieSubor(const QString &log_str)
 {
     const QDateTime now = m_clock.now();
-    const QString line = now.toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss:zzz")) + QStringLiteral(": ")
-                         + log_str + QStringLiteral("\r\n");
+    const QString line = now.toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss:zzz")) + QStringLiteral(": ") +
+                         log_str + QStringLiteral("\r\n");
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw FileError(QStringLiteral("Lokálny log %1 sa nedá otvoriť: %2").arg(m_path, file.errorString()));
     const QByteArray bytes = CodePage::toAnsi(line);
     if (file.write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("Do lokálneho logu %1 sa nedá zapisovať: %2").arg(m_path, file.errorString()));
+        throw FileError(
+            QStringLiteral("Do lokálneho logu %1 sa nedá zapisovať: %2").arg(m_path, file.errorString()));
     return true;
 }
 
@@ -43,8 +46,9 @@ void PremenovanieVelkychLogov(const QString &folder, LocalLog &log, const Clock 
         return;
     const QString stamp = QStringLiteral("zef.log-") + clock.now().toString(QStringLiteral("yyyyMMdd HHmm"));
     log.LogovanieSubor(QStringLiteral("LOG subor je velky, premenovavam na: ") + stamp);
-    const QString archive = QDir(folder).filePath(
-        QStringLiteral("zef.log-") + clock.now().toString(QStringLiteral("yyyyMMdd HHmm")) + QStringLiteral(".log"));
+    const QString archive =
+        QDir(folder).filePath(QStringLiteral("zef.log-") +
+                              clock.now().toString(QStringLiteral("yyyyMMdd HHmm")) + QStringLiteral(".log"));
     // A failed move is not reported; the old log then stays as it is (starting
     // it anew would throw its lines away) and the next start tries again.
     if (!QFile::rename(current, archive))
@@ -74,8 +78,8 @@ int ZmazStarsieSuboryAkoXDni(const QString &AFileMask, quint16 AOlderThanDays, b
             const QString path = folder.filePath(entry.fileName());
             QFile file(path);
             if (!file.remove() && AFailOnError)
-                throw FileError(QStringLiteral("Mazanie starych *.txt zlyhalo na subore\r\n") + path
-                                + QStringLiteral("\r\n\r\n") + file.errorString());
+                throw FileError(QStringLiteral("Mazanie starych *.txt zlyhalo na subore\r\n") + path +
+                                QStringLiteral("\r\n\r\n") + file.errorString());
             ++count;
         }
     }

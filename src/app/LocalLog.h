@@ -31,7 +31,7 @@ void PremenovanieVelkychLogov(const QString &folder, LocalLog &log, const Clock 
 // Deletes every file (never a directory) matching the mask (a folder plus a
 // wildcard name) whose age in whole days + 1 exceeds AOlderThanDays. Returns
 // how many it deleted or tried to. With AFailOnError a failed deletion throws.
-int ZmazStarsieSuboryAkoXDni(const QString &AFileMask, quint16 AOlderThanDays,
-                             bool AFailOnError, const Clock &clock);
+int ZmazStarsieSuboryAkoXDni(const QString &AFileMask, quint16 AOlderThanDays, bool AFailOnError,
+                             const Clock &clock);
 
 } // namespace zef

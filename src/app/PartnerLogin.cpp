@@ -18,7 +18,9 @@ QString PartnerRow::nazovLine() const
     return u'(' + ext_cislo + QStringLiteral(") ") + nazov + QStringLiteral(", ") + ulica;
 }
 
-PartnerLogin::PartnerLogin(Services &services) : m_services(services) {}
+PartnerLogin::PartnerLogin(Services &services) : m_services(services)
+{
+}
 
 bool PartnerLogin::identifyFirstRun()
 {
@@ -26,9 +28,9 @@ bool PartnerLogin::identifyFirstRun()
     // something is typed.
     QString answer;
     do {
-        answer = m_services.dialogs.inputBox(QStringLiteral("Prvé spustenie programu"),
-                                             QStringLiteral("Zadajte prosím Váš ZEF identifikátor:"),
-                                             QString());
+        answer =
+            m_services.dialogs.inputBox(QStringLiteral("Prvé spustenie programu"),
+                                        QStringLiteral("Zadajte prosím Váš ZEF identifikátor:"), QString());
     } while (answer.isEmpty());
 
     if (answer.size() != kIdentifierLength) {
@@ -61,8 +63,10 @@ std::optional<PartnerRow> PartnerLogin::confirmPartner()
 QList<PartnerRow> PartnerLogin::partnerRows()
 {
     const SqlRows rows = m_services.db.query(
-        QStringLiteral("select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo"),
-        {{QStringLiteral("id"), m_services.state.Partner}, {QStringLiteral("heslo"), m_services.state.Heslo}});
+        QStringLiteral(
+            "select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo"),
+        {{QStringLiteral("id"), m_services.state.Partner},
+         {QStringLiteral("heslo"), m_services.state.Heslo}});
     QList<PartnerRow> partners;
     for (int r = 0; r < rows.count(); ++r)
         partners.append({rows.text(r, QStringLiteral("id")), rows.text(r, QStringLiteral("ext_id")),

@@ -25,10 +25,11 @@ void NacitajCenyOnlineAMiestoDodania(Services &services)
                                    {{QStringLiteral("partner"), state.Partner}})
                             .firstText();
     state.RID_MD = rid.isEmpty() ? QStringLiteral("062000000") : rid;
-    const QString idPartner = services.db
-                                  .query(QStringLiteral("select id_partner from miesta_dodania@kelto where rid=:rid"),
-                                         {{QStringLiteral("rid"), state.RID_MD}})
-                                  .firstText();
+    const QString idPartner =
+        services.db
+            .query(QStringLiteral("select id_partner from miesta_dodania@kelto where rid=:rid"),
+                   {{QStringLiteral("rid"), state.RID_MD}})
+            .firstText();
     state.ID_Partner = idPartner.isEmpty() ? QStringLiteral("0") : idPartner;
 }
 

@@ -20,7 +20,9 @@ constexpr quint16 kKeepFilesDays = 5;
 
 } // namespace
 
-Startup::Startup(Services &services) : m_services(services) {}
+Startup::Startup(Services &services) : m_services(services)
+{
+}
 
 void Startup::prepareWorkingFolder(const QString &folder)
 {
@@ -60,9 +62,10 @@ void Startup::prepareCentralSession()
     state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
     state.INI_PodmienkaImportObjPlatneKarty =
         m_services.GetINI(QStringLiteral("ImportObjPlatneKarty")) == QLatin1String("0") ? kAllGoods
-                                                                                         : kUsedGoodsOnly;
+                                                                                        : kUsedGoodsOnly;
     state.INI_PodmienkaObjPlatneKarty =
-        m_services.GetINI(QStringLiteral("ObjPlatneKarty")) == QLatin1String("0") ? kAllGoods : kUsedGoodsOnly;
+        m_services.GetINI(QStringLiteral("ObjPlatneKarty")) == QLatin1String("0") ? kAllGoods
+                                                                                  : kUsedGoodsOnly;
 }
 
 void turnOffWarningBeep()
@@ -74,7 +77,8 @@ void turnOffWarningBeep()
 
 void keepCentralConnectionAlive(Services &services)
 {
-    services.Logovanie(QStringLiteral("Partner: ") + services.state.Partner + QStringLiteral("-nastal timer..."));
+    services.Logovanie(QStringLiteral("Partner: ") + services.state.Partner +
+                       QStringLiteral("-nastal timer..."));
     services.db.query(QStringLiteral("select * from ini"));
 }
 

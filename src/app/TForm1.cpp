@@ -9,10 +9,10 @@
 #include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
-#include "platform/WebImage.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
+#include "platform/WebImage.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -59,8 +59,9 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ZEF-Objednávanie"));
     setWindowIcon(QIcon(look::picture(QStringLiteral("zef.svg"), QSize(64, 64))));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -105,7 +106,8 @@ void TForm1::buildPages()
 
     TabSheet3 = new PlaceholderPage(
         QStringLiteral("TabSheet3"), QStringLiteral("Kalkulácia optimálnej objednávky"),
-        QStringLiteral("Návrh objednávky podľa zásob a predajov Vašej predajne pripravujeme pre ďalšiu verziu programu."),
+        QStringLiteral("Návrh objednávky podľa zásob a predajov Vašej predajne pripravujeme pre ďalšiu "
+                       "verziu programu."),
         QStringLiteral("BT_IMG_KalkulaciaNavrat"), QStringLiteral("LB_Verzia_Zalozka3"), PageControl1);
     LB_Verzia_Zalozka3 = TabSheet3->versionLabel;
 
@@ -209,7 +211,8 @@ void TForm1::FormShow()
         paintInputBlue(TabSheet2->EB_Pocet);
 
         const QString verzia = m_services.state.VerziaProgramu;
-        TabSheet1->LB_Footer->setText(TabSheet1->LB_Footer->text() + QStringLiteral("   Verzia programu: ") + verzia);
+        TabSheet1->LB_Footer->setText(TabSheet1->LB_Footer->text() + QStringLiteral("   Verzia programu: ") +
+                                      verzia);
         if (TabSheet2->LB_Verzia_Zalozka2)
             TabSheet2->LB_Verzia_Zalozka2->setText(verzia);
         LB_Verzia_Zalozka3->setText(verzia);
@@ -247,8 +250,9 @@ void TForm1::BT_IMG_ImportClick()
 {
     runAction([this] {
         OrderImport import(m_services, *m_dialogWindows->FormObjImport);
-        import.BT_IMG_ImportClick([this] { TabSheet2->RefreshObj(); });
+        import.BT_IMG_ImportClick([this] { TabSheet2->RefreshObj();
     });
+});
 }
 
 std::optional<PartnerRow> TForm1::identifiedPartner()
@@ -368,8 +372,8 @@ void TForm1::NastavAppWeb()
 void TForm1::notAvailableYet(const QString &operation)
 {
     runAction([&] {
-        m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation
-                                  + QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
+        m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation +
+                                  QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
         m_services.dialogs.inform(QStringLiteral("Táto funkcia bude k dispozícii v ďalšej verzii programu."));
     });
 }

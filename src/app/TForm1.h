@@ -42,7 +42,13 @@ public:
     Services &services() { return m_services; }
 
     // The page indexes of PageControl1.
-    enum Page { PageUvod = 0, PageObjednavka = 1, PageKalkulacia = 2, PagePrehlady = 3, PageCiselnikKariet = 4 };
+    enum Page {
+        PageUvod = 0,
+        PageObjednavka = 1,
+        PageKalkulacia = 2,
+        PagePrehlady = 3,
+        PageCiselnikKariet = 4
+    };
 
     QTabWidget *PageControl1 = nullptr;
     StartPage *TabSheet1 = nullptr;

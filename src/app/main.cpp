@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QTimer>
+#include <QTranslator>
 
 #include <exception>
 
@@ -82,8 +82,8 @@ int main(int argc, char *argv[])
     zef::LocalLog localLog(folder.filePath(executable.completeBaseName() + QStringLiteral(".log")), clock);
     // Without a screen (a scheduler's headless job) nobody can answer a
     // message box: messages go to zef.log instead of waiting forever.
-    const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen")
-                            || QGuiApplication::platformName() == QLatin1String("minimal");
+    const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                            QGuiApplication::platformName() == QLatin1String("minimal");
     zef::WidgetDialogs widgetDialogs;
     zef::UnattendedDialogs unattendedDialogs(localLog);
     zef::Dialogs &dialogs = unattended ? static_cast<zef::Dialogs &>(unattendedDialogs)
@@ -93,7 +93,8 @@ int main(int argc, char *argv[])
     zef::CentralDb db(settings.centralDb(), clock);
     zef::ServerParams params(db, state, dialogs);
     zef::CentralLog centralLog(db, state, dialogs);
-    zef::Services services{state, settings, db, dialogs, shell, clock, regional, localLog, params, centralLog};
+    zef::Services services{state, settings, db,       dialogs, shell,
+                           clock, regional, localLog, params,  centralLog};
 
     zef::TForm1 window(services, QCoreApplication::arguments());
     widgetDialogs.setParent(&window);
@@ -115,7 +116,8 @@ int main(int argc, char *argv[])
                     if (!window.isVisible())
                         return;
                     try {
-                        localLog.LogovanieSubor(QStringLiteral("Beh bez obrazovky: program konci po starte."));
+                        localLog.LogovanieSubor(
+                            QStringLiteral("Beh bez obrazovky: program konci po starte."));
                     } catch (const std::exception &) {
                     }
                     window.close();

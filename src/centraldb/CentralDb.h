@@ -18,7 +18,9 @@ class Clock;
 class DbError : public Error {
 public:
     explicit DbError(const QString &message, QString statement = {})
-        : Error(message), m_statement(std::move(statement)) {}
+        : Error(message), m_statement(std::move(statement))
+    {
+    }
     const QString &statement() const { return m_statement; }
 
 private:
@@ -48,8 +50,8 @@ public:
 // Where the central database is: zef.ini, section "CentralDB".
 struct CentralDbConfig {
     QString driver = QStringLiteral("embedded"); // "embedded" or "oracle"
-    QString databaseFile;                         // embedded: absolute path of the file
-    QString alias = QStringLiteral("ZEF");        // oracle: the database alias
+    QString databaseFile;                        // embedded: absolute path of the file
+    QString alias = QStringLiteral("ZEF");       // oracle: the database alias
     QString alternateAlias = QStringLiteral("ZEFx");
     QString user;
     QString password;

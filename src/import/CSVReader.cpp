@@ -112,8 +112,8 @@ bool TCSVReader::SplitLine(const QString &source, QStringList *fields) const
             for (qsizetype k = 0; k < rest; ++k) {
                 if (line.at(p + k) != Q)
                     continue;
-                const bool closesBeforeSeparator = k + 1 < rest && line.at(p + k + 1) == S
-                                                   && !(k > 0 && line.at(p + k - 1) == Q);
+                const bool closesBeforeSeparator =
+                    k + 1 < rest && line.at(p + k + 1) == S && !(k > 0 && line.at(p + k - 1) == Q);
                 const bool closesAtEnd = k == rest - 1;
                 if (closesBeforeSeparator || closesAtEnd) {
                     length = k;

@@ -20,17 +20,18 @@ const QString kShopName = QStringLiteral(
 
 // Pending lines whose card exists but is not in use.
 const QString kBulkUnusedCards =
-    QStringLiteral("select kk.int_kod,kk.nazov, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n")
-    + kShopName
-    + QStringLiteral("from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and "
-                     "kk.used=0 order by kk.int_kod");
+    QStringLiteral(
+        "select kk.int_kod,kk.nazov, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
+    kShopName +
+    QStringLiteral("from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and "
+                   "kk.used=0 order by kk.int_kod");
 
 // Pending lines whose internal code is no card at all.
 const QString kBulkUnknownCodes =
-    QStringLiteral("select oo.int_kod, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n")
-    + kShopName
-    + QStringLiteral("from objimport oo where oo.int_kod not in (select int_kod from karty) and "
-                     "oo.partner=:partner order by oo.int_kod");
+    QStringLiteral("select oo.int_kod, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
+    kShopName +
+    QStringLiteral("from objimport oo where oo.int_kod not in (select int_kod from karty) and "
+                   "oo.partner=:partner order by oo.int_kod");
 
 const QString kSingleUnusedCards = QStringLiteral(
     "select kk.int_kod,kk.nazov, oo.pocet \n"
@@ -46,10 +47,11 @@ const QString kRecentImportOrders = QStringLiteral(
     "c_stamp.getuserc@kelto(ol.i_stamp)=1000 and ol.partner=34943 and ol.suma_m>0 \n"
     "group by ol.datum,ol.id,ol.partner, ol.pocet_pol,ol.miesto_dod,ol.suma_m order by ol.id");
 
-
 } // namespace
 
-ImportStatistics::ImportStatistics(Services &services) : m_services(services) {}
+ImportStatistics::ImportStatistics(Services &services) : m_services(services)
+{
+}
 
 QString ImportStatistics::filePath(const QString &name) const
 {
@@ -59,8 +61,8 @@ QString ImportStatistics::filePath(const QString &name) const
 ImportStatistics::Variant ImportStatistics::bulkVariant()
 {
     return m_services.GetINI(QStringLiteral("ImportObjPlatneKarty")) == QLatin1String("0")
-        ? Variant::BulkUnknownCodes
-        : Variant::BulkUnusedCards;
+               ? Variant::BulkUnknownCodes
+               : Variant::BulkUnusedCards;
 }
 
 void ImportStatistics::captureNotOrdered()
@@ -89,9 +91,10 @@ QStringList ImportStatistics::notOrderedLines(Variant variant)
     // What was captured before the processing removed the lines, when it was
     // captured for this partner; otherwise what is pending now.
     if (m_capture && m_capture->partner == m_services.state.Partner) {
-        const std::optional<QStringList> &captured = variant == Variant::BulkUnusedCards ? m_capture->bulkUnusedCards
-            : variant == Variant::BulkUnknownCodes                                       ? m_capture->bulkUnknownCodes
-                                                                                         : m_capture->single;
+        const std::optional<QStringList> &captured =
+            variant == Variant::BulkUnusedCards    ? m_capture->bulkUnusedCards
+            : variant == Variant::BulkUnknownCodes ? m_capture->bulkUnknownCodes
+                                                   : m_capture->single;
         if (captured)
             return *captured;
     }
@@ -137,9 +140,11 @@ void ImportStatistics::VykonajStatistikyImportuHromadne()
     QFile::remove(neobjednane);
     const Variant variant = bulkVariant();
     if (variant == Variant::BulkUnusedCards)
-        m_services.LogovanieSubor(QStringLiteral("Statistiky importu - stat.varianta 1 - vyber tovarov used=0"));
+        m_services.LogovanieSubor(
+            QStringLiteral("Statistiky importu - stat.varianta 1 - vyber tovarov used=0"));
     else
-        m_services.LogovanieSubor(QStringLiteral("Statistiky importu - stat.varianta 2 - vyber nenajdenych int.kodov"));
+        m_services.LogovanieSubor(
+            QStringLiteral("Statistiky importu - stat.varianta 2 - vyber nenajdenych int.kodov"));
     const QStringList notOrdered = notOrderedLines(variant);
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - statistika neobjednanych"));
     writeFile(neobjednaneFileName(), notOrdered);
@@ -160,7 +165,8 @@ void ImportStatistics::VykonajStatistikyImportuJednotlivo()
     const QString neobjednane = filePath(neobjednaneFileName());
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - start"));
     QFile::remove(neobjednane);
-    m_services.LogovanieSubor(QStringLiteral("Statistiky importu - stat.varianta 2 - vyber tovarov used=0 jednotlivo"));
+    m_services.LogovanieSubor(
+        QStringLiteral("Statistiky importu - stat.varianta 2 - vyber tovarov used=0 jednotlivo"));
     const QStringList notOrdered = notOrderedLines(Variant::Single);
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - statistika neobjednanych jednotlivo"));
     writeFile(neobjednaneFileName(), notOrdered);

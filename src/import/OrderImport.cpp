@@ -14,19 +14,20 @@ namespace zef {
 
 namespace {
 
-const QString kPendingCount = QStringLiteral("select count(*) as pocet from objimport where partner=:partner");
+const QString kPendingCount =
+    QStringLiteral("select count(*) as pocet from objimport where partner=:partner");
 const QString kDeletePending = QStringLiteral("delete from objimport where partner=:partner");
-const QString kStoreLine = QStringLiteral(
-    "insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) "
-    "values (:int_kod,:pocet,:zef_identifikator,:partner,:poznamka)");
+const QString kStoreLine =
+    QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) "
+                   "values (:int_kod,:pocet,:zef_identifikator,:partner,:poznamka)");
 const QString kIdentifiers = QStringLiteral(
     "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
     "group by zef_identifikator order by zef_identifikator");
-const QString kShopCredentials = QStringLiteral(
-    "select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo");
+const QString kShopCredentials =
+    QStringLiteral("select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo");
 const QString kDeleteWorkingOrder = QStringLiteral("delete from obj where partner=:partner");
-const QString kDeleteShopLines = QStringLiteral(
-    "delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
+const QString kDeleteShopLines =
+    QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 
 // The goods condition is a fragment of SQL chosen at start-up; only its two
 // known forms are ever spliced into a statement.
@@ -36,26 +37,27 @@ const QString kCardsInUse = QStringLiteral(" KARTY.USED=1 ");
 QString singleOrderItems(const QString &condition)
 {
     return QStringLiteral("select karty.kod_id,sum(objimport.pocet) from objimport, karty "
-                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ")
-        + condition + QStringLiteral(" group by karty.kod_id");
+                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
+           condition + QStringLiteral(" group by karty.kod_id");
 }
 
 QString shopOrderItems(const QString &condition)
 {
-    return QStringLiteral("select karty.kod_id,sum(objimport.pocet),min(objimport.poznamka) from objimport, karty "
-                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ")
-        + condition + QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
+    return QStringLiteral(
+               "select karty.kod_id,sum(objimport.pocet),min(objimport.poznamka) from objimport, karty "
+               "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
+           condition +
+           QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
 }
 
 const QString kResumeQuestion =
     QStringLiteral("V systéme máte rozpracovaný import objednávky/objednávok - v predchádzajúcom spracovaní "
-                   "importovaného súboru došlo k nejakej chybe, alebo ste spracovanie prerušili.")
-    + QStringLiteral("\n\r\n\r")
-    + QStringLiteral("Po stlačení tlačítka -Áno/Yes- bude proces spracovania objednávok pokračovať ďalej tam, "
-                     "kde došlo k prerušeniu. Ak stlačíte tlačítko -Nie/No-, predchádzajúce spracovanie "
-                     "objednávok zo súboru sa zruší.")
-    + QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
-
+                   "importovaného súboru došlo k nejakej chybe, alebo ste spracovanie prerušili.") +
+    QStringLiteral("\n\r\n\r") +
+    QStringLiteral("Po stlačení tlačítka -Áno/Yes- bude proces spracovania objednávok pokračovať ďalej tam, "
+                   "kde došlo k prerušeniu. Ak stlačíte tlačítko -Nie/No-, predchádzajúce spracovanie "
+                   "objednávok zo súboru sa zruší.") +
+    QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
 
 // A summed quantity as the whole number of pieces it must be.
 bool wholeNumber(const QVariant &value, qint64 *result)
@@ -122,10 +124,8 @@ private:
 };
 
 OrderImport::OrderImport(Services &services)
-    : m_services(services),
-      m_ownWindow(std::make_unique<ProgressDisplayWindow>(services.dialogs.progress())),
-      m_window(*m_ownWindow),
-      m_statistics(services)
+    : m_services(services), m_ownWindow(std::make_unique<ProgressDisplayWindow>(services.dialogs.progress())),
+      m_window(*m_ownWindow), m_statistics(services)
 {
     CSVSubor.QuoteDelimiter = u'"';
     CSVSubor.CommaSeparator = u';';
@@ -148,7 +148,8 @@ QString OrderImport::importCondition() const
 {
     const QString &condition = m_services.state.INI_PodmienkaImportObjPlatneKarty;
     if (condition != kAllCards && condition != kCardsInUse)
-        throw Error(QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
+        throw Error(
+            QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
     return condition;
 }
 
@@ -169,17 +170,19 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
             ImportObjednavky_UkoncenieSpracovaniaObjednavok();
         } else {
             ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
-            dialogs.inform(QStringLiteral("Predchádzajúci import súboru CSV s objednávkami bol zo systému zmazaný. "
-                                          "Teraz možete použit funkciu importovania objednávok z CSV súboru "
-                                          "ešte raz."));
+            dialogs.inform(
+                QStringLiteral("Predchádzajúci import súboru CSV s objednávkami bol zo systému zmazaný. "
+                               "Teraz možete použit funkciu importovania objednávok z CSV súboru "
+                               "ešte raz."));
         }
         if (refreshObj)
             refreshObj();
         return;
     }
 
-    if (!dialogs.confirm(QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV "
-                                        "súboru ?")))
+    if (!dialogs.confirm(
+            QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV "
+                           "súboru ?")))
         return;
 
     const QString fileName = dialogs.openFileName(QStringLiteral("Import objednávky z CSV súboru"),
@@ -216,8 +219,9 @@ bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
         bothLogs(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
         ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
     }
-    bothLogs(QStringLiteral("Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
-                            "nie je IMPORT poloziek, ide o RESUME)"));
+    bothLogs(
+        QStringLiteral("Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
+                       "nie je IMPORT poloziek, ide o RESUME)"));
     ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
     bothLogs(QStringLiteral("Automat: Import objednavky koniec"));
     return true;
@@ -288,11 +292,12 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
         throw Error(message);
     }
     if (wrongCount > 0) {
-        QString message = QStringLiteral("V súbore %1 nie je množstvo celé číslo:\n").arg(m_fileName)
-            + wrong.join(u'\n');
+        QString message =
+            QStringLiteral("V súbore %1 nie je množstvo celé číslo:\n").arg(m_fileName) + wrong.join(u'\n');
         if (wrongCount > wrong.size())
             message += QStringLiteral("\na ďalšie riadky: %1").arg(wrongCount - wrong.size());
-        message += QStringLiteral("\nNič zo súboru nebolo importované. Opravte prosím súbor a importujte ho znova.");
+        message +=
+            QStringLiteral("\nNič zo súboru nebolo importované. Opravte prosím súbor a importujte ho znova.");
         m_services.LogovanieSubor(message);
         throw Error(message);
     }
@@ -308,8 +313,8 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
     CentralDb::Transaction transaction(m_services.db);
     for (int r = 0; r < lines.size(); ++r) {
         const Line &line = lines.at(r);
-        m_window.setLabel3(QStringLiteral("Importovaná položka: ") + QString::number(r + 1) + QStringLiteral(" / ")
-                           + total);
+        m_window.setLabel3(QStringLiteral("Importovaná položka: ") + QString::number(r + 1) +
+                           QStringLiteral(" / ") + total);
         m_window.setPosition(r + 1);
         m_services.dialogs.processEvents();
         m_services.db.exec(kStoreLine, {{QStringLiteral("int_kod"), line.kod},
@@ -339,7 +344,8 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     m_window.setLabel2(QString());
     m_window.setLabel3(QString());
 
-    const SqlRows items = db.query(singleOrderItems(importCondition()), {{QStringLiteral("partner"), partner}});
+    const SqlRows items =
+        db.query(singleOrderItems(importCondition()), {{QStringLiteral("partner"), partner}});
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - start"));
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
 
@@ -352,12 +358,12 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
             throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
                                        "nezmenila; import zostal rozpracovaný.")
                             .arg(kodId, items.text(i, 1)));
-        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) + QStringLiteral(" / ")
-                           + QString::number(n));
+        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) +
+                           QStringLiteral(" / ") + QString::number(n));
         m_window.setPosition(i + 1);
         m_services.dialogs.processEvents();
-        m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId
-                                  + QStringLiteral(",pocet:") + QString::number(pocet));
+        m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
+                                  QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
     }
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - koniec"));
@@ -410,21 +416,21 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
         for (int i = 0; i < n; ++i) {
             const QString identifier = identifiers.text(i, 0);
             state.splitIdentifier(identifier);
-            const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier
-                + QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") + QString::number(n)
-                + u')';
+            const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier +
+                                 QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") +
+                                 QString::number(n) + u')';
             m_window.setLabel2(text);
             bothLogs(text);
             m_services.dialogs.processEvents();
 
-            const SqlRows shop = m_services.db.query(kShopCredentials,
-                                                     {{QStringLiteral("id"), numberBind(state.Partner)},
-                                                      {QStringLiteral("heslo"), state.Heslo}});
+            const SqlRows shop =
+                m_services.db.query(kShopCredentials, {{QStringLiteral("id"), numberBind(state.Partner)},
+                                                       {QStringLiteral("heslo"), state.Heslo}});
             if (shop.count() == 1)
                 processShop(identifier, importingPartner);
             else
-                m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier
-                                          + QStringLiteral(" je neplatný. Kontaktujte prosím support."));
+                m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier +
+                                          QStringLiteral(" je neplatný. Kontaktujte prosím support."));
         }
     }
     state.Partner = restore.partner;
@@ -463,12 +469,12 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                        "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
                                        "v rozpracovanom importe.")
                             .arg(kodId, identifier, items.text(j, 1)));
-        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) + QStringLiteral(" / ")
-                           + QString::number(m));
+        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) +
+                           QStringLiteral(" / ") + QString::number(m));
         m_window.setPosition(j + 1);
         m_services.dialogs.processEvents();
-        m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId
-                                  + QStringLiteral(",pocet:") + QString::number(pocet));
+        m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
+                                  QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
         poznamka = items.text(j, 2);
     }
@@ -489,18 +495,22 @@ void OrderImport::ImportObjednavky_UkoncenieSpracovaniaObjednavok()
     Dialogs &dialogs = m_services.dialogs;
     dialogs.inform(QStringLiteral("Import objednávky(objednávok) z externého CSV súboru bol ukončený."));
     if (m_services.GetINI(QStringLiteral("StatistikyImportu")) == QLatin1String("1")) {
-        m_services.Logovanie(QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
-        dialogs.inform(QStringLiteral("Po stlačení OK sa vygenerujú štatistiky neobjednaných tovarov a sumárna "
-                                      "štatistika spracovaných objednávok. Ak budú nejaké informácie na "
-                                      "zobrazenie, príslušné súbory sa následne otvoria v aplikácii MS Excel."));
+        m_services.Logovanie(
+            QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
+        dialogs.inform(
+            QStringLiteral("Po stlačení OK sa vygenerujú štatistiky neobjednaných tovarov a sumárna "
+                           "štatistika spracovaných objednávok. Ak budú nejaké informácie na "
+                           "zobrazenie, príslušné súbory sa následne otvoria v aplikácii MS Excel."));
         m_statistics.VykonajStatistikyImportuHromadne();
     }
     if (m_services.GetINI(QStringLiteral("StatistikyImportu")) == QLatin1String("2")) {
-        m_services.Logovanie(QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
-        dialogs.inform(QStringLiteral("Po stlačení OK sa vygeneruje štatistika neobjednaných tovarov. Súbor sa "
-                                      "následne otvorí v aplikácii MS Excel a zostane uložený v adresári "
-                                      "aplikácie v súbore \"")
-                       + ImportStatistics::neobjednaneFileName() + QStringLiteral("\" do vykonania ďalšieho importu."));
+        m_services.Logovanie(
+            QStringLiteral("Po importe sa idu vykonat statistiky importu a ulozit do suboru"));
+        dialogs.inform(
+            QStringLiteral("Po stlačení OK sa vygeneruje štatistika neobjednaných tovarov. Súbor sa "
+                           "následne otvorí v aplikácii MS Excel a zostane uložený v adresári "
+                           "aplikácie v súbore \"") +
+            ImportStatistics::neobjednaneFileName() + QStringLiteral("\" do vykonania ďalšieho importu."));
         m_statistics.VykonajStatistikyImportuJednotlivo();
     }
     m_statistics.clearCapture();

@@ -46,7 +46,13 @@ private:
 };
 
 // The fixed titles of the import.
-inline QString importTitle1() { return QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"); }
-inline QString importTitle2() { return QStringLiteral("Prosím čakajte..."); }
+inline QString importTitle1()
+{
+    return QStringLiteral("Hromadné objednávanie tovaru - Import objednávky");
+}
+inline QString importTitle2()
+{
+    return QStringLiteral("Prosím čakajte...");
+}
 
 } // namespace zef

@@ -21,8 +21,8 @@ QString goodsCondition(const RunState &state)
 QString goodsSelect(const RunState &state)
 {
     return QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-                          "zasoba as skladom from karty where rownum=1 and ")
-        + goodsCondition(state);
+                          "zasoba as skladom from karty where rownum=1 and ") +
+           goodsCondition(state);
 }
 
 // The chooser's three groups; each price is the partner's own from the wholesaler.
@@ -30,24 +30,27 @@ const QString kChooserGroup1 = QStringLiteral(
     "select '1' as zotr,'OBJ.' as popis,karty.int_kod,karty.nazov,karty.kod_id,karty.vb,"
     "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
     "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid1,:idp1),'FM99999990.0000') as cena,"
-    "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as akcie "
+    "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as "
+    "akcie "
     "from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner "
     "and obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains1 "
     "group by karty.int_kod,karty.nazov,karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),"
     "karty.zasoba,karty.c_1,zef.getakcie(karty.kod_id) union all ");
-const QString kChooserGroup2 = QStringLiteral(
-    "select '2' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
-    "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-    "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid2,:idp2),'FM99999990.0000') as cena,"
-    "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as akcie "
-    "from karty where used=1 and nazov_bez_diakritiky like :starts2 union all ");
-const QString kChooserGroup3 = QStringLiteral(
-    "select '3' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
-    "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-    "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid3,:idp3),'FM99999990.0000') as cena,"
-    "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as akcie "
-    "from karty where used=1 and nazov_bez_diakritiky like :contains3 "
-    "and nazov_bez_diakritiky not like :starts3 order by 1,nazov");
+const QString kChooserGroup2 =
+    QStringLiteral("select '2' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
+                   "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
+                   "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid2,:idp2),'FM99999990.0000') as cena,"
+                   "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as "
+                   "c_1,zef.getakcie(karty.kod_id) as akcie "
+                   "from karty where used=1 and nazov_bez_diakritiky like :starts2 union all ");
+const QString kChooserGroup3 =
+    QStringLiteral("select '3' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
+                   "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
+                   "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid3,:idp3),'FM99999990.0000') as cena,"
+                   "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as "
+                   "c_1,zef.getakcie(karty.kod_id) as akcie "
+                   "from karty where used=1 and nazov_bez_diakritiky like :contains3 "
+                   "and nazov_bez_diakritiky not like :starts3 order by 1,nazov");
 
 const QString kTraceEan = QStringLiteral("Vkladanie tovaru - Zistovanie na ciarovy kod - ");
 const QString kTraceIntKod = QStringLiteral("Vkladanie tovaru - Zistovanie na interny kod - ");
@@ -55,7 +58,9 @@ const QString kTraceFull = QStringLiteral("Vkladanie tovaru - Zistovanie na FULL
 
 } // namespace
 
-GoodsLookup::GoodsLookup(Services &services) : m_services(services) {}
+GoodsLookup::GoodsLookup(Services &services) : m_services(services)
+{
+}
 
 void GoodsLookup::trace(const QString &line)
 {
@@ -138,8 +143,9 @@ LookupResult GoodsLookup::NacitajZadanyTovar(const QString &text, GoodsChooser &
 
 std::optional<FoundGoods> GoodsLookup::findByBarcode(const QString &ean)
 {
-    const QString sql = goodsSelect(m_services.state)
-        + QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
+    const QString sql =
+        goodsSelect(m_services.state) +
+        QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
     trace(kTraceEan + QStringLiteral("SQL:") + sql);
     return findOne(sql, {{QStringLiteral("ean"), ean}});
 }
@@ -161,8 +167,9 @@ bool GoodsLookup::fullTextHasMatch(const QString &pattern)
 {
     // Only whether some goods match counts here (the chooser lists them):
     // the first match is enough.
-    const QString sql = QStringLiteral("select int_kod,nazov,kod_id from karty where ")
-        + goodsCondition(m_services.state) + QStringLiteral(" and nazov_bez_diakritiky like :pattern and rownum=1");
+    const QString sql = QStringLiteral("select int_kod,nazov,kod_id from karty where ") +
+                        goodsCondition(m_services.state) +
+                        QStringLiteral(" and nazov_bez_diakritiky like :pattern and rownum=1");
     return !m_services.db.query(sql, {{QStringLiteral("pattern"), u'%' + pattern + u'%'}}).isEmpty();
 }
 
@@ -191,11 +198,12 @@ FoundGoods GoodsLookup::goodsFromRow(const SqlRows &rows, int row) const
     const RegionalFormat &regional = m_services.regional;
     FoundGoods goods;
     goods.kodId = rows.value(row, QStringLiteral("kod_id")).toLongLong();
-    goods.tovarText = regional.fieldText(rows.value(row, QStringLiteral("int_kod"))) + QStringLiteral(" / ")
-        + rows.text(row, QStringLiteral("nazov"));
+    goods.tovarText = regional.fieldText(rows.value(row, QStringLiteral("int_kod"))) + QStringLiteral(" / ") +
+                      rows.text(row, QStringLiteral("nazov"));
     goods.balenie = QStringLiteral("Balenie: ") + regional.fieldText(rows.value(row, QStringLiteral("vb")));
     goods.kusovyPredaj = QStringLiteral("Kusový predaj: ") + rows.text(row, QStringLiteral("ks_predaj"));
-    goods.skladom = QStringLiteral("Skladom: ") + regional.fieldText(rows.value(row, QStringLiteral("skladom")));
+    goods.skladom =
+        QStringLiteral("Skladom: ") + regional.fieldText(rows.value(row, QStringLiteral("skladom")));
     return goods;
 }
 

@@ -41,8 +41,8 @@ public:
 struct LookupResult {
     enum class Status { TooShort, Found, NotFound, Escaped };
     Status status = Status::NotFound;
-    FoundGoods goods;            // when Found
-    bool clearGoodsBox = false;  // the chooser emptied the goods box
+    FoundGoods goods;           // when Found
+    bool clearGoodsBox = false; // the chooser emptied the goods box
     bool najdene() const { return status == Status::Found; }
 };
 

@@ -15,18 +15,22 @@ const QString kCopyInvoice = QStringLiteral(
 
 } // namespace
 
-InvoicePrefill::InvoicePrefill(Services &services) : m_services(services) {}
+InvoicePrefill::InvoicePrefill(Services &services) : m_services(services)
+{
+}
 
 bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
 {
     Dialogs &dialogs = m_services.dialogs;
-    if (!dialogs.confirm(QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať všetky položky z "
-                                        "existujúcej faktúry formou zadania čiarového kódu faktúry ?")))
+    if (!dialogs.confirm(
+            QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať všetky položky z "
+                           "existujúcej faktúry formou zadania čiarového kódu faktúry ?")))
         return false;
     const QString answer = dialogs.inputBox(
         QStringLiteral("Zadanie čísla faktúry"),
-        QStringLiteral("Zoskenujte prosím čiarový kód na faktúre alebo zadajte celé číslo uvedené pod čiarovým "
-                       "kódom v tvare 022...:"),
+        QStringLiteral(
+            "Zoskenujte prosím čiarový kód na faktúre alebo zadajte celé číslo uvedené pod čiarovým "
+            "kódom v tvare 022...:"),
         QString());
     if (answer.isEmpty())
         return false;

@@ -14,7 +14,8 @@ public:
     explicit OrderEntry(Services &services);
 
     // Adds goods kod_id (decimal text) with the typed quantity text to the partner's working order,
-    // with every rule (allowed goods, deposit packaging, rounding, PocetKsZadanimVB, online prices, replace, delete at 0)
+    // with every rule (allowed goods, deposit packaging, rounding, PocetKsZadanimVB, online prices, replace,
+    // delete at 0)
     void VlozTovarDoObj(const QString &kod_id, const QString &pocet);
 
     // Recomputes the deposit-packaging item kod_id_obalu from the goods in the

@@ -15,7 +15,8 @@ const QString kInsertLines = QStringLiteral(
     "insert into obj_o(id, id_r, kod_id, pocet) select :id as id,obj.id as id_r, obj.kod_id as kod_id, "
     "obj.pocet as pocet from obj where partner=:partner");
 const QString kHandOver = QStringLiteral(
-    "insert into vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument) "
+    "insert into "
+    "vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument) "
     "select 0 as stav,:cislo_obj as cislo_obj,trunc(sysdate) as datum,obj.id as idr, obj.kod_id as kod_id, "
     "obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:partner) as miesto_dod,"
     ":poznamka as poznamka, :ext_dokument as ext_dokument from obj where partner=:partner2");
@@ -29,10 +30,11 @@ const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partne
 // the second, which then takes the next number.
 constexpr int kOrderNumberAttempts = 5;
 
-
 } // namespace
 
-OrderSending::OrderSending(Services &services) : m_services(services) {}
+OrderSending::OrderSending(Services &services) : m_services(services)
+{
+}
 
 QString OrderSending::externalDocument(int cisloObj)
 {
@@ -84,7 +86,8 @@ void OrderSending::InsertniRozpracovanuObjDoDBKelto()
         }
         state.NewCisloObj = n;
         db.exec(kInsertLines, {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
-        m_services.Logovanie(QStringLiteral("Odoslanie objednavky:") + QStringLiteral("ZEF") + QString::number(n));
+        m_services.Logovanie(QStringLiteral("Odoslanie objednavky:") + QStringLiteral("ZEF") +
+                             QString::number(n));
         const QString document = externalDocument(n, position);
         db.exec(kHandOver, {{QStringLiteral("cislo_obj"), n},
                             {QStringLiteral("partner"), p},
@@ -103,12 +106,12 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
     RunState &state = m_services.state;
     Dialogs &dialogs = m_services.dialogs;
     if (state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj) {
-        dialogs.inform(QStringLiteral(
-                           "Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, najpravdepodobnejšie "
-                           "kvôli založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je možné. "
-                           "Objednávku prosím vymažte cez ikonku ")
-                       + u'"' + QStringLiteral("nožničky") + u'"'
-                       + QStringLiteral(" a môžete vytvoriť novú objenávku."));
+        dialogs.inform(
+            QStringLiteral(
+                "Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, najpravdepodobnejšie "
+                "kvôli založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je možné. "
+                "Objednávku prosím vymažte cez ikonku ") +
+            u'"' + QStringLiteral("nožničky") + u'"' + QStringLiteral(" a môžete vytvoriť novú objenávku."));
         return SendResult::Blocked;
     }
     if (state.Partner_Ext_Id.isEmpty())
@@ -116,9 +119,11 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
     const QVariant p = numberBind(state.Partner);
     if (m_services.db.query(kItemCount, {{QStringLiteral("partner"), p}}).firstText().toInt() == 0)
         return SendResult::NotSent;
-    if (!dialogs.confirm(QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?")))
+    if (!dialogs.confirm(
+            QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?")))
         return SendResult::NotSent;
-    if (m_services.GetINI(QStringLiteral("PoznamkaKObjednavke")) == QLatin1String("1") && hooks.showNoteDialog)
+    if (m_services.GetINI(QStringLiteral("PoznamkaKObjednavke")) == QLatin1String("1") &&
+        hooks.showNoteDialog)
         hooks.showNoteDialog();
 
     InsertniRozpracovanuObjDoDBKelto();
@@ -128,23 +133,25 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
         state.NewCisloObjVlozenej =
             m_services.db.query(kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}}).firstText();
         if (!state.NewCisloObjVlozenej.isEmpty())
-            dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ")
-                           + state.NewCisloObjVlozenej + u'.');
+            dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") +
+                           state.NewCisloObjVlozenej + u'.');
         else
             dialogs.inform(QStringLiteral("Objednávka sa nevygenerovala. Kontaktujte ZEF support."));
     }
     state.ObjImportNazovSuboru.clear();
 
-    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1")
-        && m_services.GetINI(QStringLiteral("ExternalDB_InsertSK")) == QLatin1String("1")
-        && dialogs.confirm(QStringLiteral("Ak ste objednali nejaký nový tovar, ktorý doposiaľ nemáte vo Vašom "
-                                          "číselníku, prajete si založiť nové skladové karty vo Vašom informačnom "
-                                          "systéme ?"))
-        && hooks.createStockCards)
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1") &&
+        m_services.GetINI(QStringLiteral("ExternalDB_InsertSK")) == QLatin1String("1") &&
+        dialogs.confirm(
+            QStringLiteral("Ak ste objednali nejaký nový tovar, ktorý doposiaľ nemáte vo Vašom "
+                           "číselníku, prajete si založiť nové skladové karty vo Vašom informačnom "
+                           "systéme ?")) &&
+        hooks.createStockCards)
         hooks.createStockCards();
-    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1")
-        && m_services.GetINI(QStringLiteral("ExternalDB_InsertObj")) == QLatin1String("1")
-        && dialogs.confirm(QStringLiteral("Prajete si vložiť objednávku aj do EuroOffice ?")) && hooks.transferToEuroOffice)
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1") &&
+        m_services.GetINI(QStringLiteral("ExternalDB_InsertObj")) == QLatin1String("1") &&
+        dialogs.confirm(QStringLiteral("Prajete si vložiť objednávku aj do EuroOffice ?")) &&
+        hooks.transferToEuroOffice)
         hooks.transferToEuroOffice();
 
     m_services.db.exec(kDeleteAll, {{QStringLiteral("partner"), p}});

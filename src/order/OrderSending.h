@@ -21,8 +21,9 @@ class OrderSending {
 public:
     explicit OrderSending(Services &services);
 
-    // Records and hands over the working order of state.Partner with state.PoznamkaKObj; sets state.NewCisloObj;
-    // empties PoznamkaKObj. Does not delete the working order; shows nothing. One unit on the central DB.
+    // Records and hands over the working order of state.Partner with state.PoznamkaKObj; sets
+    // state.NewCisloObj; empties PoznamkaKObj. Does not delete the working order; shows nothing. One unit on
+    // the central DB.
     void InsertniRozpracovanuObjDoDBKelto();
 
     // The external document D for an order number (ZEF+N or from state.ObjImportNazovSuboru).

@@ -21,7 +21,9 @@ public:
 class FixedClock final : public Clock {
 public:
     explicit FixedClock(QDateTime moment = QDateTime(QDate(2024, 3, 1), QTime(10, 0)))
-        : m_now(std::move(moment)) {}
+        : m_now(std::move(moment))
+    {
+    }
     QDateTime now() const override { return m_now; }
     void setNow(const QDateTime &moment) { m_now = moment; }
     void advanceSeconds(qint64 seconds) { m_now = m_now.addSecs(seconds); }

@@ -9,8 +9,8 @@ namespace zef {
 
 bool DesktopShell::open(const QString &documentOrUrl)
 {
-    const QUrl url = QFileInfo::exists(documentOrUrl) ? QUrl::fromLocalFile(documentOrUrl)
-                                                      : QUrl(documentOrUrl);
+    const QUrl url =
+        QFileInfo::exists(documentOrUrl) ? QUrl::fromLocalFile(documentOrUrl) : QUrl(documentOrUrl);
     return QDesktopServices::openUrl(url);
 }
 

@@ -27,8 +27,7 @@ public:
     // A Yes/No question; only Yes returns true.
     virtual bool confirm(const QString &text) = 0;
     // An input box; Cancel returns defaultText, as the classic input box does.
-    virtual QString inputBox(const QString &title, const QString &prompt,
-                             const QString &defaultText) = 0;
+    virtual QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) = 0;
     // File dialogs; an empty text when cancelled. filter is "Caption|*.ext".
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,

@@ -41,8 +41,8 @@ QString valueOf(const QString &line)
 {
     QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
     // The profile functions drop one pair of enclosing quotes.
-    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"'))
-                          || (v.startsWith(u'\'') && v.endsWith(u'\''))))
+    if (v.size() >= 2 &&
+        ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -56,15 +56,16 @@ QStringList readLines(const QString &path)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+}
 
 bool IniFile::exists() const
 {
     return QFileInfo(m_path).isFile();
 }
 
-QString IniFile::readString(const QString &section, const QString &key,
-                            const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     QStringList lines;
     try {

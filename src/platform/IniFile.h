@@ -15,8 +15,7 @@ public:
     const QString &path() const { return m_path; }
     bool exists() const;
 
-    QString readString(const QString &section, const QString &key,
-                       const QString &defaultValue) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
     bool hasSection(const QString &section) const;
     // Creates the file or section when needed. Throws FileError.
     void writeString(const QString &section, const QString &key, const QString &value);

@@ -46,7 +46,9 @@ void WidgetProgress::finish()
         m_dialog->hide();
 }
 
-WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent), m_progress(parent) {}
+WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent), m_progress(parent)
+{
+}
 
 void WidgetDialogs::setParent(QWidget *parent)
 {
@@ -56,22 +58,21 @@ void WidgetDialogs::setParent(QWidget *parent)
 
 void WidgetDialogs::inform(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
-                    QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok,
+                    m_parent);
     box.exec();
 }
 
 void WidgetDialogs::error(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text,
-                    QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 bool WidgetDialogs::confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                    QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
     box.setDefaultButton(no);
@@ -79,8 +80,7 @@ bool WidgetDialogs::confirm(const QString &text)
     return box.clickedButton() == yes;
 }
 
-QString WidgetDialogs::inputBox(const QString &title, const QString &prompt,
-                                const QString &defaultText)
+QString WidgetDialogs::inputBox(const QString &title, const QString &prompt, const QString &defaultText)
 {
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(title);
@@ -96,8 +96,7 @@ QString WidgetDialogs::openFileName(const QString &title, const QString &filter)
     return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFilter(filter));
 }
 
-QString WidgetDialogs::saveFileName(const QString &title, const QString &filter,
-                                    const QString &suggestedName)
+QString WidgetDialogs::saveFileName(const QString &title, const QString &filter, const QString &suggestedName)
 {
     return QFileDialog::getSaveFileName(m_parent, title, suggestedName, qtFilter(filter));
 }

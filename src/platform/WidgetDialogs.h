@@ -35,11 +35,9 @@ public:
     void inform(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    QString inputBox(const QString &title, const QString &prompt,
-                     const QString &defaultText) override;
+    QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) override;
     QString openFileName(const QString &title, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &filter,
-                         const QString &suggestedName) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override;
     ProgressDisplay &progress() override { return m_progress; }
 

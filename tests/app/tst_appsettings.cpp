@@ -87,7 +87,8 @@ private slots:
         QTest::newRow("fine") << QByteArray("[ZEF]\r\nIdentifikator=1627384950\r\n") << QString();
         QTest::newRow("empty") << QByteArray() << QStringLiteral("je prázdny");
         QTest::newRow("not text") << QByteArray("[ZEF]\0\x01\x02", 8) << QStringLiteral("nie je textový");
-        QTest::newRow("no section") << QByteArray("Identifikator=1\r\n") << QStringLiteral("chýba sekcia [ZEF]");
+        QTest::newRow("no section") << QByteArray("Identifikator=1\r\n")
+                                    << QStringLiteral("chýba sekcia [ZEF]");
     }
     void problemsAreNamed()
     {

@@ -19,10 +19,10 @@ private slots:
         QTest::newRow("both cases fold to lower") << QStringLiteral("Žltý ČAJ") << QStringLiteral("zlty cAJ");
         QTest::newRow("word") << QStringLiteral("Čučoriedky") << QStringLiteral("cucoriedky");
         QTest::newRow("not in table") << QStringLiteral("ĺŕĹŔ") << QStringLiteral("ĺŕĹŔ");
-        QTest::newRow("all letters")
-            << QStringLiteral("áÁčČďĎéÉíÍľĽňŇóÓšŠťŤúÚýÝžŽôÔřŘěĚöÖůŮäÄ")
-            << QStringLiteral("aaccddeeiillnnoossttuuyyzzoorreeoouuaa");
-        QTest::newRow("plain text unchanged") << QStringLiteral("Mlieko 1,5% 1L") << QStringLiteral("Mlieko 1,5% 1L");
+        QTest::newRow("all letters") << QStringLiteral("áÁčČďĎéÉíÍľĽňŇóÓšŠťŤúÚýÝžŽôÔřŘěĚöÖůŮäÄ")
+                                     << QStringLiteral("aaccddeeiillnnoossttuuyyzzoorreeoouuaa");
+        QTest::newRow("plain text unchanged")
+            << QStringLiteral("Mlieko 1,5% 1L") << QStringLiteral("Mlieko 1,5% 1L");
     }
     void bezDiakritiky()
     {
@@ -78,8 +78,10 @@ private slots:
     void convertAnsiFileToUtf8_data()
     {
         QTest::addColumn<QByteArray>("input");
-        QTest::newRow("ansi") << QByteArray("\xE8" "aj\r\nmlieko");
-        QTest::newRow("already utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xC4\x8D" "aj\nmlieko\n");
+        QTest::newRow("ansi") << QByteArray("\xE8"
+                                            "aj\r\nmlieko");
+        QTest::newRow("already utf-8 with mark") << QByteArray("\xEF\xBB\xBF\xC4\x8D"
+                                                               "aj\nmlieko\n");
     }
     void convertAnsiFileToUtf8()
     {
@@ -95,7 +97,8 @@ private slots:
         ConvertANSIFileToUTF8File(in, out);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF\xC4\x8D" "aj\r\nmlieko\r\n"));
+        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF\xC4\x8D"
+                                         "aj\r\nmlieko\r\n"));
     }
 
     void splitIdentifier_data()
@@ -103,9 +106,15 @@ private slots:
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("heslo");
-        QTest::newRow("ten characters") << "1627384950" << "12345" << "67890";
-        QTest::newRow("stored default") << "0" << "0" << "";
-        QTest::newRow("short") << "123" << "13" << "2";
+        QTest::newRow("ten characters") << "1627384950"
+                                        << "12345"
+                                        << "67890";
+        QTest::newRow("stored default") << "0"
+                                        << "0"
+                                        << "";
+        QTest::newRow("short") << "123"
+                               << "13"
+                               << "2";
     }
     void splitIdentifier()
     {

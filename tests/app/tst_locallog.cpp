@@ -47,7 +47,8 @@ private slots:
         clock.advanceSeconds(1);
         log.LogovanieSubor(QStringLiteral("čaj"));
         QCOMPARE(readAll(log.path()), QByteArray("05.03.2026, 14:07:09:042: Automat-Synchronizacia-Start\r\n"
-                                                 "05.03.2026, 14:07:10:042: \xE8" "aj\r\n"));
+                                                 "05.03.2026, 14:07:10:042: \xE8"
+                                                 "aj\r\n"));
     }
 
     void unwritableLogThrows()
@@ -103,7 +104,8 @@ private slots:
         LocalLog log(current, clock);
         PremenovanieVelkychLogov(dir.path(), log, clock);
         QVERIFY(ZistiVelkostSuboru(current) > 1000001);
-        QVERIFY(readAll(current).endsWith(": LOG subor je velky, premenovavam na: zef.log-20260305 1407\r\n"));
+        QVERIFY(
+            readAll(current).endsWith(": LOG subor je velky, premenovavam na: zef.log-20260305 1407\r\n"));
     }
 
     void housekeepingByDayAge_data()
@@ -119,8 +121,8 @@ private slots:
         // Summer time begins on 29 March 2026: the 27th to 1 April are still five days.
         QTest::newRow("midnight five days back across summer time")
             << QDateTime(QDate(2026, 3, 27), QTime(0, 0)) << QDate(2026, 4, 1) << true;
-        QTest::newRow("yesterday survives") << QDateTime(QDate(2026, 3, 5), QTime(23, 0)) << QDate(2026, 3, 6)
-                                            << false;
+        QTest::newRow("yesterday survives")
+            << QDateTime(QDate(2026, 3, 5), QTime(23, 0)) << QDate(2026, 3, 6) << false;
     }
     void housekeepingByDayAge()
     {

@@ -28,12 +28,24 @@ private slots:
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("partner's value wins") << "12345" << "CenyOnline" << "1";
-        QTest::newRow("name without regard to case") << "12345" << "cenyonline" << "1";
-        QTest::newRow("empty partner value falls back") << "12345" << "PocetKsZadanimVB" << "0";
-        QTest::newRow("other partner gets the default") << "54321" << "CenyOnline" << "0";
-        QTest::newRow("not identified gets defaults") << "0" << "CenyOnline" << "0";
-        QTest::newRow("unknown parameter is empty") << "12345" << "NicTakeho" << "";
+        QTest::newRow("partner's value wins") << "12345"
+                                              << "CenyOnline"
+                                              << "1";
+        QTest::newRow("name without regard to case") << "12345"
+                                                     << "cenyonline"
+                                                     << "1";
+        QTest::newRow("empty partner value falls back") << "12345"
+                                                        << "PocetKsZadanimVB"
+                                                        << "0";
+        QTest::newRow("other partner gets the default") << "54321"
+                                                        << "CenyOnline"
+                                                        << "0";
+        QTest::newRow("not identified gets defaults") << "0"
+                                                      << "CenyOnline"
+                                                      << "0";
+        QTest::newRow("unknown parameter is empty") << "12345"
+                                                    << "NicTakeho"
+                                                    << "";
     }
     void getIni()
     {
@@ -90,10 +102,18 @@ private slots:
         QTest::addColumn<bool>("deliveryPlace");
         QTest::addColumn<QString>("rid");
         QTest::addColumn<QString>("idPartner");
-        QTest::newRow("prices off keeps the defaults") << "0" << "062000555" << true << "062000000" << "0";
-        QTest::newRow("prices on reads the place") << "1" << "062000555" << true << "062000555" << "777";
-        QTest::newRow("no ext_id gives the default place") << "1" << "" << false << "062000000" << "0";
-        QTest::newRow("unknown place gives partner 0") << "1" << "062000555" << false << "062000555" << "0";
+        QTest::newRow("prices off keeps the defaults") << "0"
+                                                       << "062000555" << true << "062000000"
+                                                       << "0";
+        QTest::newRow("prices on reads the place") << "1"
+                                                   << "062000555" << true << "062000555"
+                                                   << "777";
+        QTest::newRow("no ext_id gives the default place") << "1"
+                                                           << "" << false << "062000000"
+                                                           << "0";
+        QTest::newRow("unknown place gives partner 0") << "1"
+                                                       << "062000555" << false << "062000555"
+                                                       << "0";
     }
     void nacitajIni()
     {
@@ -107,7 +127,8 @@ private slots:
         if (deliveryPlace)
             h.fx.addDeliveryPlace(QStringLiteral("062000555"), 777);
         h.fx.setIni(QStringLiteral("CenyOnline"), ceny, 12345);
-        h.settings.file().writeString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("1627384950"));
+        h.settings.file().writeString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"),
+                                      QStringLiteral("1627384950"));
         h.settings.file().writeString(QStringLiteral("ZEF"), QStringLiteral("Debug"), QStringLiteral("1"));
         NacitajINI(h.services);
         QCOMPARE(h.state.Identifikator, QStringLiteral("1627384950"));

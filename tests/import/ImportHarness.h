@@ -7,22 +7,34 @@
 
 #include <QFile>
 
-#include <functional>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace zef::test {
 
 // Records what the import shows in its progress window.
 class RecordingProgressWindow : public ProgressWindow {
 public:
-    void showWindow() override { visible = true; ++shown; }
+    void showWindow() override
+    {
+        visible = true;
+        ++shown;
+    }
     void closeWindow() override { visible = false; }
     void setNadpis1(const QString &text) override { nadpis1 = text; }
     void setNadpis2(const QString &text) override { nadpis2 = text; }
-    void setLabel1(const QString &text) override { label1 = text; labels1 << text; }
+    void setLabel1(const QString &text) override
+    {
+        label1 = text;
+        labels1 << text;
+    }
     void setLabel2(const QString &text) override { label2 = text; }
     void setLabel3(const QString &text) override { label3 = text; }
-    void setRange(int minimum, int maximum) override { this->minimum = minimum; this->maximum = maximum; }
+    void setRange(int minimum, int maximum) override
+    {
+        this->minimum = minimum;
+        this->maximum = maximum;
+    }
     void setPosition(int value) override
     {
         position = value;

@@ -62,16 +62,13 @@ void TestCsvReader::splitsLines_data()
     QTest::newRow("separator inside quotes") << q("Qa;bQ;c") << QStringList{"a;b", "c"} << false;
     QTest::newRow("doubled quote") << q("QaQQbQ") << QStringList{q("aQb")} << false;
     QTest::newRow("run of four quotes") << q("QaQQQQbQ") << QStringList{q("aQb")} << false;
-    QTest::newRow("doubled quote before separator")
-        << q("QaQQQ;x") << QStringList{q("aQ;x")} << false;
-    QTest::newRow("quote not before separator")
-        << q("QabQc;d") << QStringList{q("abQc;d")} << false;
+    QTest::newRow("doubled quote before separator") << q("QaQQQ;x") << QStringList{q("aQ;x")} << false;
+    QTest::newRow("quote not before separator") << q("QabQc;d") << QStringList{q("abQc;d")} << false;
     QTest::newRow("no closing quote") << q("Qabc") << QStringList{"abc"} << false;
     QTest::newRow("quote in plain field") << q("aQb;c") << QStringList{q("aQb"), "c"} << false;
     // Order lines as the chains write them.
     QTest::newRow("order line") << q("100;2;1a2b3c4d5e;Qdodať ráno; pri bráneQ")
-                                << QStringList{"100", "2", "1a2b3c4d5e", "dodať ráno; pri bráne"}
-                                << false;
+                                << QStringList{"100", "2", "1a2b3c4d5e", "dodať ráno; pri bráne"} << false;
     QTest::newRow("tab is trimmed at the ends only") << "\ta;\tb\t" << QStringList{"a", "\tb"} << false;
 }
 

@@ -11,10 +11,12 @@ namespace {
 
 const QString kShopA = ImportHarness::identifier(QStringLiteral("12345"), QStringLiteral("67890"));
 const QString kShopB = ImportHarness::identifier(QStringLiteral("23456"), QStringLiteral("13579"));
-const QString kShopC = ImportHarness::identifier(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
+const QString kShopC =
+    ImportHarness::identifier(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
 const QString kClosing = QStringLiteral("Import objednávky(objednávok) z externého CSV súboru bol ukončený.");
 const QString kAnnounceBulk = QStringLiteral(
-    "Po stlačení OK sa vygenerujú štatistiky neobjednaných tovarov a sumárna štatistika spracovaných objednávok. "
+    "Po stlačení OK sa vygenerujú štatistiky neobjednaných tovarov a sumárna štatistika spracovaných "
+    "objednávok. "
     "Ak budú nejaké informácie na zobrazenie, príslušné súbory sa následne otvoria v aplikácii MS Excel.");
 
 } // namespace
@@ -81,8 +83,9 @@ void TestImportStatistics::cleanup()
 void TestImportStatistics::bulkListsCardsNotInUseCapturedBeforeRemoval()
 {
     h->fx.setIni(QStringLiteral("StatistikyImportu"), QStringLiteral("1"));
-    importFile(QStringLiteral("hromadny.csv"), QStringLiteral("100;2;%1\r\n300;5;%1\r\n200;1;%2\r\n301;1;%3\r\n")
-                                                   .arg(kShopA, kShopB, kShopC));
+    importFile(
+        QStringLiteral("hromadny.csv"),
+        QStringLiteral("100;2;%1\r\n300;5;%1\r\n200;1;%2\r\n301;1;%3\r\n").arg(kShopA, kShopB, kShopC));
 
     // A's line of the card not in use is listed although A's lines are gone
     // after its order was sent; the refused shop C has no shop name.
@@ -92,7 +95,8 @@ void TestImportStatistics::bulkListsCardsNotInUseCapturedBeforeRemoval()
                         QStringLiteral("301;Čaj; zelený;1;") + kShopC + u';'}));
 
     // Only A's order went to the import customer: 2 pieces of 1,5 kg.
-    const QStringList sums = CodePage::fromAnsi(fileBytes(QStringLiteral("stat_sumare.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList sums =
+        CodePage::fromAnsi(fileBytes(QStringLiteral("stat_sumare.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(sums.size(), 2);
     QCOMPARE(sums.last(), QString());
     const QStringList columns = sums.first().split(u';');
@@ -103,8 +107,8 @@ void TestImportStatistics::bulkListsCardsNotInUseCapturedBeforeRemoval()
     QCOMPARE(h->shell.opened, (QStringList{statPath(QStringLiteral("stat_neobjednane.csv")),
                                            statPath(QStringLiteral("stat_sumare.csv"))}));
     QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
-             (QStringList{QStringLiteral("ZEF identifikátor ") + kShopC
-                              + QStringLiteral(" je neplatný. Kontaktujte prosím support."),
+             (QStringList{QStringLiteral("ZEF identifikátor ") + kShopC +
+                              QStringLiteral(" je neplatný. Kontaktujte prosím support."),
                           kClosing, kAnnounceBulk}));
 }
 
@@ -138,9 +142,10 @@ void TestImportStatistics::singleListsCardsNotInUse()
     QCOMPARE(informs.size(), 2);
     QCOMPARE(informs.first(), kClosing);
     QCOMPARE(informs.last(),
-             QStringLiteral("Po stlačení OK sa vygeneruje štatistika neobjednaných tovarov. Súbor sa následne otvorí "
-                            "v aplikácii MS Excel a zostane uložený v adresári aplikácie v súbore "
-                            "\"stat_neobjednane.csv\" do vykonania ďalšieho importu."));
+             QStringLiteral(
+                 "Po stlačení OK sa vygeneruje štatistika neobjednaných tovarov. Súbor sa následne otvorí "
+                 "v aplikácii MS Excel a zostane uložený v adresári aplikácie v súbore "
+                 "\"stat_neobjednane.csv\" do vykonania ďalšieho importu."));
 }
 
 void TestImportStatistics::emptyStatistics_data()
@@ -148,8 +153,8 @@ void TestImportStatistics::emptyStatistics_data()
     QTest::addColumn<QString>("set");
     QTest::addColumn<QStringList>("opened");
     QTest::newRow("bulk opens no empty file") << QStringLiteral("1") << QStringList();
-    QTest::newRow("single opens the empty file") << QStringLiteral("2")
-                                                 << QStringList{QStringLiteral("stat_neobjednane.csv")};
+    QTest::newRow("single opens the empty file")
+        << QStringLiteral("2") << QStringList{QStringLiteral("stat_neobjednane.csv")};
 }
 
 void TestImportStatistics::emptyStatistics()

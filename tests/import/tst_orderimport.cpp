@@ -12,7 +12,8 @@ namespace {
 
 const QString kShopA = ImportHarness::identifier(QStringLiteral("12345"), QStringLiteral("67890"));
 const QString kShopB = ImportHarness::identifier(QStringLiteral("23456"), QStringLiteral("13579"));
-const QString kShopC = ImportHarness::identifier(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
+const QString kShopC =
+    ImportHarness::identifier(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
 const QString kClosing = QStringLiteral("Import objednávky(objednávok) z externého CSV súboru bol ukončený.");
 
 QByteArray ansi(const QString &text)
@@ -57,8 +58,10 @@ private:
     }
     void addShops()
     {
-        h->fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("MD-A"), QStringLiteral("Predajňa A"));
-        h->fx.addPartner(23456, QStringLiteral("13579"), QStringLiteral("MD-B"), QStringLiteral("Predajňa B"));
+        h->fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("MD-A"),
+                         QStringLiteral("Predajňa A"));
+        h->fx.addPartner(23456, QStringLiteral("13579"), QStringLiteral("MD-B"),
+                         QStringLiteral("Predajňa B"));
         h->fx.addDeliveryPlace(QStringLiteral("MD-A"), 501, QStringLiteral("Prevádzka A"));
         h->fx.addDeliveryPlace(QStringLiteral("MD-B"), 502, QStringLiteral("Prevádzka B"));
     }
@@ -76,7 +79,8 @@ private:
     }
     int ordersOf(int partner)
     {
-        return h->count(QStringLiteral("select count(*) from obj_l where partner=:p"), {{QStringLiteral("p"), partner}});
+        return h->count(QStringLiteral("select count(*) from obj_l where partner=:p"),
+                        {{QStringLiteral("p"), partner}});
     }
     void importFile(const QString &path)
     {
@@ -148,12 +152,12 @@ void TestOrderImport::resumeQuestion()
     h->dialogs.answerConfirm(resume);
     h->import.BT_IMG_ImportClick(refresh());
 
-    const QString question =
-        QStringLiteral("V systéme máte rozpracovaný import objednávky/objednávok - v predchádzajúcom spracovaní "
-                       "importovaného súboru došlo k nejakej chybe, alebo ste spracovanie prerušili.\n\r\n\r"
-                       "Po stlačení tlačítka -Áno/Yes- bude proces spracovania objednávok pokračovať ďalej tam, kde "
-                       "došlo k prerušeniu. Ak stlačíte tlačítko -Nie/No-, predchádzajúce spracovanie objednávok zo "
-                       "súboru sa zruší.\n\r\n\rPrajete si pokračovať v spracovaní objednávok ?");
+    const QString question = QStringLiteral(
+        "V systéme máte rozpracovaný import objednávky/objednávok - v predchádzajúcom spracovaní "
+        "importovaného súboru došlo k nejakej chybe, alebo ste spracovanie prerušili.\n\r\n\r"
+        "Po stlačení tlačítka -Áno/Yes- bude proces spracovania objednávok pokračovať ďalej tam, kde "
+        "došlo k prerušeniu. Ak stlačíte tlačítko -Nie/No-, predchádzajúce spracovanie objednávok zo "
+        "súboru sa zruší.\n\r\n\rPrajete si pokračovať v spracovaní objednávok ?");
     QCOMPARE(h->dialogs.texts(QStringLiteral("confirm")), QStringList{question});
     QCOMPARE(h->dialogs.texts(QStringLiteral("open")), QStringList());
     QCOMPARE(h->pending(), 0);
@@ -164,9 +168,10 @@ void TestOrderImport::resumeQuestion()
     } else {
         QCOMPARE(h->workingOrder(11111), QStringList{"2:7"});
         QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
-                 QStringList{QStringLiteral("Predchádzajúci import súboru CSV s objednávkami bol zo systému zmazaný. "
-                                            "Teraz možete použit funkciu importovania objednávok z CSV súboru ešte "
-                                            "raz.")});
+                 QStringList{
+                     QStringLiteral("Predchádzajúci import súboru CSV s objednávkami bol zo systému zmazaný. "
+                                    "Teraz možete použit funkciu importovania objednávok z CSV súboru ešte "
+                                    "raz.")});
     }
 }
 
@@ -206,12 +211,14 @@ void TestOrderImport::bulkImportSendsOneOrderPerShop()
     QCOMPARE(h->count(QStringLiteral("select count(*) from obj_l")), 2);
     QCOMPARE(sentItems(12345), QStringList{"1:2"});
     QCOMPARE(sentItems(23456), (QStringList{"1:3", "2:5"}));
-    QCOMPARE(h->fx.query(QStringLiteral("select max(poznamka) from vamor_zef_obj@kelto where miesto_dod='MD-A'"))
-                 .firstText(),
-             QStringLiteral("it's; \"urgent\""));
-    QCOMPARE(h->fx.query(QStringLiteral("select max(poznamka) from vamor_zef_obj@kelto where miesto_dod='MD-B'"))
-                 .firstText(),
-             QStringLiteral("note B"));
+    QCOMPARE(
+        h->fx.query(QStringLiteral("select max(poznamka) from vamor_zef_obj@kelto where miesto_dod='MD-A'"))
+            .firstText(),
+        QStringLiteral("it's; \"urgent\""));
+    QCOMPARE(
+        h->fx.query(QStringLiteral("select max(poznamka) from vamor_zef_obj@kelto where miesto_dod='MD-B'"))
+            .firstText(),
+        QStringLiteral("note B"));
     QCOMPARE(h->count(QStringLiteral("select count(*) from obj_odb_l@kelto")), 2);
 
     // The shops' working orders are empty again; the importing partner's is untouched.
@@ -221,8 +228,8 @@ void TestOrderImport::bulkImportSendsOneOrderPerShop()
 
     // The unknown shop is reported and its lines stay pending.
     QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
-             (QStringList{QStringLiteral("ZEF identifikátor ") + kShopC
-                              + QStringLiteral(" je neplatný. Kontaktujte prosím support."),
+             (QStringList{QStringLiteral("ZEF identifikátor ") + kShopC +
+                              QStringLiteral(" je neplatný. Kontaktujte prosím support."),
                           kClosing}));
     QCOMPARE(h->count(QStringLiteral("select count(*) from objimport where zef_identifikator=:i"),
                       {{QStringLiteral("i"), kShopC}}),
@@ -231,7 +238,8 @@ void TestOrderImport::bulkImportSendsOneOrderPerShop()
 
     QCOMPARE(h->state.Partner, QStringLiteral("11111"));
     QCOMPARE(h->state.Heslo, QStringLiteral("22222"));
-    QCOMPARE(h->state.Identifikator, ImportHarness::identifier(QStringLiteral("11111"), QStringLiteral("22222")));
+    QCOMPARE(h->state.Identifikator,
+             ImportHarness::identifier(QStringLiteral("11111"), QStringLiteral("22222")));
     QCOMPARE(h->state.PoznamkaKObj, QString());
     QVERIFY(!h->window.visible);
     QCOMPARE(h->window.label1, QStringLiteral("Počet prevádzok na spracovanie: 3"));
@@ -249,9 +257,10 @@ void TestOrderImport::resumeAfterInterruptionSendsOnlyShopsNotYetSent()
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n100;3;%2\r\n").arg(kShopA, kShopB);
     const QString path = h->writeFile(QStringLiteral("noc.csv"), ansi(file));
     // The run breaks off after B's order was handed over, as its lines are removed.
-    h->fx.execNative(QStringLiteral("CREATE TRIGGER link_down BEFORE DELETE ON objimport WHEN OLD.zef_identifikator "
-                                    "= '%1' BEGIN SELECT RAISE(ABORT, 'link down'); END")
-                         .arg(kShopB));
+    h->fx.execNative(
+        QStringLiteral("CREATE TRIGGER link_down BEFORE DELETE ON objimport WHEN OLD.zef_identifikator "
+                       "= '%1' BEGIN SELECT RAISE(ABORT, 'link down'); END")
+            .arg(kShopB));
 
     h->dialogs.answerConfirm(true).answerFile(path);
     QVERIFY_THROWS_EXCEPTION(DbError, h->import.BT_IMG_ImportClick(refresh()));
@@ -275,7 +284,8 @@ void TestOrderImport::resumeAfterInterruptionSendsOnlyShopsNotYetSent()
     QCOMPARE(ordersOf(23456), 1);
     QCOMPARE(sentItems(23456), (QStringList{"1:3", "2:1"}));
     QCOMPARE(h->count(QStringLiteral("select count(*) from vamor_zef_obj@kelto where miesto_dod='MD-A'")), 1);
-    QCOMPARE(h->count(QStringLiteral("select count(distinct cislo_obj) from vamor_zef_obj@kelto where miesto_dod='MD-B'")),
+    QCOMPARE(h->count(QStringLiteral(
+                 "select count(distinct cislo_obj) from vamor_zef_obj@kelto where miesto_dod='MD-B'")),
              1);
     QCOMPARE(h->pending(), 0);
 }
@@ -325,14 +335,13 @@ void TestOrderImport::badFiles_data()
         binary.append(char((i * 7919) % 256));
     QTest::newRow("binary") << binary << QStringLiteral("nie je textový súbor CSV") << QStringList{"2:7"};
     auto le = QStringEncoder(QStringEncoder::Utf16LE);
-    QTest::newRow("UTF-16 with BOM")
-        << QByteArray("\xFF\xFE") + QByteArray(le(QStringLiteral("100;2;;Čerstvé\r\n200;3\r\n"))) << QString()
-        << QStringList{"1:2", "2:3"};
-    QTest::newRow("UTF-16 without BOM")
-        << QByteArray(le(QStringLiteral("100;2\r\n"))) << QStringLiteral("nie je textový súbor CSV")
-        << QStringList{"2:7"};
-    QTest::newRow("fewer fields than the first") << QByteArray("100;2;;pozn\r\n200\r\n")
-                                                  << QStringLiteral("riadok 2: \"\"") << QStringList{"2:7"};
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE") +
+                                            QByteArray(le(QStringLiteral("100;2;;Čerstvé\r\n200;3\r\n")))
+                                     << QString() << QStringList{"1:2", "2:3"};
+    QTest::newRow("UTF-16 without BOM") << QByteArray(le(QStringLiteral("100;2\r\n")))
+                                        << QStringLiteral("nie je textový súbor CSV") << QStringList{"2:7"};
+    QTest::newRow("fewer fields than the first")
+        << QByteArray("100;2;;pozn\r\n200\r\n") << QStringLiteral("riadok 2: \"\"") << QStringList{"2:7"};
 }
 
 void TestOrderImport::badFiles()

@@ -10,8 +10,8 @@ namespace zef::test {
 struct OrderHarness : ServicesFixture {
     OrderHarness()
     {
-        fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("062000001"), QStringLiteral("Potraviny Jana"),
-                      QStringLiteral("Hlavná 1"), QStringLiteral("501"));
+        fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("062000001"),
+                      QStringLiteral("Potraviny Jana"), QStringLiteral("Hlavná 1"), QStringLiteral("501"));
         fx.addDeliveryPlace(QStringLiteral("062000001"), 77, QStringLiteral("Potraviny Jana"));
         state.splitIdentifier(QStringLiteral("1627384950"));
         state.Partner_Ext_Id = QStringLiteral("062000001");
@@ -33,8 +33,8 @@ struct OrderHarness : ServicesFixture {
     {
         fx.execNative(QStringLiteral("INSERT INTO obj (partner, id, kod_id, pocet, cena, celkom, oznacenie) "
                                      "VALUES (12345, ?, ?, ?, ?, ?, ?)"),
-                      {id, kodId, pocet, cena, cena.isValid() ? QVariant(cena.toDouble() * pocet) : QVariant(),
-                       oznacenie});
+                      {id, kodId, pocet, cena,
+                       cena.isValid() ? QVariant(cena.toDouble() * pocet) : QVariant(), oznacenie});
     }
 };
 

@@ -66,19 +66,26 @@ void TestGoodsLookup::lookupOrder_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("condition");
-    QTest::addColumn<qint64>("found");  // 0 = not found
+    QTest::addColumn<qint64>("found"); // 0 = not found
     QTest::addColumn<bool>("chooser");
 
     // Card 100 has barcode 8580001000017 and internal code 4711; card 200
     // has internal code 8580001000017's twin 5000 and barcode 4711; card 300
     // (not orderable) owns barcode 8580003000013, whose digits are card 400's code.
-    QTest::newRow("barcode") << "8580001000017" << " KARTY.USED=1 " << qint64(100) << false;
-    QTest::newRow("barcode beats internal code") << "4711" << " KARTY.USED=1 " << qint64(200) << false;
-    QTest::newRow("internal code") << "5000" << " KARTY.USED=1 " << qint64(200) << false;
-    QTest::newRow("unorderable barcode falls through") << "8580003000013" << " KARTY.USED=1 " << qint64(400) << false;
-    QTest::newRow("any card: unorderable barcode found") << "8580003000013" << " 1=1 " << qint64(300) << false;
-    QTest::newRow("words") << "horka cokol" << " KARTY.USED=1 " << qint64(100) << true;
-    QTest::newRow("nothing at all") << "xyz" << " KARTY.USED=1 " << qint64(0) << false;
+    QTest::newRow("barcode") << "8580001000017"
+                             << " KARTY.USED=1 " << qint64(100) << false;
+    QTest::newRow("barcode beats internal code") << "4711"
+                                                 << " KARTY.USED=1 " << qint64(200) << false;
+    QTest::newRow("internal code") << "5000"
+                                   << " KARTY.USED=1 " << qint64(200) << false;
+    QTest::newRow("unorderable barcode falls through") << "8580003000013"
+                                                       << " KARTY.USED=1 " << qint64(400) << false;
+    QTest::newRow("any card: unorderable barcode found") << "8580003000013"
+                                                         << " 1=1 " << qint64(300) << false;
+    QTest::newRow("words") << "horka cokol"
+                           << " KARTY.USED=1 " << qint64(100) << true;
+    QTest::newRow("nothing at all") << "xyz"
+                                    << " KARTY.USED=1 " << qint64(0) << false;
 }
 
 void TestGoodsLookup::lookupOrder()
@@ -125,7 +132,8 @@ void TestGoodsLookup::foundGoodsAreDisplayed()
     OrderHarness h;
     h.fx.addCard(100, QStringLiteral("4711"), QStringLiteral("Minerálka"), 6, 1, 1, 0, 120.5);
     h.fx.addBarcode(100, QStringLiteral("8580001000017"));
-    const std::optional<FoundGoods> goods = GoodsLookup(h.services).findByBarcode(QStringLiteral("8580001000017"));
+    const std::optional<FoundGoods> goods =
+        GoodsLookup(h.services).findByBarcode(QStringLiteral("8580001000017"));
     QVERIFY(goods);
     QCOMPARE(goods->tovarText, QStringLiteral("4711 / Minerálka"));
     QCOMPARE(goods->balenie, QStringLiteral("Balenie: 6"));
@@ -137,9 +145,12 @@ void TestGoodsLookup::fullTextPattern_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("blank and diacritics") << "čuč ried" << "CUC%RIED";
-    QTest::newRow("upper case letters") << "Žltý ČAJ" << "ZLTY%CAJ";
-    QTest::newRow("letters outside the table stay") << "ĺŕ" << "ĹŔ";
+    QTest::newRow("blank and diacritics") << "čuč ried"
+                                          << "CUC%RIED";
+    QTest::newRow("upper case letters") << "Žltý ČAJ"
+                                        << "ZLTY%CAJ";
+    QTest::newRow("letters outside the table stay") << "ĺŕ"
+                                                    << "ĹŔ";
 }
 
 void TestGoodsLookup::fullTextPattern()
@@ -156,12 +167,14 @@ void TestGoodsLookup::chooserOutcomes_data()
     QTest::addColumn<bool>("clearsBox");
     QTest::addColumn<bool>("notFoundMessage");
 
-    QTest::newRow("chosen") << int(GoodsChooser::Outcome::Chosen) << int(LookupResult::Status::Found) << false << false;
-    QTest::newRow("Esc") << int(GoodsChooser::Outcome::Escaped) << int(LookupResult::Status::Escaped) << true << false;
-    QTest::newRow("taken with no rows") << int(GoodsChooser::Outcome::Empty) << int(LookupResult::Status::NotFound)
-                                        << true << true;
-    QTest::newRow("closed otherwise") << int(GoodsChooser::Outcome::Closed) << int(LookupResult::Status::NotFound)
-                                      << false << true;
+    QTest::newRow("chosen") << int(GoodsChooser::Outcome::Chosen) << int(LookupResult::Status::Found) << false
+                            << false;
+    QTest::newRow("Esc") << int(GoodsChooser::Outcome::Escaped) << int(LookupResult::Status::Escaped) << true
+                         << false;
+    QTest::newRow("taken with no rows")
+        << int(GoodsChooser::Outcome::Empty) << int(LookupResult::Status::NotFound) << true << true;
+    QTest::newRow("closed otherwise")
+        << int(GoodsChooser::Outcome::Closed) << int(LookupResult::Status::NotFound) << false << true;
 }
 
 void TestGoodsLookup::chooserOutcomes()
@@ -179,7 +192,8 @@ void TestGoodsLookup::chooserOutcomes()
 
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.clearGoodsBox, clearsBox);
-    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).contains(QStringLiteral("Tovar nenájdený.")), notFoundMessage);
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).contains(QStringLiteral("Tovar nenájdený.")),
+             notFoundMessage);
 }
 
 void TestGoodsLookup::chooserGroups()
@@ -198,13 +212,15 @@ void TestGoodsLookup::chooserGroups()
     h.card(500, QStringLiteral("4715"), QStringLiteral("Mlieko staré"), 1, 0, /*used*/ 0);
     h.card(600, QStringLiteral("4716"), QStringLiteral("Chlieb"));
     // Earlier orders of the partner (and of another partner).
-    h.fx.execNative(QStringLiteral("INSERT INTO obj_l (id, partner) VALUES (1, 12345), (2, 12345), (3, 99999)"));
+    h.fx.execNative(
+        QStringLiteral("INSERT INTO obj_l (id, partner) VALUES (1, 12345), (2, 12345), (3, 99999)"));
     h.fx.execNative(QStringLiteral("INSERT INTO obj_o (id, id_r, kod_id, pocet) VALUES "
                                    "(1, 1, 400, 1), (2, 1, 400, 2), (2, 2, 500, 1), (3, 1, 200, 5)"));
     // The chooser keeps to orderable goods whatever the goods condition says.
     h.state.INI_PodmienkaObjPlatneKarty = QStringLiteral(" 1=1 ");
 
-    const SqlRows rows = GoodsLookup(h.services).chooserRows(GoodsLookup::fullTextPattern(QStringLiteral("mliek")));
+    const SqlRows rows =
+        GoodsLookup(h.services).chooserRows(GoodsLookup::fullTextPattern(QStringLiteral("mliek")));
 
     QCOMPARE(column(rows, "zotr"), (QStringList{"1", "2", "3", "3"}));
     QCOMPARE(column(rows, "popis"), (QStringList{"OBJ.", "    ", "    ", "    "}));
@@ -220,7 +236,8 @@ void TestGoodsLookup::typedQuotesAreOnlyData()
     h.card(100, QStringLiteral("4711"), QStringLiteral("Rock'n'roll cukríky"));
     h.card(200, QStringLiteral("4712"), QStringLiteral("Iné"));
     GoodsLookup lookup(h.services);
-    for (const QString &typed : {QStringLiteral("n'r"), QStringLiteral("' or 1=1 --"), QStringLiteral("x\" ; drop")}) {
+    for (const QString &typed :
+         {QStringLiteral("n'r"), QStringLiteral("' or 1=1 --"), QStringLiteral("x\" ; drop")}) {
         ScriptedChooser scripted(lookup);
         const LookupResult result = lookup.NacitajZadanyTovar(typed, scripted);
         if (typed == QLatin1String("n'r")) {
@@ -249,17 +266,19 @@ void TestGoodsLookup::debugTraceFollowsTheSteps()
     QStringList texts = h.localLogTexts();
     QCOMPARE(texts.size(), 9);
     QCOMPARE(texts.at(0), QStringLiteral("Vkladanie tovaru - Zistovanie na ciarovy kod - Start"));
-    QVERIFY(texts.at(1).startsWith(QStringLiteral("Vkladanie tovaru - Zistovanie na ciarovy kod - SQL:select ")));
-    QCOMPARE(texts.mid(2), (QStringList{
-                               "Vkladanie tovaru - Zistovanie na ciarovy kod - After open select",
-                               "Vkladanie tovaru - Zistovanie na interny kod - Start",
-                               "Vkladanie tovaru - Zistovanie na interny kod - After open select",
-                               "Vkladanie tovaru - Zistovanie na FULL Text - Start",
-                               "Vkladanie tovaru - Zistovanie na FULL Text - After diakrtitika a zmeny medzery na percento",
-                               "Vkladanie tovaru - Zistovanie na FULL Text - After open select",
-                               "Vkladanie tovaru - Nenaslo sa ani podla ean, ani int_kod, ani fulltext, zobrazujem "
-                               "Tovar Nenajdeny",
-                           }));
+    QVERIFY(
+        texts.at(1).startsWith(QStringLiteral("Vkladanie tovaru - Zistovanie na ciarovy kod - SQL:select ")));
+    QCOMPARE(texts.mid(2),
+             (QStringList{
+                 "Vkladanie tovaru - Zistovanie na ciarovy kod - After open select",
+                 "Vkladanie tovaru - Zistovanie na interny kod - Start",
+                 "Vkladanie tovaru - Zistovanie na interny kod - After open select",
+                 "Vkladanie tovaru - Zistovanie na FULL Text - Start",
+                 "Vkladanie tovaru - Zistovanie na FULL Text - After diakrtitika a zmeny medzery na percento",
+                 "Vkladanie tovaru - Zistovanie na FULL Text - After open select",
+                 "Vkladanie tovaru - Nenaslo sa ani podla ean, ani int_kod, ani fulltext, zobrazujem "
+                 "Tovar Nenajdeny",
+             }));
 }
 
 QTEST_GUILESS_MAIN(TestGoodsLookup)

@@ -34,19 +34,32 @@ void TestOrderEntry::quantityRules_data()
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("ordered"); // "" = no item
 
-    QTest::newRow("packages of 6: 4 -> 6") << 6.0 << 1 << "0" << false << "4" << "6";
-    QTest::newRow("packages of 6: 6 -> 6") << 6.0 << 1 << "0" << false << "6" << "6";
-    QTest::newRow("packages of 6: 7 -> 12") << 6.0 << 1 << "0" << false << "7" << "12";
-    QTest::newRow("packages of 6: 12 -> 12") << 6.0 << 1 << "0" << false << "12" << "12";
-    QTest::newRow("packages of 6: 0 removes") << 6.0 << 1 << "0" << false << "0" << "";
-    QTest::newRow("packages entered: 2 -> 12") << 6.0 << 1 << "1" << false << "2" << "12";
-    QTest::newRow("packages entered, by the piece: 2 -> 2") << 6.0 << 0 << "1" << false << "2" << "2";
-    QTest::newRow("calculation counts pieces: 7 -> 12") << 6.0 << 1 << "1" << true << "7" << "12";
-    QTest::newRow("by the piece: 7 -> 7") << 6.0 << 0 << "0" << false << "7" << "7";
-    QTest::newRow("packaging unit 1: 7 -> 7") << 1.0 << 1 << "0" << false << "7" << "7";
-    QTest::newRow("unit rounds to 6: 7 -> 12") << 5.6 << 1 << "0" << false << "7" << "12";
-    QTest::newRow("unit 0 taken as 1: 5 -> 5") << 0.0 << 1 << "0" << false << "5" << "5";
-    QTest::newRow("unit below 0 taken as 1: 5 -> 5") << -3.0 << 1 << "0" << false << "5" << "5";
+    QTest::newRow("packages of 6: 4 -> 6") << 6.0 << 1 << "0" << false << "4"
+                                           << "6";
+    QTest::newRow("packages of 6: 6 -> 6") << 6.0 << 1 << "0" << false << "6"
+                                           << "6";
+    QTest::newRow("packages of 6: 7 -> 12") << 6.0 << 1 << "0" << false << "7"
+                                            << "12";
+    QTest::newRow("packages of 6: 12 -> 12") << 6.0 << 1 << "0" << false << "12"
+                                             << "12";
+    QTest::newRow("packages of 6: 0 removes") << 6.0 << 1 << "0" << false << "0"
+                                              << "";
+    QTest::newRow("packages entered: 2 -> 12") << 6.0 << 1 << "1" << false << "2"
+                                               << "12";
+    QTest::newRow("packages entered, by the piece: 2 -> 2") << 6.0 << 0 << "1" << false << "2"
+                                                            << "2";
+    QTest::newRow("calculation counts pieces: 7 -> 12") << 6.0 << 1 << "1" << true << "7"
+                                                        << "12";
+    QTest::newRow("by the piece: 7 -> 7") << 6.0 << 0 << "0" << false << "7"
+                                          << "7";
+    QTest::newRow("packaging unit 1: 7 -> 7") << 1.0 << 1 << "0" << false << "7"
+                                              << "7";
+    QTest::newRow("unit rounds to 6: 7 -> 12") << 5.6 << 1 << "0" << false << "7"
+                                               << "12";
+    QTest::newRow("unit 0 taken as 1: 5 -> 5") << 0.0 << 1 << "0" << false << "5"
+                                               << "5";
+    QTest::newRow("unit below 0 taken as 1: 5 -> 5") << -3.0 << 1 << "0" << false << "5"
+                                                     << "5";
 }
 
 void TestOrderEntry::quantityRules()
@@ -82,8 +95,10 @@ void TestOrderEntry::sameGoodsAgainReplacesQuantity()
 
     QCOMPARE(h.items(), (QStringList{QStringLiteral("100:3"), QStringLiteral("200:1")}));
     // Item numbers count per partner; a replaced item keeps its number.
-    QCOMPARE(h.fx.query(QStringLiteral("select id from obj where kod_id=100")).firstText(), QStringLiteral("1"));
-    QCOMPARE(h.fx.query(QStringLiteral("select id from obj where kod_id=200")).firstText(), QStringLiteral("2"));
+    QCOMPARE(h.fx.query(QStringLiteral("select id from obj where kod_id=100")).firstText(),
+             QStringLiteral("1"));
+    QCOMPARE(h.fx.query(QStringLiteral("select id from obj where kod_id=200")).firstText(),
+             QStringLiteral("2"));
 }
 
 void TestOrderEntry::depositPackagingFollowsItsGoods()
@@ -96,7 +111,8 @@ void TestOrderEntry::depositPackagingFollowsItsGoods()
 
     entry.VlozTovarDoObj(QStringLiteral("100"), QStringLiteral("12"));
     entry.VlozTovarDoObj(QStringLiteral("200"), QStringLiteral("6"));
-    QCOMPARE(h.items(), (QStringList{QStringLiteral("100:12"), QStringLiteral("200:6"), QStringLiteral("900:18")}));
+    QCOMPARE(h.items(),
+             (QStringList{QStringLiteral("100:12"), QStringLiteral("200:6"), QStringLiteral("900:18")}));
 
     entry.VlozTovarDoObj(QStringLiteral("100"), QStringLiteral("0"));
     QCOMPARE(h.items(), (QStringList{QStringLiteral("200:6"), QStringLiteral("900:6")}));
@@ -144,9 +160,12 @@ void TestOrderEntry::allowedGoodsOnly()
     OrderEntry(h.services).VlozTovarDoObj(QStringLiteral("100"), QStringLiteral("2"));
 
     QCOMPARE(h.items(), added ? QStringList{QStringLiteral("100:2")} : QStringList());
-    const QStringList expected = added ? QStringList() : QStringList{QStringLiteral(
-        "Tovar 1001-Káva zrnková nie je možné objednať, nakoľko sa nenachádza v zozname povolených položiek. "
-        "Kontaktujte prosím oprávnenú osobu, ktorá zabezpečuje zalistovanie povolených kariet na objednanie...")};
+    const QStringList expected =
+        added ? QStringList()
+              : QStringList{QStringLiteral("Tovar 1001-Káva zrnková nie je možné objednať, nakoľko sa "
+                                           "nenachádza v zozname povolených položiek. "
+                                           "Kontaktujte prosím oprávnenú osobu, ktorá zabezpečuje "
+                                           "zalistovanie povolených kariet na objednanie...")};
     QCOMPARE(h.dialogs.texts(QStringLiteral("inform")), expected);
 }
 
@@ -159,11 +178,12 @@ void TestOrderEntry::goodsNoLongerOrderableAreLoggedSilently()
 
     QCOMPARE(h.items(), QStringList());
     QVERIFY(h.dialogs.shown.isEmpty());
-    const QString line = QStringLiteral(
-        "Funkciou VlozTovarDoObj sa nevlozil (zrejme kvoli vyradeniej karte) tovar s kod_id:100, interny kod Kelto:1001");
-    QCOMPARE(h.localLogTexts(), (QStringList{line,
-                                             QStringLiteral("--->>> Neobjednany tovar (interny kod;pocet;identifikator) <<<---"),
-                                             QStringLiteral("1001;4;1627384950")}));
+    const QString line = QStringLiteral("Funkciou VlozTovarDoObj sa nevlozil (zrejme kvoli vyradeniej karte) "
+                                        "tovar s kod_id:100, interny kod Kelto:1001");
+    QCOMPARE(h.localLogTexts(),
+             (QStringList{line,
+                          QStringLiteral("--->>> Neobjednany tovar (interny kod;pocet;identifikator) <<<---"),
+                          QStringLiteral("1001;4;1627384950")}));
     QCOMPARE(h.centralLogTexts(), QStringList{line});
 }
 
@@ -209,7 +229,8 @@ void TestOrderEntry::quantityThatIsNoWholeNumberChangesNothing()
     h.addItem(1, 100, 6);
 
     for (const QString &entered : {QString(), QStringLiteral("1,5")})
-        QVERIFY_THROWS_EXCEPTION(Error, OrderEntry(h.services).VlozTovarDoObj(QStringLiteral("100"), entered));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 OrderEntry(h.services).VlozTovarDoObj(QStringLiteral("100"), entered));
     QCOMPARE(h.items(), QStringList{QStringLiteral("100:6")});
 }
 

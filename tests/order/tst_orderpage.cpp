@@ -2,11 +2,11 @@
 #include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/PictureButton.h"
-#include "order/widgets/TFormInfoObrazok.h"
-#include "platform/WebImage.h"
 #include "order/widgets/TFormInfoOTovare.h"
+#include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
+#include "platform/WebImage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,8 +25,7 @@ using namespace zef::test;
 namespace {
 
 // Runs an action on the modal dialog of type T as soon as it is shown.
-template <typename T>
-void whenShown(const std::function<void(T *)> &action)
+template <typename T> void whenShown(const std::function<void(T *)> &action)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -107,24 +106,40 @@ void TestOrderPage::controlsOfThePage_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text"); // caption of a label, hint of an icon
-    QTest::newRow("LB_Tovar") << "LB_Tovar" << "Tovar:";
-    QTest::newRow("LB_Pocet") << "LB_Pocet" << "Počet:";
-    QTest::newRow("LB_Popis2") << "LB_Popis2" << "Rozpracovaná objednávka";
-    QTest::newRow("LB_ZakladnaCena") << "LB_ZakladnaCena" << "Zákl. Cena";
-    QTest::newRow("LB_Akcie") << "LB_Akcie" << "Akcie";
-    QTest::newRow("LB_Kusov") << "LB_Kusov" << "Počet Ks";
-    QTest::newRow("LB_CenaKs") << "LB_CenaKs" << "Cena/Ks";
-    QTest::newRow("LB_Celkom") << "LB_Celkom" << "Cena Celkom";
-    QTest::newRow("LB_Verzia_Zalozka2") << "LB_Verzia_Zalozka2" << "9.9";
-    QTest::newRow("BT_IMG_VymazCelu") << "BT_IMG_VymazCelu" << "Vymazať rozpracovanú objednávku";
-    QTest::newRow("BT_IMG_Kalkulacia") << "BT_IMG_Kalkulacia" << "Kalkulácia optimálnej objednávky";
-    QTest::newRow("BT_IMG_Import") << "BT_IMG_Import" << "Import objednávky z CSV súboru";
-    QTest::newRow("BT_IMG_NacitajPolozkyFaktury") << "BT_IMG_NacitajPolozkyFaktury" << "Načítať faktúru firmy KELTO";
-    QTest::newRow("BT_IMG_NacitajOberonObj") << "BT_IMG_NacitajOberonObj" << "Načítať objednávku z Oberonu";
-    QTest::newRow("BT_IMG_NacitajOberonOznacene")
-        << "BT_IMG_NacitajOberonOznacene" << "Vytvoriť objednávku z označených tovarov v Oberone";
-    QTest::newRow("BT_IMG_OdoslatObj") << "BT_IMG_OdoslatObj" << "";
-    QTest::newRow("BT_IMG_Navrat") << "BT_IMG_Navrat" << "";
+    QTest::newRow("LB_Tovar") << "LB_Tovar"
+                              << "Tovar:";
+    QTest::newRow("LB_Pocet") << "LB_Pocet"
+                              << "Počet:";
+    QTest::newRow("LB_Popis2") << "LB_Popis2"
+                               << "Rozpracovaná objednávka";
+    QTest::newRow("LB_ZakladnaCena") << "LB_ZakladnaCena"
+                                     << "Zákl. Cena";
+    QTest::newRow("LB_Akcie") << "LB_Akcie"
+                              << "Akcie";
+    QTest::newRow("LB_Kusov") << "LB_Kusov"
+                              << "Počet Ks";
+    QTest::newRow("LB_CenaKs") << "LB_CenaKs"
+                               << "Cena/Ks";
+    QTest::newRow("LB_Celkom") << "LB_Celkom"
+                               << "Cena Celkom";
+    QTest::newRow("LB_Verzia_Zalozka2") << "LB_Verzia_Zalozka2"
+                                        << "9.9";
+    QTest::newRow("BT_IMG_VymazCelu") << "BT_IMG_VymazCelu"
+                                      << "Vymazať rozpracovanú objednávku";
+    QTest::newRow("BT_IMG_Kalkulacia") << "BT_IMG_Kalkulacia"
+                                       << "Kalkulácia optimálnej objednávky";
+    QTest::newRow("BT_IMG_Import") << "BT_IMG_Import"
+                                   << "Import objednávky z CSV súboru";
+    QTest::newRow("BT_IMG_NacitajPolozkyFaktury") << "BT_IMG_NacitajPolozkyFaktury"
+                                                  << "Načítať faktúru firmy KELTO";
+    QTest::newRow("BT_IMG_NacitajOberonObj") << "BT_IMG_NacitajOberonObj"
+                                             << "Načítať objednávku z Oberonu";
+    QTest::newRow("BT_IMG_NacitajOberonOznacene") << "BT_IMG_NacitajOberonOznacene"
+                                                  << "Vytvoriť objednávku z označených tovarov v Oberone";
+    QTest::newRow("BT_IMG_OdoslatObj") << "BT_IMG_OdoslatObj"
+                                       << "";
+    QTest::newRow("BT_IMG_Navrat") << "BT_IMG_Navrat"
+                                   << "";
 }
 
 void TestOrderPage::controlsOfThePage()
@@ -154,10 +169,11 @@ void TestOrderPage::enterForPartnerShowsTheOrder()
     QStringList items;
     for (QAction *action : page->PopupMenuOBJ->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(items, (QStringList{"Zobraziť obrázok tovaru", "Vymazať položku z objednávky", "Zmeniť objednané množstvo",
-                                 "-", "Kalkulácie objednávok - upraviť parametre",
-                                 "Kalkulácie objednávok - vytvoriť kategóriu z načítaných tovarov", "-",
-                                 "AVU - Založiť skladové karty z načítaných tovarov"}));
+    QCOMPARE(items,
+             (QStringList{"Zobraziť obrázok tovaru", "Vymazať položku z objednávky",
+                          "Zmeniť objednané množstvo", "-", "Kalkulácie objednávok - upraviť parametre",
+                          "Kalkulácie objednávok - vytvoriť kategóriu z načítaných tovarov", "-",
+                          "AVU - Založiť skladové karty z načítaných tovarov"}));
 }
 
 void TestOrderPage::barcodeThenQuantityAddsGoods()
@@ -332,7 +348,8 @@ void TestOrderPage::wordsOpenTheChooser()
     QVERIFY(page->EB_Pocet->hasFocus());
 
     QTest::keyClick(page->EB_Pocet, Qt::Key_Escape);
-    whenShown<TFormTovarKoder>([](TFormTovarKoder *chooser) { QTest::keyClick(chooser->DBGrid1, Qt::Key_Escape); });
+    whenShown<TFormTovarKoder>(
+        [](TFormTovarKoder *chooser) { QTest::keyClick(chooser->DBGrid1, Qt::Key_Escape); });
     type(page->EB_Tovar, QStringLiteral("mlieko"));
     QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
     QVERIFY(page->EB_Tovar->text().isEmpty());
@@ -350,8 +367,10 @@ void TestOrderPage::quantityDialogChangesTheItem()
         QCOMPARE(dialog->EB_Pocet->text(), QStringLiteral("12"));
         QCOMPARE(dialog->EB_Pocet->selectedText(), QStringLiteral("12"));
         QTest::keyClick(dialog->EB_Pocet, Qt::Key_Backspace);
-        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("3"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("1"),
+                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dialog->EB_Pocet, Qt::Key_unknown, QStringLiteral("3"),
+                            Qt::NoModifier);
         QTest::keyClick(dialog->EB_Pocet, Qt::Key_Return);
     });
     QTest::keyClick(page->DBGrid1, Qt::Key_Return);
@@ -368,8 +387,8 @@ void TestOrderPage::hintUnderTheMouse()
     QMouseEvent move(QEvent::MouseMove, cell.center(), page->DBGrid1->viewport()->mapToGlobal(cell.center()),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(page->DBGrid1->viewport(), &move);
-    QVERIFY(page->DBGrid1->toolTip().startsWith(
-        QStringLiteral("Kód tovaru: <b>4711</b><br>Názov tovaru: <b>Minerálka jemne perlivá</b><br>Balenie: <b>6</b>")));
+    QVERIFY(page->DBGrid1->toolTip().startsWith(QStringLiteral(
+        "Kód tovaru: <b>4711</b><br>Názov tovaru: <b>Minerálka jemne perlivá</b><br>Balenie: <b>6</b>")));
 
     // Once the order is emptied the hint of the deleted item is gone.
     h->dialogs.answerConfirm(true);

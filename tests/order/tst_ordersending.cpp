@@ -9,7 +9,8 @@ using namespace zef::test;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?");
+const QString kQuestion =
+    QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?");
 
 // A working order of two items for partner 12345.
 void twoItems(OrderHarness &h)
@@ -71,11 +72,15 @@ void TestOrderSending::recordsAndHandsOverTheOrder()
     QCOMPARE(rowsText(h, QStringLiteral("select id, partner from obj_l")), QStringList{"1|12345"});
     QCOMPARE(rowsText(h, QStringLiteral("select id, id_r, kod_id, pocet from obj_o order by id_r")),
              (QStringList{"1|1|100|3", "1|2|200|12"}));
-    QCOMPARE(rowsText(h, QStringLiteral("select stav, cislo_obj, datum, idr, kod_id, pocet, cena, miesto_dod, poznamka, "
-                                        "ext_dokument from vamor_zef_obj@kelto order by idr")),
-             (QStringList{"1|1|2024-03-01 00:00:00|1|100|3|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1",
-                          "1|1|2024-03-01 00:00:00|2|200|12|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1"}));
-    QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument, pocet_pol from obj_odb_l@kelto")), QStringList{"ZEF1|2"});
+    QCOMPARE(
+        rowsText(h, QStringLiteral(
+                        "select stav, cislo_obj, datum, idr, kod_id, pocet, cena, miesto_dod, poznamka, "
+                        "ext_dokument from vamor_zef_obj@kelto order by idr")),
+        (QStringList{
+            "1|1|2024-03-01 00:00:00|1|100|3|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1",
+            "1|1|2024-03-01 00:00:00|2|200|12|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1"}));
+    QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument, pocet_pol from obj_odb_l@kelto")),
+             QStringList{"ZEF1|2"});
     QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Odoslanie objednavky:ZEF1")});
     QCOMPARE(h.items().size(), 2); // the working order stays until the send button empties it
     QVERIFY(h.dialogs.shown.isEmpty());
@@ -100,12 +105,23 @@ void TestOrderSending::externalDocument_data()
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("document");
 
-    QTest::newRow("typed order") << "" << "5" << "ZEF7";
-    QTest::newRow("imported, parameter 0") << "OBJ_12345_shop.csv" << "0" << "ZEF7";
-    QTest::newRow("imported, from position 5") << "OBJ_12345_shop.csv" << "5" << "12345_shop";
-    QTest::newRow("imported, from position 1") << "OBJ_12345_shop.csv" << "1" << "OBJ_12345_shop";
-    QTest::newRow("imported, beyond the name") << "OBJ.csv" << "9" << "";
-    QTest::newRow("at most 200 characters") << QString(300, u'a') + ".csv" << "1" << QString(200, u'a');
+    QTest::newRow("typed order") << ""
+                                 << "5"
+                                 << "ZEF7";
+    QTest::newRow("imported, parameter 0") << "OBJ_12345_shop.csv"
+                                           << "0"
+                                           << "ZEF7";
+    QTest::newRow("imported, from position 5") << "OBJ_12345_shop.csv"
+                                               << "5"
+                                               << "12345_shop";
+    QTest::newRow("imported, from position 1") << "OBJ_12345_shop.csv"
+                                               << "1"
+                                               << "OBJ_12345_shop";
+    QTest::newRow("imported, beyond the name") << "OBJ.csv"
+                                               << "9"
+                                               << "";
+    QTest::newRow("at most 200 characters") << QString(300, u'a') + ".csv"
+                                            << "1" << QString(200, u'a');
 }
 
 void TestOrderSending::externalDocument()
@@ -155,12 +171,15 @@ void TestOrderSending::sendStopsEarly_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("shown");
 
-    const QString blocking = QStringLiteral(
-        "inform: Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, najpravdepodobnejšie kvôli "
-        "založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je možné. Objednávku prosím "
-        "vymažte cez ikonku \"nožničky\" a môžete vytvoriť novú objenávku.");
+    const QString blocking =
+        QStringLiteral("inform: Danú rozpracovanú objednávku ste naplnili cez načítanie čísla faktúry, "
+                       "najpravdepodobnejšie kvôli "
+                       "založeniu skladových kariet do systému AVU/Oberon. Odoslanie objednávky nie je "
+                       "možné. Objednávku prosím "
+                       "vymažte cez ikonku \"nožničky\" a môžete vytvoriť novú objenávku.");
     QTest::newRow("sending blocked") << true << "062000001" << true << true << QStringList{blocking};
-    QTest::newRow("blocked, order already deleted") << true << "062000001" << false << true << QStringList{blocking};
+    QTest::newRow("blocked, order already deleted")
+        << true << "062000001" << false << true << QStringList{blocking};
     QTest::newRow("partner without ext_id") << false << "" << true << true << QStringList();
     QTest::newRow("empty working order") << false << "062000001" << false << true << QStringList();
     QTest::newRow("answered No") << false << "062000001" << true << false
@@ -197,9 +216,12 @@ void TestOrderSending::sendWithAndWithoutNote_data()
     QTest::addColumn<bool>("dialogShown");
     QTest::addColumn<QString>("sentNote");
 
-    QTest::newRow("note asked and typed") << "1" << "Zvonte dvakrát" << true << "Zvonte dvakrát";
-    QTest::newRow("note asked, left with Esc") << "1" << "" << true << "";
-    QTest::newRow("note not asked") << "0" << "" << false << "";
+    QTest::newRow("note asked and typed") << "1"
+                                          << "Zvonte dvakrát" << true << "Zvonte dvakrát";
+    QTest::newRow("note asked, left with Esc") << "1"
+                                               << "" << true << "";
+    QTest::newRow("note not asked") << "0"
+                                    << "" << false << "";
 }
 
 void TestOrderSending::sendWithAndWithoutNote()
@@ -225,7 +247,8 @@ void TestOrderSending::sendWithAndWithoutNote()
     QCOMPARE(OrderSending(h.services).OdoslatObjednavku(hooks), OrderSending::SendResult::Sent);
 
     QCOMPARE(shown, dialogShown);
-    QCOMPARE(h.fx.query(QStringLiteral("select poznamka from vamor_zef_obj@kelto where idr=1")).firstText(), sentNote);
+    QCOMPARE(h.fx.query(QStringLiteral("select poznamka from vamor_zef_obj@kelto where idr=1")).firstText(),
+             sentNote);
     const QString rid = h.fx.query(QStringLiteral("select id from obj_odb_l@kelto")).firstText();
     QCOMPARE(h.dialogs.texts(QStringLiteral("inform")),
              QStringList{QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") + rid + u'.'});
@@ -262,10 +285,18 @@ void TestOrderSending::followUpsAreOffered_data()
     QTest::addColumn<bool>("cards");
     QTest::addColumn<bool>("euroOffice");
 
-    QTest::newRow("shop database off") << "0" << "1" << "1" << QList<bool>{} << 0 << false << false;
-    QTest::newRow("both, Yes Yes") << "1" << "1" << "1" << QList<bool>{true, true} << 2 << true << true;
-    QTest::newRow("both, No No") << "1" << "1" << "1" << QList<bool>{false, false} << 2 << false << false;
-    QTest::newRow("EuroOffice only, Yes") << "1" << "0" << "1" << QList<bool>{true} << 1 << false << true;
+    QTest::newRow("shop database off") << "0"
+                                       << "1"
+                                       << "1" << QList<bool>{} << 0 << false << false;
+    QTest::newRow("both, Yes Yes") << "1"
+                                   << "1"
+                                   << "1" << QList<bool>{true, true} << 2 << true << true;
+    QTest::newRow("both, No No") << "1"
+                                 << "1"
+                                 << "1" << QList<bool>{false, false} << 2 << false << false;
+    QTest::newRow("EuroOffice only, Yes") << "1"
+                                          << "0"
+                                          << "1" << QList<bool>{true} << 1 << false << true;
 }
 
 void TestOrderSending::followUpsAreOffered()
@@ -312,9 +343,10 @@ void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()
     h.card(300, QStringLiteral("1003"), QStringLiteral("Maslo"));
     h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod) VALUES "
                                    "('0221000001', '062000001'), ('0221000002', '062000999')"));
-    h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
-                                   "('0221000001', 1, 300, 4, 1.5), ('0221000001', 2, 100, 10, 0.8),"
-                                   "('0221000002', 1, 200, 7, 1)"));
+    h.fx.execNative(
+        QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
+                       "('0221000001', 1, 300, 4, 1.5), ('0221000001', 2, 100, 10, 0.8),"
+                       "('0221000002', 1, 200, 7, 1)"));
     InvoicePrefill prefill(h.services);
 
     h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000001"));

@@ -34,8 +34,9 @@ void TestWorkingOrder::emptyOrderTotalsAreZero()
     OrderHarness h;
     WorkingOrder order(h.services);
     QCOMPARE(order.rows().count(), 0);
-    QCOMPARE(order.totalsLine(), QStringLiteral("Počet položiek: 0 (Označených: 0), Suma celkom bez DPH: 0 Eur, "
-                                                "Suma celkom s DPH: 0 Eur, Suma celkom s DPH + 3%: 0 Eur"));
+    QCOMPARE(order.totalsLine(),
+             QStringLiteral("Počet položiek: 0 (Označených: 0), Suma celkom bez DPH: 0 Eur, "
+                            "Suma celkom s DPH: 0 Eur, Suma celkom s DPH + 3%: 0 Eur"));
 }
 
 void TestWorkingOrder::rowsNewestFirstWithTotals()
@@ -56,8 +57,9 @@ void TestWorkingOrder::rowsNewestFirstWithTotals()
     QCOMPARE(rows.text(1, QStringLiteral("oznacenie")), QString());
     QCOMPARE(rows.text(1, QStringLiteral("ks_predaj")), QStringLiteral("Áno"));
     // 3 x 1,25 + 12 x 0,5 = 9,75; with 20 % VAT 11,7; + 3 % 12,05.
-    QCOMPARE(order.totalsLine(), QStringLiteral("Počet položiek: 2 (Označených: 1), Suma celkom bez DPH: 9,75 Eur, "
-                                                "Suma celkom s DPH: 11,7 Eur, Suma celkom s DPH + 3%: 12,05 Eur"));
+    QCOMPARE(order.totalsLine(),
+             QStringLiteral("Počet položiek: 2 (Označených: 1), Suma celkom bez DPH: 9,75 Eur, "
+                            "Suma celkom s DPH: 11,7 Eur, Suma celkom s DPH + 3%: 12,05 Eur"));
 }
 
 void TestWorkingOrder::totalsWithoutPricesCountItemsOnly()
@@ -90,7 +92,7 @@ void TestWorkingOrder::markingTwiceUnmarks()
 
 void TestWorkingOrder::deleteQuestions_data()
 {
-    QTest::addColumn<int>("marked");          // items 1..marked are marked
+    QTest::addColumn<int>("marked"); // items 1..marked are marked
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<QStringList>("left");
@@ -104,10 +106,11 @@ void TestWorkingOrder::deleteQuestions_data()
     QTest::newRow("none marked, Yes: the current item")
         << 0 << QList<bool>{true} << QStringList{sure}
         << QStringList{QStringLiteral("100:1"), QStringLiteral("200:2")};
-    QTest::newRow("two marked, Yes, No: nothing") << 2 << QList<bool>{true, false} << QStringList{sure, allMarked}
-                                                   << all;
+    QTest::newRow("two marked, Yes, No: nothing")
+        << 2 << QList<bool>{true, false} << QStringList{sure, allMarked} << all;
     QTest::newRow("two marked, Yes, Yes: the marked ones")
-        << 2 << QList<bool>{true, true} << QStringList{sure, allMarked} << QStringList{QStringLiteral("300:3")};
+        << 2 << QList<bool>{true, true} << QStringList{sure, allMarked}
+        << QStringList{QStringLiteral("300:3")};
 }
 
 void TestWorkingOrder::deleteQuestions()
@@ -147,7 +150,8 @@ void TestWorkingOrder::deletingGoodsRecomputesTheirPackaging()
 
     h.dialogs.answerConfirm(true);
     order.VymazaniePolozkyZObjednavky(QStringLiteral("1"));
-    QCOMPARE(h.items(), (QStringList{QStringLiteral("200:6"), QStringLiteral("300:2"), QStringLiteral("900:6")}));
+    QCOMPARE(h.items(),
+             (QStringList{QStringLiteral("200:6"), QStringLiteral("300:2"), QStringLiteral("900:6")}));
 
     h.fx.execNative(QStringLiteral("UPDATE obj SET oznacenie = 1 WHERE kod_id IN (200, 300)"));
     h.dialogs.answerConfirm(true).answerConfirm(true);
@@ -216,9 +220,10 @@ void TestWorkingOrder::hintNamesTheRowsFacts()
     h.addItem(1, 100, 6);
     WorkingOrder order(h.services);
     QCOMPARE(order.hintHtml(order.rows(), 0),
-             QStringLiteral("Kód tovaru: <b>1001</b><br>Názov tovaru: <b>Syr &lt;Eidam&gt; &amp; spol.</b><br>"
-                            "Balenie: <b>6</b><br>Kusový predaj: <b>Nie</b><br>Zásoba KELTO: <b>12,5</b><br><br>"
-                            "---Automatické návrhy objednávky---<br>Vaša zásoba: <b>0</b><br>Vaše minimum: <b>0</b>"));
+             QStringLiteral(
+                 "Kód tovaru: <b>1001</b><br>Názov tovaru: <b>Syr &lt;Eidam&gt; &amp; spol.</b><br>"
+                 "Balenie: <b>6</b><br>Kusový predaj: <b>Nie</b><br>Zásoba KELTO: <b>12,5</b><br><br>"
+                 "---Automatické návrhy objednávky---<br>Vaša zásoba: <b>0</b><br>Vaše minimum: <b>0</b>"));
 }
 
 void TestWorkingOrder::modelShowsTheGridColumns()

@@ -40,10 +40,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF\xC5\xBD" "a") << QStringLiteral("Ža");
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF\xC5\xBD"
+                                                 "a")
+                                   << QStringLiteral("Ža");
         QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE\x7D\x01\x61\x00", 6) << QStringLiteral("Ža");
         QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF\x01\x7D\x00\x61", 6) << QStringLiteral("Ža");
-        QTest::newRow("ansi") << QByteArray("\x8E" "a") << QStringLiteral("Ža");
+        QTest::newRow("ansi") << QByteArray("\x8E"
+                                            "a")
+                              << QStringLiteral("Ža");
     }
     void decodeByByteOrderMark()
     {
@@ -79,14 +83,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         writeAnsiLines(path, {QStringLiteral("čaj"), QStringLiteral("b")});
-        QCOMPARE(readAll(path), QByteArray("\xE8" "aj\r\nb\r\n"));
+        QCOMPARE(readAll(path), QByteArray("\xE8"
+                                           "aj\r\nb\r\n"));
     }
 
     void iniReadsWithoutRegardToCase()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zef.ini"));
-        writeAll(path, "; comment\r\n[zef]\r\n identifikator = 1627384950 \r\nDebug=\"1\"\r\n[Other]\r\nKey=x\r\n");
+        writeAll(path,
+                 "; comment\r\n[zef]\r\n identifikator = 1627384950 \r\nDebug=\"1\"\r\n[Other]\r\nKey=x\r\n");
         IniFile ini(path);
         QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("0")),
                  QStringLiteral("1627384950"));
@@ -123,11 +129,15 @@ private slots:
         writeAll(path, "[ZEF]\nDebug=1\n\n[CentralDB]\nDriver=embedded\n");
         IniFile ini(path);
         ini.writeString(QStringLiteral("zef"), QStringLiteral("Identifikator"), QStringLiteral("1627384950"));
-        QCOMPARE(readAll(path),
-                 QByteArray("[ZEF]\r\nDebug=1\r\nIdentifikator=1627384950\r\n\r\n[CentralDB]\r\nDriver=embedded\r\n"));
+        QCOMPARE(
+            readAll(path),
+            QByteArray(
+                "[ZEF]\r\nDebug=1\r\nIdentifikator=1627384950\r\n\r\n[CentralDB]\r\nDriver=embedded\r\n"));
         ini.writeString(QStringLiteral("ZEF"), QStringLiteral("IDENTIFIKATOR"), QStringLiteral("x"));
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), {}), QStringLiteral("x"));
-        QCOMPARE(ini.readString(QStringLiteral("CentralDB"), QStringLiteral("Driver"), {}), QStringLiteral("embedded"));
+        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), {}),
+                 QStringLiteral("x"));
+        QCOMPARE(ini.readString(QStringLiteral("CentralDB"), QStringLiteral("Driver"), {}),
+                 QStringLiteral("embedded"));
     }
 
     void iniWriteCreatesFileAndSection()
@@ -144,8 +154,8 @@ private slots:
     void iniWriteFailureThrows()
     {
         IniFile ini(QStringLiteral("/nonexistent-folder/zef.ini"));
-        QVERIFY_THROWS_EXCEPTION(FileError,
-                                 ini.writeString(QStringLiteral("ZEF"), QStringLiteral("K"), QStringLiteral("v")));
+        QVERIFY_THROWS_EXCEPTION(
+            FileError, ini.writeString(QStringLiteral("ZEF"), QStringLiteral("K"), QStringLiteral("v")));
     }
 };
 

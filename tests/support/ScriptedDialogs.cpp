@@ -39,8 +39,7 @@ bool ScriptedDialogs::confirm(const QString &text)
     return confirmAnswers.dequeue();
 }
 
-QString ScriptedDialogs::inputBox(const QString &title, const QString &prompt,
-                                  const QString &defaultText)
+QString ScriptedDialogs::inputBox(const QString &title, const QString &prompt, const QString &defaultText)
 {
     shown << QStringLiteral("input: ") + title + QStringLiteral(" | ") + prompt;
     if (inputAnswers.isEmpty()) {
@@ -63,8 +62,8 @@ QString ScriptedDialogs::openFileName(const QString &title, const QString &filte
 QString ScriptedDialogs::saveFileName(const QString &title, const QString &filter,
                                       const QString &suggestedName)
 {
-    shown << QStringLiteral("save: ") + title + QStringLiteral(" | ") + filter
-                 + QStringLiteral(" | ") + suggestedName;
+    shown << QStringLiteral("save: ") + title + QStringLiteral(" | ") + filter + QStringLiteral(" | ") +
+                 suggestedName;
     if (fileAnswers.isEmpty()) {
         unexpected << title;
         return {};

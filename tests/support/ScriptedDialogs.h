@@ -26,17 +26,27 @@ public:
     void inform(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
-    QString inputBox(const QString &title, const QString &prompt,
-                     const QString &defaultText) override;
+    QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) override;
     QString openFileName(const QString &title, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &filter,
-                         const QString &suggestedName) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override { ++processEventsCalls; }
     ProgressDisplay &progress() override { return progressDisplay; }
 
-    ScriptedDialogs &answerConfirm(bool yes) { confirmAnswers.enqueue(yes); return *this; }
-    ScriptedDialogs &answerInput(const QString &text) { inputAnswers.enqueue(text); return *this; }
-    ScriptedDialogs &answerFile(const QString &path) { fileAnswers.enqueue(path); return *this; }
+    ScriptedDialogs &answerConfirm(bool yes)
+    {
+        confirmAnswers.enqueue(yes);
+        return *this;
+    }
+    ScriptedDialogs &answerInput(const QString &text)
+    {
+        inputAnswers.enqueue(text);
+        return *this;
+    }
+    ScriptedDialogs &answerFile(const QString &path)
+    {
+        fileAnswers.enqueue(path);
+        return *this;
+    }
 
     // Texts of one kind ("inform", "error", "confirm", "input", "open", "save").
     QStringList texts(const QString &kind) const;

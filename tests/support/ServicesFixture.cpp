@@ -24,8 +24,8 @@ ServicesFixture::ServicesFixture(Database database, CentralDbFixture::Data data)
     : fx(data),
       unreachable(database == Database::Unreachable ? unreachableDatabase(dir.path(), fx.clock()) : nullptr),
       settings(iniPath()), localLog(logPath(), fx.clock()), params(db(), state, dialogs),
-      centralLog(db(), state, dialogs),
-      services{state, settings, db(), dialogs, shell, fx.clock(), regional, localLog, params, centralLog}
+      centralLog(db(), state, dialogs), services{state,      settings, db(),     dialogs, shell,
+                                                 fx.clock(), regional, localLog, params,  centralLog}
 {
 }
 
@@ -36,8 +36,9 @@ int ServicesFixture::count(const QString &sql, const QVariantMap &binds)
 
 QStringList ServicesFixture::workingOrderItems(int partner)
 {
-    const SqlRows rows = fx.query(QStringLiteral("select kod_id, pocet from obj where partner=:p order by kod_id"),
-                                  {{QStringLiteral("p"), partner}});
+    const SqlRows rows =
+        fx.query(QStringLiteral("select kod_id, pocet from obj where partner=:p order by kod_id"),
+                 {{QStringLiteral("p"), partner}});
     QStringList items;
     for (int r = 0; r < rows.count(); ++r)
         items << rows.text(r, 0) + u':' + rows.text(r, 1);
@@ -61,7 +62,8 @@ QStringList ServicesFixture::localLogTexts() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList texts;
-    for (const QString &line : CodePage::fromAnsi(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (const QString &line :
+         CodePage::fromAnsi(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         texts << line.section(QStringLiteral(": "), 1, -1);
     return texts;
 }

@@ -11,10 +11,8 @@
 namespace zef {
 
 DialogWindows::DialogWindows(QWidget *mainWindow)
-    : FormTovarKoder(new TFormTovarKoder(mainWindow)),
-      FormInfoOTovare(new TFormInfoOTovare(mainWindow)),
-      FormObjImport(new TFormObjImport(mainWindow)),
-      FormPoznamka(new TFormPoznamka(mainWindow)),
+    : FormTovarKoder(new TFormTovarKoder(mainWindow)), FormInfoOTovare(new TFormInfoOTovare(mainWindow)),
+      FormObjImport(new TFormObjImport(mainWindow)), FormPoznamka(new TFormPoznamka(mainWindow)),
       FormInfoObrazok(new TFormInfoObrazok(mainWindow)),
       Form_KalkulacieZmeny(new TForm_KalkulacieZmeny(mainWindow)),
       Form_OberonObj(new TForm_OberonObj(mainWindow))

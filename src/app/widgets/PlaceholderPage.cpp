@@ -14,7 +14,8 @@ constexpr int kBandHeight = 64;
 } // namespace
 
 PlaceholderPage::PlaceholderPage(const QString &objectName, const QString &heading, const QString &note,
-                                 const QString &backButtonName, const QString &versionLabelName, QWidget *parent)
+                                 const QString &backButtonName, const QString &versionLabelName,
+                                 QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(objectName);

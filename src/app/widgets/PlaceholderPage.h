@@ -14,7 +14,8 @@ class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
     PlaceholderPage(const QString &objectName, const QString &heading, const QString &note,
-                    const QString &backButtonName, const QString &versionLabelName, QWidget *parent = nullptr);
+                    const QString &backButtonName, const QString &versionLabelName,
+                    QWidget *parent = nullptr);
 
     QToolButton *backButton = nullptr;
     QLabel *versionLabel = nullptr;

@@ -90,18 +90,20 @@ void StartPage::buildButtons()
         x += kTileSize + kTileGap;
         return button;
     };
-    BT_IMG_Objednavka = place(look::tileButton(QStringLiteral("BT_IMG_Objednavka"), QStringLiteral("objednavka.svg"),
-                                               QStringLiteral("Objednávka\ntovaru"),
-                                               QStringLiteral("Rozpracovaná objednávka tovaru z KELTO"), this));
-    BT_IMG_Prehlady = place(look::tileButton(QStringLiteral("BT_IMG_Prehlady"), QStringLiteral("prehlady.svg"),
-                                             QStringLiteral("Prehľady\na exporty"),
-                                             QStringLiteral("Prehľady, štatistiky a exporty údajov"), this));
+    BT_IMG_Objednavka =
+        place(look::tileButton(QStringLiteral("BT_IMG_Objednavka"), QStringLiteral("objednavka.svg"),
+                               QStringLiteral("Objednávka\ntovaru"),
+                               QStringLiteral("Rozpracovaná objednávka tovaru z KELTO"), this));
+    BT_IMG_Prehlady =
+        place(look::tileButton(QStringLiteral("BT_IMG_Prehlady"), QStringLiteral("prehlady.svg"),
+                               QStringLiteral("Prehľady\na exporty"),
+                               QStringLiteral("Prehľady, štatistiky a exporty údajov"), this));
     BT_IMG_CiselnikKariet = place(look::tileButton(
-        QStringLiteral("BT_IMG_CiselnikKariet"), QStringLiteral("ciselnik.svg"), QStringLiteral("Číselník\nkariet"),
-        QStringLiteral("Vlastný číselník kariet tovaru"), this));
-    BT_IMG_Koniec = place(look::tileButton(QStringLiteral("BT_IMG_Koniec"), QStringLiteral("koniec.svg"),
-                                           QStringLiteral("Koniec\nprogramu"), QStringLiteral("Ukončiť program"),
-                                           this));
+        QStringLiteral("BT_IMG_CiselnikKariet"), QStringLiteral("ciselnik.svg"),
+        QStringLiteral("Číselník\nkariet"), QStringLiteral("Vlastný číselník kariet tovaru"), this));
+    BT_IMG_Koniec =
+        place(look::tileButton(QStringLiteral("BT_IMG_Koniec"), QStringLiteral("koniec.svg"),
+                               QStringLiteral("Koniec\nprogramu"), QStringLiteral("Ukončiť program"), this));
 }
 
 void StartPage::buildHowToPanel()
@@ -128,8 +130,9 @@ void StartPage::buildHowToPanel()
                              m_howTo);
         number->setFixedSize(30, 30);
         number->setAlignment(Qt::AlignCenter);
-        auto *text = label(steps.at(i), QStringLiteral("color: #33475B; font-size: 12px; background: transparent;"),
-                           m_howTo);
+        auto *text =
+            label(steps.at(i), QStringLiteral("color: #33475B; font-size: 12px; background: transparent;"),
+                  m_howTo);
         text->setWordWrap(true);
         if (i > 0)
             row->addSpacing(14);
@@ -162,11 +165,14 @@ void StartPage::buildChainAdministration()
         statusOut->setGeometry(left, kMiddleTop + 64, width, 20);
     };
     const int gap = kContentWidth - 2 * 310;
-    build(kContentLeft, QStringLiteral("BT_Spracovanie_Sorba_Letaku_XLS"), QStringLiteral("Spracovanie Sorba Letaku XLS"),
-          QStringLiteral("ProgressBar_SpracovanieSorbaLetakuXLS"), QStringLiteral("LB_Status_SpracovanieSorbaLetakuXLS"),
-          BT_Spracovanie_Sorba_Letaku_XLS, ProgressBar_SpracovanieSorbaLetakuXLS, LB_Status_SpracovanieSorbaLetakuXLS);
+    build(kContentLeft, QStringLiteral("BT_Spracovanie_Sorba_Letaku_XLS"),
+          QStringLiteral("Spracovanie Sorba Letaku XLS"),
+          QStringLiteral("ProgressBar_SpracovanieSorbaLetakuXLS"),
+          QStringLiteral("LB_Status_SpracovanieSorbaLetakuXLS"), BT_Spracovanie_Sorba_Letaku_XLS,
+          ProgressBar_SpracovanieSorbaLetakuXLS, LB_Status_SpracovanieSorbaLetakuXLS);
     build(kContentLeft + 310 + gap, QStringLiteral("BT_Spracovanie_Sorba_Sezony_XLS"),
-          QStringLiteral("Spracovanie Sorba Sezony XLS"), QStringLiteral("ProgressBar_SpracovanieSorbaSezonyXLS"),
+          QStringLiteral("Spracovanie Sorba Sezony XLS"),
+          QStringLiteral("ProgressBar_SpracovanieSorbaSezonyXLS"),
           QStringLiteral("LB_Status_SpracovanieSorbaSezonyXLS"), BT_Spracovanie_Sorba_Sezony_XLS,
           ProgressBar_SpracovanieSorbaSezonyXLS, LB_Status_SpracovanieSorbaSezonyXLS);
     setChainAdministrationVisible(false);
@@ -186,12 +192,14 @@ void StartPage::buildLinks()
         l->setPixmap(look::picture(picture, QSize(150, 50)));
         l->setAlignment(Qt::AlignCenter);
         l->setGeometry(x, kLinksTop, kTileSize, 56);
-        l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
-                                        "QLabel:hover { border-color: #8DB3DD; }"));
+        l->setStyleSheet(
+            QStringLiteral("QLabel { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
+                           "QLabel:hover { border-color: #8DB3DD; }"));
         x += kTileSize + kTileGap;
         return l;
     };
-    IMG_Avu = logo(QStringLiteral("IMG_Avu"), QStringLiteral("logo_avu.svg"), QStringLiteral("Webová stránka AVU"));
+    IMG_Avu =
+        logo(QStringLiteral("IMG_Avu"), QStringLiteral("logo_avu.svg"), QStringLiteral("Webová stránka AVU"));
     IMG_Kelto = logo(QStringLiteral("IMG_Kelto"), QStringLiteral("logo_kelto.svg"),
                      QStringLiteral("Webová stránka veľkoobchodu KELTO"));
     IMG_Sorba = logo(QStringLiteral("IMG_Sorba"), QStringLiteral("logo_sorba.svg"),
@@ -230,8 +238,8 @@ void StartPage::setChainAdministrationVisible(bool visible)
 
 QList<QWidget *> StartPage::chainAdministrationControls() const
 {
-    return {BT_Spracovanie_Sorba_Letaku_XLS, ProgressBar_SpracovanieSorbaLetakuXLS,
-            LB_Status_SpracovanieSorbaLetakuXLS, BT_Spracovanie_Sorba_Sezony_XLS,
+    return {BT_Spracovanie_Sorba_Letaku_XLS,       ProgressBar_SpracovanieSorbaLetakuXLS,
+            LB_Status_SpracovanieSorbaLetakuXLS,   BT_Spracovanie_Sorba_Sezony_XLS,
             ProgressBar_SpracovanieSorbaSezonyXLS, LB_Status_SpracovanieSorbaSezonyXLS};
 }
 

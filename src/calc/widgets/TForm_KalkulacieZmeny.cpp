@@ -16,7 +16,8 @@ TForm_KalkulacieZmeny::TForm_KalkulacieZmeny(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_KalkulacieZmeny"));
     setWindowTitle(QStringLiteral("Zmena parametrov kalkulácie objednávok"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -38,7 +39,8 @@ TForm_KalkulacieZmeny::TForm_KalkulacieZmeny(QWidget *parent) : QDialog(parent)
     BT_KalkulacieZmeny_Min->setObjectName(QStringLiteral("BT_KalkulacieZmeny_Min"));
     EB_KalkulacieZmeny_Zaokruhlenie = new QLineEdit(GB_Min_Zaokr);
     EB_KalkulacieZmeny_Zaokruhlenie->setObjectName(QStringLiteral("EB_KalkulacieZmeny_Zaokruhlenie"));
-    BT_KalkulacieZmeny_Zaokruhlenie = new QPushButton(QStringLiteral("Zmeniť zaokr.obj.množstva"), GB_Min_Zaokr);
+    BT_KalkulacieZmeny_Zaokruhlenie =
+        new QPushButton(QStringLiteral("Zmeniť zaokr.obj.množstva"), GB_Min_Zaokr);
     BT_KalkulacieZmeny_Zaokruhlenie->setObjectName(QStringLiteral("BT_KalkulacieZmeny_Zaokruhlenie"));
     grid->addWidget(new QLabel(QStringLiteral("Minimum pre kalkulácie:"), GB_Min_Zaokr), 0, 0);
     grid->addWidget(EB_KalkulacieZmeny_Min, 0, 1);

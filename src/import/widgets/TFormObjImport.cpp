@@ -85,11 +85,26 @@ void TFormObjImport::closeWindow()
     hide();
 }
 
-void TFormObjImport::setNadpis1(const QString &text) { Nadpis1->setText(text); }
-void TFormObjImport::setNadpis2(const QString &text) { Nadpis2->setText(text); }
-void TFormObjImport::setLabel1(const QString &text) { Label1->setText(text); }
-void TFormObjImport::setLabel2(const QString &text) { Label2->setText(text); }
-void TFormObjImport::setLabel3(const QString &text) { Label3->setText(text); }
+void TFormObjImport::setNadpis1(const QString &text)
+{
+    Nadpis1->setText(text);
+}
+void TFormObjImport::setNadpis2(const QString &text)
+{
+    Nadpis2->setText(text);
+}
+void TFormObjImport::setLabel1(const QString &text)
+{
+    Label1->setText(text);
+}
+void TFormObjImport::setLabel2(const QString &text)
+{
+    Label2->setText(text);
+}
+void TFormObjImport::setLabel3(const QString &text)
+{
+    Label3->setText(text);
+}
 
 void TFormObjImport::setRange(int minimum, int maximum)
 {

@@ -10,8 +10,8 @@
 #include "order/widgets/OrderLook.h"
 #include "order/widgets/PictureButton.h"
 #include "order/widgets/QuantityKeys.h"
-#include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormInfoOTovare.h"
+#include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
 
@@ -153,10 +153,12 @@ void OrderPage::buildControls()
                              QStringLiteral("Kalkulácia optimálnej objednávky"), 40, this);
     BT_IMG_Import = icon(QStringLiteral("BT_IMG_Import"), QStringLiteral("import.svg"),
                          QStringLiteral("Import objednávky z CSV súboru"), 40, this);
-    BT_IMG_NacitajPolozkyFaktury = icon(QStringLiteral("BT_IMG_NacitajPolozkyFaktury"), QStringLiteral("faktura.svg"),
-                                        QStringLiteral("Načítať faktúru firmy KELTO"), 40, this);
-    BT_IMG_NacitajOberonObj = icon(QStringLiteral("BT_IMG_NacitajOberonObj"), QStringLiteral("oberon_obj.svg"),
-                                   QStringLiteral("Načítať objednávku z Oberonu"), 40, this);
+    BT_IMG_NacitajPolozkyFaktury =
+        icon(QStringLiteral("BT_IMG_NacitajPolozkyFaktury"), QStringLiteral("faktura.svg"),
+             QStringLiteral("Načítať faktúru firmy KELTO"), 40, this);
+    BT_IMG_NacitajOberonObj =
+        icon(QStringLiteral("BT_IMG_NacitajOberonObj"), QStringLiteral("oberon_obj.svg"),
+             QStringLiteral("Načítať objednávku z Oberonu"), 40, this);
     BT_IMG_NacitajOberonOznacene =
         icon(QStringLiteral("BT_IMG_NacitajOberonOznacene"), QStringLiteral("oberon_oznacene.svg"),
              QStringLiteral("Vytvoriť objednávku z označených tovarov v Oberone"), 40, this);
@@ -167,14 +169,16 @@ void OrderPage::buildControls()
         x += 56;
     }
 
-    BT_IMG_OdoslatObj = icon(QStringLiteral("BT_IMG_OdoslatObj"), QStringLiteral("odoslat.svg"), QString(), 40, this);
+    BT_IMG_OdoslatObj =
+        icon(QStringLiteral("BT_IMG_OdoslatObj"), QStringLiteral("odoslat.svg"), QString(), 40, this);
     BT_IMG_OdoslatObj->setText(QStringLiteral("Odoslať objednávku"));
     BT_IMG_OdoslatObj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BT_IMG_OdoslatObj->setFont(orderlook::tahoma(14, true));
     BT_IMG_OdoslatObj->setFixedSize(220, 50);
     BT_IMG_OdoslatObj->move(kGridLeft + 897 - 220, 492);
 
-    LB_Verzia_Zalozka2 = label(QStringLiteral("LB_Verzia_Zalozka2"), m_services.state.VerziaProgramu, this, true);
+    LB_Verzia_Zalozka2 =
+        label(QStringLiteral("LB_Verzia_Zalozka2"), m_services.state.VerziaProgramu, this, true);
     QPalette silver = LB_Verzia_Zalozka2->palette();
     silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
     LB_Verzia_Zalozka2->setPalette(silver);
@@ -221,7 +225,8 @@ void OrderPage::buildPopupMenu()
     Menu_VymazatPolozkuZObjednavky =
         add("Menu_VymazatPolozkuZObjednavky", QStringLiteral("Vymazať položku z objednávky"));
     Menu_VymazatPolozkuZObjednavky->setShortcut(QKeySequence(Qt::Key_Delete));
-    Menu_ZmenitObjednaneMnozstvo = add("Menu_ZmenitObjednaneMnozstvo", QStringLiteral("Zmeniť objednané množstvo"));
+    Menu_ZmenitObjednaneMnozstvo =
+        add("Menu_ZmenitObjednaneMnozstvo", QStringLiteral("Zmeniť objednané množstvo"));
     PopupMenuOBJ->addSeparator();
     Menu_KalkulacieUpravitParametre =
         add("Menu_KalkulacieUpravitParametre", QStringLiteral("Kalkulácie objednávok - upraviť parametre"));
@@ -248,8 +253,10 @@ void OrderPage::wire()
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuOBJ->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
-    connect(Menu_ZobrazitObrazokTovaru, &QAction::triggered, this, [this] { Menu_ZobrazitObrazokTovaruClick(); });
-    connect(Menu_VymazatPolozkuZObjednavky, &QAction::triggered, this, [this] { VymazaniePolozkyZObjednavky(); });
+    connect(Menu_ZobrazitObrazokTovaru, &QAction::triggered, this,
+            [this] { Menu_ZobrazitObrazokTovaruClick(); });
+    connect(Menu_VymazatPolozkuZObjednavky, &QAction::triggered, this,
+            [this] { VymazaniePolozkyZObjednavky(); });
     connect(Menu_ZmenitObjednaneMnozstvo, &QAction::triggered, this, [this] { DBGrid1DblClick(); });
     // Menu_KalkulacieUpravitParametre, Menu_KalkulacieVytvoritKategoriu and
     // Menu_ZalozitSkladoveKarty are wired by the calculation and shop subsystems.
@@ -265,8 +272,8 @@ void OrderPage::wire()
     // Oberon takeovers, wired when they arrive.
 }
 
-void OrderPage::setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
-                           TFormInfoObrazok *infoObrazok)
+void OrderPage::setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare,
+                           TFormPoznamka *poznamka, TFormInfoObrazok *infoObrazok)
 {
     m_tovarKoder = tovarKoder;
     m_infoOTovare = infoOTovare;
@@ -302,7 +309,8 @@ TFormInfoObrazok *OrderPage::formInfoObrazok()
     return m_infoObrazok;
 }
 
-void OrderPage::setSendFollowUps(std::function<void()> createStockCards, std::function<void()> transferToEuroOffice)
+void OrderPage::setSendFollowUps(std::function<void()> createStockCards,
+                                 std::function<void()> transferToEuroOffice)
 {
     m_createStockCards = std::move(createStockCards);
     m_transferToEuroOffice = std::move(transferToEuroOffice);
@@ -503,9 +511,10 @@ void OrderPage::OznaceniePolozkyVObjednavke()
         return;
     const int row = currentRow();
     guarded([&] {
-        WorkingOrder(m_services).OznaceniePolozkyVObjednavke(
-            m_model->fieldText(row, QStringLiteral("id")),
-            m_model->fieldText(row, QStringLiteral("oznacenie")) == QLatin1String("*"));
+        WorkingOrder(m_services)
+            .OznaceniePolozkyVObjednavke(m_model->fieldText(row, QStringLiteral("id")),
+                                         m_model->fieldText(row, QStringLiteral("oznacenie")) ==
+                                             QLatin1String("*"));
         RefreshObj();
         selectRow(row);
     });
@@ -517,7 +526,8 @@ void OrderPage::VymazaniePolozkyZObjednavky()
         return;
     const int row = currentRow();
     guarded([&] {
-        if (WorkingOrder(m_services).VymazaniePolozkyZObjednavky(m_model->fieldText(row, QStringLiteral("id")))) {
+        if (WorkingOrder(m_services)
+                .VymazaniePolozkyZObjednavky(m_model->fieldText(row, QStringLiteral("id")))) {
             RefreshObj();
             selectRow(row);
         }
@@ -542,7 +552,8 @@ void OrderPage::DBGrid1DblClick()
         const QString prefill = WorkingOrder(m_services).quantityPrefill(rows, row);
         TFormInfoOTovare *dialog = formInfoOTovare();
         dialog->setDialogs(&m_services.dialogs);
-        dialog->showFor(rows.text(row, QStringLiteral("nazov")), prefill, rows.text(row, QStringLiteral("kod_id")),
+        dialog->showFor(rows.text(row, QStringLiteral("nazov")), prefill,
+                        rows.text(row, QStringLiteral("kod_id")),
                         [this](const QString &kodId, const QString &pocet) {
                             return runGuarded(m_services.dialogs,
                                               [&] { OrderEntry(m_services).VlozTovarDoObj(kodId, pocet); });
@@ -605,7 +616,8 @@ bool OrderPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == EB_Tovar) {
-            if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && !EB_Tovar->text().isEmpty()) {
+            if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
+                !EB_Tovar->text().isEmpty()) {
                 // The lookup runs on the text as typed (it reaches the
                 // database only as a bound value); then the focus moves on,
                 // unless the lookup has already moved it to the quantity box.

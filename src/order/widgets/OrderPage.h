@@ -37,16 +37,15 @@ public:
     void ZobrazCenoveStlpce();
 
     // The dialogs the main window created at start; created here when not set.
-    void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare,
-                    TFormPoznamka *poznamka, TFormInfoObrazok *infoObrazok);
+    void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
+                    TFormInfoObrazok *infoObrazok);
     TFormTovarKoder *formTovarKoder();
     TFormInfoOTovare *formInfoOTovare();
     TFormPoznamka *formPoznamka();
     TFormInfoObrazok *formInfoObrazok();
 
     // The follow-ups of sending in the shop's own system (wired by their subsystem).
-    void setSendFollowUps(std::function<void()> createStockCards,
-                          std::function<void()> transferToEuroOffice);
+    void setSendFollowUps(std::function<void()> createStockCards, std::function<void()> transferToEuroOffice);
 
     // The goods found last (najdene, tovar).
     bool najdene() const { return m_najdene; }
@@ -88,9 +87,9 @@ public:
     QLabel *LB_Verzia_Zalozka2 = nullptr;
 
 signals:
-    void backRequested();          // BT_IMG_Navrat
-    void calculationRequested();   // BT_IMG_Kalkulacia (calculation page comes later; emit only)
-    void importRequested();        // BT_IMG_Import (the import helper wires it)
+    void backRequested();        // BT_IMG_Navrat
+    void calculationRequested(); // BT_IMG_Kalkulacia (calculation page comes later; emit only)
+    void importRequested();      // BT_IMG_Import (the import helper wires it)
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

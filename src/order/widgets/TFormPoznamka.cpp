@@ -25,7 +25,8 @@ TFormPoznamka::TFormPoznamka(QWidget *parent) : QDialog(parent)
     panel->setGeometry(16, 16, 484, 260);
     panel->setStyleSheet(QStringLiteral("#Panel1 { background: white; border-radius: 12px; }"));
 
-    LB_Popis = new QLabel(QStringLiteral("Ak máte doplňujúce informácie k objednávke, zadajte ich prosím..."), panel);
+    LB_Popis = new QLabel(QStringLiteral("Ak máte doplňujúce informácie k objednávke, zadajte ich prosím..."),
+                          panel);
     LB_Popis->setObjectName(QStringLiteral("LB_Popis"));
     LB_Popis->setFont(orderlook::tahoma(12, true));
     LB_Popis->setGeometry(14, 8, 456, 30);
@@ -90,8 +91,8 @@ bool TFormPoznamka::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->text() == QLatin1String("\"") || key->text() == QLatin1String("'"))
             return true;
-        if (!key->text().isEmpty() && key->text().at(0).isPrint()
-            && MemoPoznamka->toPlainText().size() >= MaxLength && !MemoPoznamka->textCursor().hasSelection())
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+            MemoPoznamka->toPlainText().size() >= MaxLength && !MemoPoznamka->textCursor().hasSelection())
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -48,8 +48,14 @@ public:
             m_source << m_rows.columnIndex(QLatin1String(column.field));
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.count(); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kColumnCount; }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.count();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : kColumnCount;
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || index.row() >= m_rows.count())
@@ -93,7 +99,8 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     // Selection stays visible while the grid has no focus.
     QPalette palette = DBGrid1->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     DBGrid1->setPalette(palette);
@@ -106,8 +113,8 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1);
 }
 
-GoodsChooser::Result TFormTovarKoder::choose(GoodsLookup &lookup, const QString &fulltext, const QPoint &origin,
-                                             int width)
+GoodsChooser::Result TFormTovarKoder::choose(GoodsLookup &lookup, const QString &fulltext,
+                                             const QPoint &origin, int width)
 {
     m_lookup = &lookup;
     Fulltext = fulltext;

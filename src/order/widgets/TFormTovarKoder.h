@@ -18,8 +18,8 @@ public:
 
     // Shows the chooser modally over the goods box (origin = the main
     // window's top-left corner, width = the goods box's width).
-    GoodsChooser::Result choose(GoodsLookup &lookup, const QString &fulltext,
-                                const QPoint &origin, int width);
+    GoodsChooser::Result choose(GoodsLookup &lookup, const QString &fulltext, const QPoint &origin,
+                                int width);
 
     QString Fulltext;
     QTableView *DBGrid1 = nullptr;

@@ -27,9 +27,9 @@ public:
 struct OracleTranslation {
     enum class Kind { Query, Statement, SetNlsSort, Call };
     Kind kind = Kind::Statement;
-    QString sql;            // SQLite text (for Call: a "SELECT <call expression>" that runs the routine)
-    QString nlsSort;        // for SetNlsSort ("ALTER SESSION SET NLS_SORT=XCZECH" -> "XCZECH"); sql empty
-    QStringList bindNames;  // bind names in order of appearance, without ':' (equal to the input's)
+    QString sql;           // SQLite text (for Call: a "SELECT <call expression>" that runs the routine)
+    QString nlsSort;       // for SetNlsSort ("ALTER SESSION SET NLS_SORT=XCZECH" -> "XCZECH"); sql empty
+    QStringList bindNames; // bind names in order of appearance, without ':' (equal to the input's)
 };
 
 // Thread-safe, cacheable by text. Throws SqlDialectError for anything it does not understand.
@@ -44,8 +44,9 @@ QStringList dateColumns();
 
 // Per-connection state the functions read.
 struct OracleSession {
-    QString nlsSort;                      // "" = binary order; "XCZECH" = Czech order in ora_nls
-    std::function<QDateTime()> now;       // the injectable clock; ora_sysdate() = now() truncated to seconds, local time
+    QString nlsSort; // "" = binary order; "XCZECH" = Czech order in ora_nls
+    std::function<QDateTime()>
+        now; // the injectable clock; ora_sysdate() = now() truncated to seconds, local time
 };
 
 // Registers all ora_* functions and the collation ora_nls on one connection. session must outlive db.

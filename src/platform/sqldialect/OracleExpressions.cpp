@@ -10,17 +10,24 @@ namespace {
 // Names that Oracle reads as something other than a column: letting SQLite
 // read them as columns (or as its own keywords, e.g. current_timestamp in UTC)
 // would change the meaning.
-const char *const kPseudoColumns[] = {"rowid", "level", "user", "uid", "current_date", "current_timestamp",
-                                      "current_time", "localtimestamp", "systimestamp", "sessiontimezone",
-                                      "dbtimezone", "ora_rowscn", "_rowid_", "oid", "true", "false", "prior"};
+const char *const kPseudoColumns[] = {"rowid",        "level",
+                                      "user",         "uid",
+                                      "current_date", "current_timestamp",
+                                      "current_time", "localtimestamp",
+                                      "systimestamp", "sessiontimezone",
+                                      "dbtimezone",   "ora_rowscn",
+                                      "_rowid_",      "oid",
+                                      "true",         "false",
+                                      "prior"};
 
 // SQLite keywords that Oracle allows as plain names: quoted on the way out.
-const char *const kSqliteOnlyKeywords[] = {"limit", "offset", "glob", "regexp", "match", "isnull", "notnull",
-                                           "collate", "returning", "nothing", "do", "filter", "window", "over",
-                                           "indexed", "pragma", "vacuum", "virtual", "temp", "temporary",
-                                           "raise", "ignore", "abort", "fail", "replace", "conflict",
-                                           "autoincrement", "reindex", "analyze", "attach", "detach", "plan",
-                                           "query", "transaction", "exclusive", "deferred", "immediate"};
+const char *const kSqliteOnlyKeywords[] = {
+    "limit",    "offset",    "glob",    "regexp",  "match",    "isnull",        "notnull",
+    "collate",  "returning", "nothing", "do",      "filter",   "window",        "over",
+    "indexed",  "pragma",    "vacuum",  "virtual", "temp",     "temporary",     "raise",
+    "ignore",   "abort",     "fail",    "replace", "conflict", "autoincrement", "reindex",
+    "analyze",  "attach",    "detach",  "plan",    "query",    "transaction",   "exclusive",
+    "deferred", "immediate"};
 
 const char *const kPackages[] = {"zef", "vamor_zef", "vamor", "c_stamp"};
 
@@ -33,8 +40,7 @@ bool listed(const QString &lowerName, const char *const *list, size_t count)
     return false;
 }
 
-template <size_t N>
-bool listed(const QString &lowerName, const char *const (&list)[N])
+template <size_t N> bool listed(const QString &lowerName, const char *const (&list)[N])
 {
     return listed(lowerName, list, N);
 }
@@ -101,26 +107,28 @@ OracleTranslator::Expr OracleTranslator::comparison()
 {
     const Expr left = additive();
     const OracleToken &t = peek();
-    if (t.type == OracleToken::Type::Symbol
-        && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=")
-            || t.text == QLatin1String("^=") || t.text == QLatin1String("<") || t.text == QLatin1String(">")
-            || t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+    if (t.type == OracleToken::Type::Symbol &&
+        (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=") ||
+         t.text == QLatin1String("^=") || t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+         t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
         QString op = take().text;
         if (op == QLatin1String("!=") || op == QLatin1String("^="))
             op = QStringLiteral("<>");
         if (peek().isWord("any") || peek().isWord("some") || peek().isWord("all"))
             fail(QStringLiteral("comparison with %1").arg(peek().text.toUpper()));
         const Expr right = additive();
-        return Expr{u'(' + compared(left, right) + u' ' + op + u' ' + compared(right, left) + u')', ValueType::Unknown};
+        return Expr{u'(' + compared(left, right) + u' ' + op + u' ' + compared(right, left) + u')',
+                    ValueType::Unknown};
     }
     if (acceptWord("is")) {
         const bool negated = acceptWord("not");
         expectWord("null");
-        return Expr{u'(' + left.sql + (negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")),
+        return Expr{u'(' + left.sql +
+                        (negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")),
                     ValueType::Unknown};
     }
-    const bool negated = peek().isWord("not")
-                         && (peek(1).isWord("like") || peek(1).isWord("between") || peek(1).isWord("in"));
+    const bool negated =
+        peek().isWord("not") && (peek(1).isWord("like") || peek(1).isWord("between") || peek(1).isWord("in"));
     if (negated)
         take();
     const QString no = negated ? QStringLiteral(" NOT") : QString();
@@ -135,8 +143,8 @@ OracleTranslator::Expr OracleTranslator::comparison()
         const Expr low = additive();
         expectWord("and");
         const Expr high = additive();
-        return Expr{u'(' + compared(left, low) + no + QStringLiteral(" BETWEEN ") + compared(low, left) + QStringLiteral(" AND ")
-                        + compared(high, left) + u')',
+        return Expr{u'(' + compared(left, low) + no + QStringLiteral(" BETWEEN ") + compared(low, left) +
+                        QStringLiteral(" AND ") + compared(high, left) + u')',
                     ValueType::Unknown};
     }
     if (acceptWord("in")) {
@@ -153,7 +161,8 @@ OracleTranslator::Expr OracleTranslator::comparison()
             list = joined(items);
         }
         expectSymbol(")");
-        return Expr{u'(' + left.sql + no + QStringLiteral(" IN (") + list + QStringLiteral("))"), ValueType::Unknown};
+        return Expr{u'(' + left.sql + no + QStringLiteral(" IN (") + list + QStringLiteral("))"),
+                    ValueType::Unknown};
     }
     return left;
 }
@@ -229,30 +238,37 @@ OracleTranslator::Expr OracleTranslator::arithmetic(const Expr &left, const QStr
     if (op == QLatin1String("/")) {
         if (leftDate || rightDate)
             fail(QStringLiteral("division of a date"));
-        return Expr{QStringLiteral("ora_div(") + left.sql + QStringLiteral(", ") + right.sql + u')', ValueType::Number};
+        return Expr{QStringLiteral("ora_div(") + left.sql + QStringLiteral(", ") + right.sql + u')',
+                    ValueType::Number};
     }
     if (op == QLatin1String("*")) {
         if (leftDate || rightDate)
             fail(QStringLiteral("multiplication of a date"));
-        return Expr{u'(' + numeric(left).sql + QStringLiteral(" * ") + numeric(right).sql + u')', ValueType::Number};
+        return Expr{u'(' + numeric(left).sql + QStringLiteral(" * ") + numeric(right).sql + u')',
+                    ValueType::Number};
     }
     if (op == QLatin1String("+")) {
         if (leftDate && rightDate)
             fail(QStringLiteral("date plus date"));
         if (leftDate || rightDate)
-            return Expr{QStringLiteral("ora_date_add(") + left.sql + QStringLiteral(", ") + right.sql + u')', ValueType::Date};
-        return Expr{u'(' + numeric(left).sql + QStringLiteral(" + ") + numeric(right).sql + u')', ValueType::Number};
+            return Expr{QStringLiteral("ora_date_add(") + left.sql + QStringLiteral(", ") + right.sql + u')',
+                        ValueType::Date};
+        return Expr{u'(' + numeric(left).sql + QStringLiteral(" + ") + numeric(right).sql + u')',
+                    ValueType::Number};
     }
     // '-': a date less days is a date, a date less a date is a number of days.
     if (leftDate || rightDate) {
         ValueType type = ValueType::Unknown;
         if (rightDate)
             type = ValueType::Number;
-        else if (right.type == ValueType::Number || right.type == ValueType::Bind || right.type == ValueType::Text)
+        else if (right.type == ValueType::Number || right.type == ValueType::Bind ||
+                 right.type == ValueType::Text)
             type = ValueType::Date;
-        return Expr{QStringLiteral("ora_date_sub(") + left.sql + QStringLiteral(", ") + right.sql + u')', type};
+        return Expr{QStringLiteral("ora_date_sub(") + left.sql + QStringLiteral(", ") + right.sql + u')',
+                    type};
     }
-    return Expr{u'(' + numeric(left).sql + QStringLiteral(" - ") + numeric(right).sql + u')', ValueType::Number};
+    return Expr{u'(' + numeric(left).sql + QStringLiteral(" - ") + numeric(right).sql + u')',
+                ValueType::Number};
 }
 
 OracleTranslator::Expr OracleTranslator::primary()
@@ -264,7 +280,7 @@ OracleTranslator::Expr OracleTranslator::primary()
     case OracleToken::Type::String: {
         const QString text = take().text;
         if (text.isEmpty())
-            return Expr{QStringLiteral("NULL"), ValueType::Null};  // Oracle: '' is NULL
+            return Expr{QStringLiteral("NULL"), ValueType::Null}; // Oracle: '' is NULL
         return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text};
     }
     case OracleToken::Type::Bind:
@@ -386,7 +402,8 @@ QList<OracleTranslator::Expr> OracleTranslator::argumentList()
     return args;
 }
 
-OracleTranslator::Expr OracleTranslator::packageCall(const QString &package, const QString &routine, const QString &)
+OracleTranslator::Expr OracleTranslator::packageCall(const QString &package, const QString &routine,
+                                                     const QString &)
 {
     const QString lowerPackage = package.toLower();
     if (!listed(lowerPackage, kPackages))
@@ -413,8 +430,8 @@ OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
         if (!m_blocks.isEmpty())
             m_blocks.last().aggregate = true;
     };
-    if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg")
-        || f == QLatin1String("min") || f == QLatin1String("max")) {
+    if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg") ||
+        f == QLatin1String("min") || f == QLatin1String("max")) {
         expectSymbol("(");
         markAggregate();
         if (f == QLatin1String("count") && acceptSymbol("*")) {
@@ -430,18 +447,23 @@ OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
         if (peek().isSymbol(","))
             fail(QStringLiteral("%1 with more than one argument").arg(f));
         expectSymbol(")");
-        const ValueType type = (f == QLatin1String("min") || f == QLatin1String("max")) ? arg.type : ValueType::Number;
+        const ValueType type =
+            (f == QLatin1String("min") || f == QLatin1String("max")) ? arg.type : ValueType::Number;
         if ((f == QLatin1String("sum") || f == QLatin1String("avg")) && arg.type == ValueType::Date)
             fail(QStringLiteral("%1 of a date").arg(f));
-        return Expr{f + u'(' + prefix + (type == ValueType::Number && f != QLatin1String("count") ? numeric(arg).sql : arg.sql) + u')',
-                    type == ValueType::Bind || type == ValueType::Text ? ValueType::Unknown : type};
+        return Expr{
+            f + u'(' + prefix +
+                (type == ValueType::Number && f != QLatin1String("count") ? numeric(arg).sql : arg.sql) +
+                u')',
+            type == ValueType::Bind || type == ValueType::Text ? ValueType::Unknown : type};
     }
 
     const QList<Expr> args = argumentList();
     const int n = int(args.size());
     auto requireCount = [&](int low, int high) {
         if (n < low || n > high) {
-            const QString count = low == high ? QString::number(low) : QStringLiteral("%1 to %2").arg(low).arg(high);
+            const QString count =
+                low == high ? QString::number(low) : QStringLiteral("%1 to %2").arg(low).arg(high);
             fail(QStringLiteral("%1 with %2 arguments (expects %3)").arg(f).arg(n).arg(count));
         }
     };
@@ -488,7 +510,8 @@ OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
     if (f == QLatin1String("trunc")) {
         requireCount(1, 2);
         const ValueType first = args.first().type;
-        return call(QStringLiteral("ora_trunc"), first == ValueType::Date || first == ValueType::Number ? first : ValueType::Unknown);
+        return call(QStringLiteral("ora_trunc"),
+                    first == ValueType::Date || first == ValueType::Number ? first : ValueType::Unknown);
     }
     if (f == QLatin1String("round")) {
         requireCount(1, 2);
@@ -514,7 +537,9 @@ OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
     if (f == QLatin1String("length")) {
         requireCount(1, 1);
         // Oracle measures a number by its own text (.5 has two characters).
-        const QString arg = args.first().type == ValueType::Number ? QStringLiteral("ora_to_char(") + sqls.first() + u')' : sqls.first();
+        const QString arg = args.first().type == ValueType::Number
+                                ? QStringLiteral("ora_to_char(") + sqls.first() + u')'
+                                : sqls.first();
         return Expr{QStringLiteral("length(") + arg + u')', ValueType::Number};
     }
     if (f == QLatin1String("instr")) {

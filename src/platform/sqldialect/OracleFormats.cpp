@@ -119,7 +119,8 @@ double DecimalDigits::toDouble() const
 {
     if (digits.isEmpty())
         return 0;
-    const QString text = (negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + digits + u'e' + QString::number(pointPosition);
+    const QString text = (negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + digits + u'e' +
+                         QString::number(pointPosition);
     return text.toDouble();
 }
 
@@ -166,7 +167,8 @@ std::optional<QString> formatNumber(const DecimalDigits &number, const QString &
     QString integerMask = point < 0 ? body : body.left(point);
     integerMask.replace(u'G', u',');
     const QString fractionMask = point < 0 ? QString() : body.mid(point + 1);
-    if (fractionMask.contains(u'.') || fractionMask.contains(u'D') || fractionMask.contains(u',') || fractionMask.contains(u'G')) {
+    if (fractionMask.contains(u'.') || fractionMask.contains(u'D') || fractionMask.contains(u',') ||
+        fractionMask.contains(u'G')) {
         *error = QStringLiteral("ORA-01481: invalid number format model");
         return std::nullopt;
     }
@@ -221,7 +223,8 @@ std::optional<QString> formatNumber(const DecimalDigits &number, const QString &
 namespace {
 
 // Date mask elements, longest first so that "HH24" wins over "HH".
-const char *const kDateElements[] = {"YYYY", "HH24", "HH12", "RRRR", "YY", "RR", "MM", "DD", "HH", "MI", "SS", "AM", "PM", "FM"};
+const char *const kDateElements[] = {"YYYY", "HH24", "HH12", "RRRR", "YY", "RR", "MM",
+                                     "DD",   "HH",   "MI",   "SS",   "AM", "PM", "FM"};
 
 QString nextElement(const QString &mask, int at)
 {
@@ -296,7 +299,8 @@ std::optional<QString> formatDate(const QDateTime &moment, const QString &mask, 
     return text;
 }
 
-std::optional<QDateTime> parseDate(const QString &text, const QString &mask, const QDate &today, QString *error)
+std::optional<QDateTime> parseDate(const QString &text, const QString &mask, const QDate &today,
+                                   QString *error)
 {
     int year = today.year();
     int month = today.month();
@@ -317,7 +321,8 @@ std::optional<QDateTime> parseDate(const QString &text, const QString &mask, con
         while (pos < text.size() && pos - start < maxDigits && text.at(pos).isDigit())
             ++pos;
         if (pos == start) {
-            *error = QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was expected");
+            *error =
+                QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was expected");
             return false;
         }
         *value = text.mid(start, pos - start).toInt();
@@ -327,7 +332,7 @@ std::optional<QDateTime> parseDate(const QString &text, const QString &mask, con
     for (int i = 0; i < mask.size();) {
         skipBlanks();
         if (pos >= text.size())
-            break;  // Oracle accepts text that ends before its mask
+            break; // Oracle accepts text that ends before its mask
         const QChar c = mask.at(i);
         if (c == u'"') {
             const int close = int(mask.indexOf(u'"', i + 1));
@@ -471,7 +476,7 @@ std::optional<DecimalDigits> parseNumberText(const QString &input)
                 return std::nullopt;
             pointPosition = int(digits.size());
         } else {
-            if (text.at(i) > u'9')  // digits of other scripts are not numbers to Oracle
+            if (text.at(i) > u'9') // digits of other scripts are not numbers to Oracle
                 return std::nullopt;
             digits += text.at(i);
         }

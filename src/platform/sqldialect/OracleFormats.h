@@ -23,10 +23,10 @@ struct DecimalDigits {
     static DecimalDigits fromDouble(double value);
     static DecimalDigits fromInteger(qint64 value);
     bool isZero() const { return digits.isEmpty(); }
-    DecimalDigits roundedTo(int decimals) const;    // half away from zero
-    DecimalDigits truncatedTo(int decimals) const;  // toward zero
-    QString integerPart() const;                    // "" for a zero integer part
-    QString fractionDigits(int count) const;        // exactly count digits
+    DecimalDigits roundedTo(int decimals) const;   // half away from zero
+    DecimalDigits truncatedTo(int decimals) const; // toward zero
+    QString integerPart() const;                   // "" for a zero integer part
+    QString fractionDigits(int count) const;       // exactly count digits
     double toDouble() const;
     bool isInteger() const { return pointPosition >= digits.size(); }
 };
@@ -48,7 +48,8 @@ std::optional<QString> formatDate(const QDateTime &moment, const QString &mask, 
 
 // Reads text with a date mask (to_date). Missing year/month default to those of today, the day to 1,
 // the time to 00:00:00. An impossible date is an error with Oracle's message, never normalised.
-std::optional<QDateTime> parseDate(const QString &text, const QString &mask, const QDate &today, QString *error);
+std::optional<QDateTime> parseDate(const QString &text, const QString &mask, const QDate &today,
+                                   QString *error);
 
 // The stored form 'YYYY-MM-DD HH:MM:SS' (a bare 'YYYY-MM-DD' reads as midnight).
 // Times are zone-free: a day added is always 24 hours on the clock face.

@@ -29,7 +29,8 @@ struct ConnectionState {
         const QDateTime moment = session && session->now ? session->now() : QDateTime::currentDateTime();
         const QDateTime local = moment.toLocalTime();
         // Zone-free clock-face time, whole seconds.
-        return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()), Qt::UTC);
+        return QDateTime(local.date(),
+                         QTime(local.time().hour(), local.time().minute(), local.time().second()), Qt::UTC);
     }
 };
 
@@ -88,7 +89,8 @@ void resultNumber(sqlite3_context *ctx, const fmt::DecimalDigits &number)
 {
     if (number.isInteger() && number.pointPosition <= 18) {
         bool ok = false;
-        const qint64 whole = (number.negative ? QStringLiteral("-") : QString()) .append(number.integerPart()).toLongLong(&ok);
+        const qint64 whole =
+            (number.negative ? QStringLiteral("-") : QString()).append(number.integerPart()).toLongLong(&ok);
         if (ok || number.isZero()) {
             sqlite3_result_int64(ctx, number.isZero() ? 0 : whole);
             return;
@@ -196,16 +198,18 @@ void oraTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         QDateTime result;
         if (unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
             result = QDateTime(day, QTime(0, 0), Qt::UTC);
-        else if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH"))
+        else if (unit == QLatin1String("MM") || unit == QLatin1String("MON") ||
+                 unit == QLatin1String("MONTH"))
             result = QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0), Qt::UTC);
-        else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YYY") || unit == QLatin1String("YY")
-                 || unit == QLatin1String("Y") || unit == QLatin1String("YEAR"))
+        else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YYY") ||
+                 unit == QLatin1String("YY") || unit == QLatin1String("Y") || unit == QLatin1String("YEAR"))
             result = QDateTime(QDate(day.year(), 1, 1), QTime(0, 0), Qt::UTC);
         else if (unit == QLatin1String("Q"))
             result = QDateTime(QDate(day.year(), (day.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0), Qt::UTC);
         else if (unit == QLatin1String("IW"))
             result = QDateTime(day.addDays(1 - day.dayOfWeek()), QTime(0, 0), Qt::UTC);
-        else if (unit == QLatin1String("HH") || unit == QLatin1String("HH12") || unit == QLatin1String("HH24"))
+        else if (unit == QLatin1String("HH") || unit == QLatin1String("HH12") ||
+                 unit == QLatin1String("HH24"))
             result = QDateTime(day, QTime(date->time().hour(), 0), Qt::UTC);
         else if (unit == QLatin1String("MI"))
             result = QDateTime(day, QTime(date->time().hour(), date->time().minute()), Qt::UTC);
@@ -231,7 +235,8 @@ void oraToDate(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
     QString error;
-    const auto date = fmt::parseDate(oracleText(argv[0]), textOf(argv[1]), stateOf(ctx)->now().date(), &error);
+    const auto date =
+        fmt::parseDate(oracleText(argv[0]), textOf(argv[1]), stateOf(ctx)->now().date(), &error);
     if (!date)
         return resultError(ctx, error);
     resultDate(ctx, *date);
@@ -297,8 +302,8 @@ void oraDecode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 const auto value = numberOf(search);
                 if (!value)
                     return sqlite3_result_error(ctx, kInvalidNumber, -1);
-                match = value->negative == key->negative && value->digits == key->digits
-                        && value->pointPosition == key->pointPosition;
+                match = value->negative == key->negative && value->digits == key->digits &&
+                        value->pointPosition == key->pointPosition;
             } else {
                 match = oracleText(search) == keyText;
             }
@@ -338,7 +343,9 @@ void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QList<uint> chars = oracleText(argv[0]).toUcs4();
     const auto position = numberOf(argv[1]);
-    const auto length = argc > 2 ? numberOf(argv[2]) : std::optional<fmt::DecimalDigits>(fmt::DecimalDigits::fromInteger(chars.size()));
+    const auto length =
+        argc > 2 ? numberOf(argv[2])
+                 : std::optional<fmt::DecimalDigits>(fmt::DecimalDigits::fromInteger(chars.size()));
     if (!position || !length)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
     qint64 p = qint64(position->truncatedTo(0).toDouble());
@@ -376,7 +383,7 @@ QString localeOfSort(const QString &sort)
         return QStringLiteral("cs_CZ");
     if (sort == QLatin1String("XSLOVAK") || sort == QLatin1String("SLOVAK"))
         return QStringLiteral("sk_SK");
-    return QString();  // "" and BINARY: byte order
+    return QString(); // "" and BINARY: byte order
 }
 
 int compareNls(void *arg, int length1, const void *text1, int length2, const void *text2)
@@ -396,7 +403,7 @@ int compareNls(void *arg, int length1, const void *text1, int length2, const voi
     const QString a = QString::fromUtf8(static_cast<const char *>(text1), length1);
     const QString b = QString::fromUtf8(static_cast<const char *>(text2), length2);
     const int c = state->collator->compare(a, b);
-    return c != 0 ? c : a.compare(b);  // never call different texts equal
+    return c != 0 ? c : a.compare(b); // never call different texts equal
 }
 
 void destroyState(void *arg)
@@ -452,7 +459,9 @@ void registerOracleFunctions(sqlite3 *db, OracleSession *session)
         {"ora_lower", 1, pure, oraLower},
     };
     for (const Function &f : functions)
-        check(sqlite3_create_function_v2(db, f.name, f.args, f.flags, state, f.call, nullptr, nullptr, nullptr), db, f.name);
+        check(
+            sqlite3_create_function_v2(db, f.name, f.args, f.flags, state, f.call, nullptr, nullptr, nullptr),
+            db, f.name);
 }
 
 } // namespace zef::sqldialect

@@ -11,19 +11,19 @@ namespace zef::sqldialect {
 
 struct OracleToken {
     enum class Type {
-        Word,        // bare identifier or keyword, as written
-        QuotedName,  // "..." identifier, text without the quotes
-        String,      // '...' literal, text unescaped
-        Number,      // numeric literal, as written
-        Bind,        // :name, text is the name without ':'
-        Symbol,      // operator or punctuation: ( ) , . ; @ * / + - || = <> != ^= < > <= >=
+        Word,       // bare identifier or keyword, as written
+        QuotedName, // "..." identifier, text without the quotes
+        String,     // '...' literal, text unescaped
+        Number,     // numeric literal, as written
+        Bind,       // :name, text is the name without ':'
+        Symbol,     // operator or punctuation: ( ) , . ; @ * / + - || = <> != ^= < > <= >=
         End
     };
     Type type = Type::End;
     QString text;
-    int position = 0;  // offset in the statement, for messages
+    int position = 0; // offset in the statement, for messages
 
-    bool isWord(const char *keyword) const;        // case-insensitive keyword test
+    bool isWord(const char *keyword) const; // case-insensitive keyword test
     bool isSymbol(const char *symbol) const;
     QString upper() const { return text.toUpper(); }
 };

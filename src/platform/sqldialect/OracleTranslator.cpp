@@ -9,11 +9,13 @@ namespace zef::sqldialect {
 namespace {
 
 const char *const kReservedWords[] = {
-    "select", "from", "where", "group", "having", "order", "union", "minus", "intersect", "and", "or",
-    "not", "in", "is", "null", "like", "between", "exists", "case", "when", "then", "else", "end", "on",
-    "join", "inner", "left", "right", "full", "outer", "cross", "natural", "using", "as", "distinct",
-    "all", "unique", "asc", "desc", "nulls", "into", "values", "set", "escape", "prior", "connect",
-    "start", "with", "for", "by", "limit", "offset", "fetch", "returning", "any", "some"};
+    "select",    "from",   "where",    "group",  "having", "order",     "union", "minus",
+    "intersect", "and",    "or",       "not",    "in",     "is",        "null",  "like",
+    "between",   "exists", "case",     "when",   "then",   "else",      "end",   "on",
+    "join",      "inner",  "left",     "right",  "full",   "outer",     "cross", "natural",
+    "using",     "as",     "distinct", "all",    "unique", "asc",       "desc",  "nulls",
+    "into",      "values", "set",      "escape", "prior",  "connect",   "start", "with",
+    "for",       "by",     "limit",    "offset", "fetch",  "returning", "any",   "some"};
 
 // About a hundred levels of parentheses; the program's statements nest a few.
 constexpr int kMaxNesting = 200;
@@ -106,15 +108,16 @@ bool OracleTranslator::atClauseEnd() const
 
 void OracleTranslator::fail(const QString &what) const
 {
-    throw SqlDialectError(QStringLiteral("Oracle SQL not supported on the embedded database: %1 (near \"%2\") in: %3")
-                              .arg(what, keywordList(m_tokens, m_pos, 4), m_sql.simplified()));
+    throw SqlDialectError(
+        QStringLiteral("Oracle SQL not supported on the embedded database: %1 (near \"%2\") in: %3")
+            .arg(what, keywordList(m_tokens, m_pos, 4), m_sql.simplified()));
 }
 
 void OracleTranslator::unexpected(const QString &expected) const
 {
     const OracleToken &t = peek();
     const QString found = t.type == OracleToken::Type::End ? QStringLiteral("the end of the statement")
-                                                            : QStringLiteral("\"%1\"").arg(t.text);
+                                                           : QStringLiteral("\"%1\"").arg(t.text);
     fail(QStringLiteral("expected %1 but found %2").arg(expected, found));
 }
 
@@ -162,8 +165,9 @@ OracleTranslation OracleTranslator::alterSession()
     if (value.type != OracleToken::Type::Word && value.type != OracleToken::Type::String)
         unexpected(QStringLiteral("a sort name"));
     const QString sort = value.text.toUpper();
-    static const QStringList known = {QStringLiteral("BINARY"), QStringLiteral("XCZECH"), QStringLiteral("CZECH"),
-                                      QStringLiteral("XSLOVAK"), QStringLiteral("SLOVAK")};
+    static const QStringList known = {QStringLiteral("BINARY"), QStringLiteral("XCZECH"),
+                                      QStringLiteral("CZECH"), QStringLiteral("XSLOVAK"),
+                                      QStringLiteral("SLOVAK")};
     if (!known.contains(sort))
         fail(QStringLiteral("NLS_SORT=%1").arg(value.text));
     if (peek().type != OracleToken::Type::End)
@@ -274,8 +278,8 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
             if (alias.type != OracleToken::Type::Word && alias.type != OracleToken::Type::QuotedName)
                 unexpected(QStringLiteral("a column alias"));
             item += QStringLiteral(" AS ") + identifier(alias);
-        } else if ((peek().type == OracleToken::Type::Word && !isReserved(peek()))
-                   || peek().type == OracleToken::Type::QuotedName) {
+        } else if ((peek().type == OracleToken::Type::Word && !isReserved(peek())) ||
+                   peek().type == OracleToken::Type::QuotedName) {
             item += QStringLiteral(" AS ") + identifier(take());
         }
         items << item;
@@ -327,22 +331,24 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
     }
 
     if (rownumLimit < 0) {
-        return sql + QStringLiteral(" FROM ") + fromText + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail;
+        return sql + QStringLiteral(" FROM ") + fromText +
+               (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail;
     }
     const QString limit = QStringLiteral(" LIMIT %1").arg(rownumLimit);
     if (!aggregate && !grouped && !distinct && !ordered) {
         // Rows are numbered as they pass WHERE: a LIMIT on this very block counts the same rows.
-        const QString plain = sql + QStringLiteral(" FROM ") + fromText
-                              + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail + limit;
+        const QString plain = sql + QStringLiteral(" FROM ") + fromText +
+                              (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail +
+                              limit;
         return compoundMember ? QStringLiteral("SELECT * FROM (") + plain + u')' : plain;
     }
     // Aggregates, DISTINCT and ORDER BY act after rownum: limit the source rows first.
     if (from.size() != 1 || from.first().joined)
         fail(QStringLiteral("rownum together with a join and GROUP BY, DISTINCT, ORDER BY or an aggregate"));
     const FromItem &only = from.first();
-    const QString limited = QStringLiteral("(SELECT * FROM ") + only.sql
-                            + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + limit
-                            + QStringLiteral(") AS ") + only.exposedName;
+    const QString limited = QStringLiteral("(SELECT * FROM ") + only.sql +
+                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + limit +
+                            QStringLiteral(") AS ") + only.exposedName;
     return sql + QStringLiteral(" FROM ") + limited + tail;
 }
 
@@ -368,8 +374,9 @@ QString OracleTranslator::orderByClause()
             else
                 unexpected(QStringLiteral("FIRST or LAST"));
         }
-        terms << term.sql + QStringLiteral(" COLLATE ora_nls ") + (descending ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-                     + (nullsFirst ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+        terms << term.sql + QStringLiteral(" COLLATE ora_nls ") +
+                     (descending ? QStringLiteral("DESC") : QStringLiteral("ASC")) +
+                     (nullsFirst ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
     } while (acceptSymbol(","));
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
@@ -442,7 +449,8 @@ QString OracleTranslator::tableName(QString *exposedName)
         if (!link.isWord("kelto"))
             fail(QStringLiteral("database link @%1").arg(link.text));
         *exposedName = table;
-        return name.isWord("dual") ? QStringLiteral("(SELECT 'X' AS dummy)") : QStringLiteral("kelto.") + table;
+        return name.isWord("dual") ? QStringLiteral("(SELECT 'X' AS dummy)")
+                                   : QStringLiteral("kelto.") + table;
     }
     *exposedName = table;
     return name.isWord("dual") ? QStringLiteral("(SELECT 'X' AS dummy)") : table;
@@ -463,7 +471,8 @@ OracleTranslator::FromItem OracleTranslator::tableReference(bool allowAlias)
     if (peek().isWord("as"))
         fail(QStringLiteral("AS before a table alias"));
     bool aliased = false;
-    if (allowAlias && ((peek().type == OracleToken::Type::Word && !isReserved(peek())) || peek().type == OracleToken::Type::QuotedName)) {
+    if (allowAlias && ((peek().type == OracleToken::Type::Word && !isReserved(peek())) ||
+                       peek().type == OracleToken::Type::QuotedName)) {
         item.exposedName = identifier(take());
         aliased = true;
     }
@@ -484,8 +493,10 @@ QString OracleTranslator::whereCondition(int *rownumLimit)
         if (!acceptWord("and"))
             break;
     }
-    QString sql = conjuncts.size() == 1 ? conjuncts.first()
-                                         : (conjuncts.isEmpty() ? QString() : u'(' + conjuncts.join(QStringLiteral(" AND ")) + u')');
+    QString sql =
+        conjuncts.size() == 1
+            ? conjuncts.first()
+            : (conjuncts.isEmpty() ? QString() : u'(' + conjuncts.join(QStringLiteral(" AND ")) + u')');
     while (peek().isWord("or")) {
         take();
         // An OR beside rownum makes it no longer a plain condition on this block.
@@ -503,7 +514,8 @@ bool OracleTranslator::rownumConjunct(int *rownumLimit)
     const OracleToken &b = peek(2);
     int limit = -1;
     auto integerValue = [](const OracleToken &t, bool *ok) {
-        *ok = t.type == OracleToken::Type::Number && !t.text.contains(u'.') && !t.text.contains(u'e', Qt::CaseInsensitive);
+        *ok = t.type == OracleToken::Type::Number && !t.text.contains(u'.') &&
+              !t.text.contains(u'e', Qt::CaseInsensitive);
         return *ok ? t.text.toInt(ok) : 0;
     };
     bool ok = false;
@@ -518,11 +530,12 @@ bool OracleTranslator::rownumConjunct(int *rownumLimit)
         else if (op.text == QLatin1String("<"))
             limit = qMax(n - 1, 0);
         else
-            fail(QStringLiteral("rownum%1%2 (never true in Oracle, or not a plain row limit)").arg(op.text, b.text));
+            fail(QStringLiteral("rownum%1%2 (never true in Oracle, or not a plain row limit)")
+                     .arg(op.text, b.text));
     } else if (b.isWord("rownum") && op.type == OracleToken::Type::Symbol) {
         const int n = integerValue(a, &ok);
         if (!ok)
-            return false;  // primary() reports rownum in any other form
+            return false; // primary() reports rownum in any other form
         if (op.text == QLatin1String("=") && n == 1)
             limit = 1;
         else if (op.text == QLatin1String(">="))
@@ -530,14 +543,16 @@ bool OracleTranslator::rownumConjunct(int *rownumLimit)
         else if (op.text == QLatin1String(">"))
             limit = qMax(n - 1, 0);
         else
-            fail(QStringLiteral("%1%2rownum (never true in Oracle, or not a plain row limit)").arg(a.text, op.text));
+            fail(QStringLiteral("%1%2rownum (never true in Oracle, or not a plain row limit)")
+                     .arg(a.text, op.text));
     } else {
         return false;
     }
     const OracleToken &after = peek(3);
-    const bool topLevel = after.isWord("and") || after.isWord("group") || after.isWord("order") || after.isWord("union")
-                          || after.isWord("minus") || after.isWord("intersect") || after.isWord("having")
-                          || after.isSymbol(")") || after.type == OracleToken::Type::End;
+    const bool topLevel = after.isWord("and") || after.isWord("group") || after.isWord("order") ||
+                          after.isWord("union") || after.isWord("minus") || after.isWord("intersect") ||
+                          after.isWord("having") || after.isSymbol(")") ||
+                          after.type == OracleToken::Type::End;
     if (!topLevel)
         fail(QStringLiteral("rownum other than a top-level AND condition"));
     m_pos += 3;
@@ -696,7 +711,9 @@ OracleTranslation translateOracle(const QString &oracleSql)
     result.bindNames = bindNamesOf(input);
     // Binds are matched by name, but the caller may bind by position: the order must survive.
     if (bindNamesOf(tokenizeOracle(result.sql)) != result.bindNames)
-        throw SqlDialectError(QStringLiteral("Oracle SQL translation changed the order of the bind variables: %1").arg(oracleSql));
+        throw SqlDialectError(
+            QStringLiteral("Oracle SQL translation changed the order of the bind variables: %1")
+                .arg(oracleSql));
     QMutexLocker lock(&s.mutex);
     if (s.cache.size() > 4000)
         s.cache.clear();

@@ -30,11 +30,11 @@ private:
         bool aggregate = false;
     };
     struct FromItem {
-        QString sql;           // as emitted, with alias
-        QString source;        // the table or subquery without alias
-        QString exposedName;   // the name columns are qualified with
-        bool joined = false;   // a JOIN follows or precedes it
-        bool viaJoin = false;  // reached by JOIN, not by a comma
+        QString sql;          // as emitted, with alias
+        QString source;       // the table or subquery without alias
+        QString exposedName;  // the name columns are qualified with
+        bool joined = false;  // a JOIN follows or precedes it
+        bool viaJoin = false; // reached by JOIN, not by a comma
     };
 
     // Statements
@@ -53,13 +53,13 @@ private:
     bool rownumConjunct(int *rownumLimit);
 
     // Expressions, Oracle precedence from loosest to tightest
-    Expr condition();       // OR
-    Expr conjunction();     // AND
-    Expr negation();        // NOT
-    Expr comparison();      // = <> < > <= >= IS LIKE BETWEEN IN
-    Expr additive();        // + - ||
-    Expr multiplicative();  // * /
-    Expr unary();           // + -
+    Expr condition();      // OR
+    Expr conjunction();    // AND
+    Expr negation();       // NOT
+    Expr comparison();     // = <> < > <= >= IS LIKE BETWEEN IN
+    Expr additive();       // + - ||
+    Expr multiplicative(); // * /
+    Expr unary();          // + -
     Expr primary();
     Expr wordPrimary();
     Expr functionCall(const QString &name);
@@ -69,7 +69,7 @@ private:
     QList<Expr> argumentList();
     Expr concatenation(const QList<Expr> &parts);
     Expr arithmetic(const Expr &left, const QString &op, const Expr &right);
-    Expr numeric(const Expr &value) const;  // a text or bind operand read as Oracle reads numbers
+    Expr numeric(const Expr &value) const; // a text or bind operand read as Oracle reads numbers
     QString compared(const Expr &side, const Expr &other) const;
     QString identifier(const OracleToken &token) const;
 

@@ -11,7 +11,8 @@ namespace {
 
 QString notAvailable(const QString &operation)
 {
-    return QStringLiteral("Funkcia ") + operation + QStringLiteral(" nie je v tejto verzii programu k dispozicii.");
+    return QStringLiteral("Funkcia ") + operation +
+           QStringLiteral(" nie je v tejto verzii programu k dispozicii.");
 }
 
 } // namespace
@@ -44,32 +45,34 @@ void TestCommandLineJobs::run_data()
 
     QTest::newRow("no job") << QStringList{zef} << true << true << false << QStringList{} << QStringList{}
                             << QStringList{};
-    QTest::newRow("import") << QStringList{zef, QStringLiteral("import"), QStringLiteral("C:\\obj\\a.csv")} << true
-                            << true << true << QStringList{QStringLiteral("import C:\\obj\\a.csv")}
+    QTest::newRow("import") << QStringList{zef, QStringLiteral("import"), QStringLiteral("C:\\obj\\a.csv")}
+                            << true << true << true << QStringList{QStringLiteral("import C:\\obj\\a.csv")}
                             << QStringList{importRow} << QStringList{};
     QTest::newRow("import of a missing file stays open")
         << QStringList{zef, QStringLiteral("import"), QStringLiteral("chyba.csv")} << true << false << false
         << QStringList{QStringLiteral("import chyba.csv")} << QStringList{importRow} << QStringList{};
-    QTest::newRow("import without file") << QStringList{zef, QStringLiteral("import")} << true << true << false
-                                         << QStringList{} << QStringList{} << QStringList{};
-    QTest::newRow("import with an empty file") << QStringList{zef, QStringLiteral("import"), QString()} << true
-                                               << true << false << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("import without file") << QStringList{zef, QStringLiteral("import")} << true << true
+                                         << false << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("import with an empty file")
+        << QStringList{zef, QStringLiteral("import"), QString()} << true << true << false << QStringList{}
+        << QStringList{} << QStringList{};
     QTest::newRow("export") << QStringList{zef, QStringLiteral("export"), QStringLiteral("3")} << true << true
                             << true << QStringList{QStringLiteral("export 3")} << QStringList{exportRow}
                             << QStringList{};
-    QTest::newRow("export without position") << QStringList{zef, QStringLiteral("export")} << true << true << false
-                                             << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("export without position") << QStringList{zef, QStringLiteral("export")} << true << true
+                                             << false << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("CreateNewSK") << QStringList{zef, QStringLiteral("CreateNewSK")} << true << true << true
                                  << QStringList{QStringLiteral("CreateNewSK")} << QStringList{}
                                  << QStringList{newCards};
     QTest::newRow("synchro") << QStringList{zef, QStringLiteral("synchro")} << true << true << true
                              << QStringList{QStringLiteral("synchro")} << QStringList{syncStart, syncEnd}
                              << QStringList{syncStart, syncEnd};
-    QTest::newRow("words are compared with case") << QStringList{zef, QStringLiteral("Synchro")} << true << true
-                                                  << false << QStringList{} << QStringList{} << QStringList{};
-    QTest::newRow("other first argument") << QStringList{zef, QStringLiteral("--screenshot"), QStringLiteral("x")}
-                                          << true << true << false << QStringList{} << QStringList{}
-                                          << QStringList{};
+    QTest::newRow("words are compared with case")
+        << QStringList{zef, QStringLiteral("Synchro")} << true << true << false << QStringList{}
+        << QStringList{} << QStringList{};
+    QTest::newRow("other first argument")
+        << QStringList{zef, QStringLiteral("--screenshot"), QStringLiteral("x")} << true << true << false
+        << QStringList{} << QStringList{} << QStringList{};
 
     // Operations that are not part of this build: the job says so in the
     // local log and still ends.
@@ -78,11 +81,12 @@ void TestCommandLineJobs::run_data()
         << QStringList{syncStart, syncEnd}
         << QStringList{syncStart, notAvailable(QStringLiteral("External_DB_Update_Udajov")), syncEnd};
     QTest::newRow("CreateNewSK not available")
-        << QStringList{zef, QStringLiteral("CreateNewSK")} << false << true << true << QStringList{} << QStringList{}
+        << QStringList{zef, QStringLiteral("CreateNewSK")} << false << true << true << QStringList{}
+        << QStringList{}
         << QStringList{newCards, notAvailable(QStringLiteral("VlozenieSkladovychKarietDoExternalDB"))};
-    QTest::newRow("export not available")
-        << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")} << false << true << true << QStringList{}
-        << QStringList{exportRow} << QStringList{notAvailable(QStringLiteral("Automat_Export"))};
+    QTest::newRow("export not available") << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")}
+                                          << false << true << true << QStringList{} << QStringList{exportRow}
+                                          << QStringList{notAvailable(QStringLiteral("Automat_Export"))};
 }
 
 void TestCommandLineJobs::run()

@@ -10,10 +10,12 @@ using namespace zef::test;
 
 namespace {
 const QString kWrongLength = QStringLiteral("inform: Identifikátor bol zadaný nesprávne !");
-const QString kInvalid = QStringLiteral("inform: Váš ZEF identifikátor je neplatný. Kontaktujte prosím support.");
+const QString kInvalid =
+    QStringLiteral("inform: Váš ZEF identifikátor je neplatný. Kontaktujte prosím support.");
 const QString kProcessed =
     QStringLiteral("inform: Váš identifikátor bol spracovaný, môžete pokračovať v objednávke.");
-const QString kQuestion = QStringLiteral("input: Prvé spustenie programu | Zadajte prosím Váš ZEF identifikátor:");
+const QString kQuestion =
+    QStringLiteral("input: Prvé spustenie programu | Zadajte prosím Váš ZEF identifikátor:");
 } // namespace
 
 class TestPartnerLogin : public QObject {
@@ -57,8 +59,8 @@ void TestPartnerLogin::identifyFirstRun()
     QFETCH(QString, savedIdentifier);
 
     ShellHarness h;
-    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
-                         QStringLiteral("Hlavná 1"), QStringLiteral("501"));
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"),
+                    QStringLiteral("Potraviny Jana"), QStringLiteral("Hlavná 1"), QStringLiteral("501"));
     for (const QString &answer : answers)
         h.dialogs.answerInput(answer);
 
@@ -83,9 +85,10 @@ void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace_data()
     QTest::addColumn<QString>("expectedRid");
     QTest::addColumn<QString>("expectedIdPartner");
 
-    QTest::newRow("prices online") << QStringLiteral("1") << true << QStringLiteral("0620001") << QStringLiteral("77");
-    QTest::newRow("prices not online") << QStringLiteral("0") << false << QStringLiteral("062000000")
-                                       << QStringLiteral("0");
+    QTest::newRow("prices online") << QStringLiteral("1") << true << QStringLiteral("0620001")
+                                   << QStringLiteral("77");
+    QTest::newRow("prices not online")
+        << QStringLiteral("0") << false << QStringLiteral("062000000") << QStringLiteral("0");
 }
 
 void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace()
@@ -112,8 +115,8 @@ void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace()
 void TestPartnerLogin::confirmPartnerGivesTheRow()
 {
     ShellHarness h;
-    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
-                         QStringLiteral("Hlavná 1"), QStringLiteral("501"));
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"),
+                    QStringLiteral("Potraviny Jana"), QStringLiteral("Hlavná 1"), QStringLiteral("501"));
     h.state.splitIdentifier(QStringLiteral("1627384950"));
 
     const std::optional<PartnerRow> row = PartnerLogin(h.services).confirmPartner();

@@ -11,12 +11,14 @@ using namespace zef::test;
 
 namespace {
 
-const QString kParamsFailed = QStringLiteral(
-    "inform: Pri načítaní parametrov z databázy nastala chyba. Prosím skontrolujte, či máte aktívne spojenie do "
-    "internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov kontaktujte prosím support.");
+const QString kParamsFailed = QStringLiteral("inform: Pri načítaní parametrov z databázy nastala chyba. "
+                                             "Prosím skontrolujte, či máte aktívne spojenie do "
+                                             "internetu, prípadne reštartujte Váš počítač. V prípade "
+                                             "pretrvávajúcich problémov kontaktujte prosím support.");
 const QString kLogFailed = QStringLiteral(
     "inform: Pri vykonaní príkazu na vzdialenej databáze nastala chyba. Prosím skontrolujte, či máte aktívne "
-    "spojenie do internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov kontaktujte "
+    "spojenie do internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov "
+    "kontaktujte "
     "prosím support.");
 
 void touch(const QString &path, const QDateTime &modified)
@@ -58,10 +60,13 @@ void TestStartup::goodsConditions_data()
     const QString used = QStringLiteral(" KARTY.USED=1 ");
     const QString all = QStringLiteral(" 1=1 ");
     QTest::newRow("no parameters") << QString() << QString() << QString() << used << used;
-    QTest::newRow("both off by default") << QStringLiteral("0") << QString() << QStringLiteral("0") << all << all;
-    QTest::newRow("partner's value wins") << QStringLiteral("0") << QStringLiteral("1") << QString() << used << used;
+    QTest::newRow("both off by default")
+        << QStringLiteral("0") << QString() << QStringLiteral("0") << all << all;
+    QTest::newRow("partner's value wins")
+        << QStringLiteral("0") << QStringLiteral("1") << QString() << used << used;
     QTest::newRow("only the import") << QString() << QString() << QStringLiteral("0") << used << all;
-    QTest::newRow("not exactly 0") << QStringLiteral("00") << QString() << QStringLiteral(" 0") << used << used;
+    QTest::newRow("not exactly 0") << QStringLiteral("00") << QString() << QStringLiteral(" 0") << used
+                                   << used;
 }
 
 void TestStartup::goodsConditions()
@@ -206,20 +211,20 @@ void TestStartup::banners_data()
 
     QTest::newRow("no rows") << QList<QStringList>{} << QStringLiteral("12345") << false << false << QString()
                              << false << false << false;
-    QTest::newRow("every partner") << QList<QStringList>{{"-1", left, "1", a, ""}} << QStringLiteral("12345") << true
-                                   << true << a << false << false << false;
+    QTest::newRow("every partner") << QList<QStringList>{{"-1", left, "1", a, ""}} << QStringLiteral("12345")
+                                   << true << true << a << false << false << false;
     QTest::newRow("the partner's later row hides it")
-        << QList<QStringList>{{"-1", left, "1", a, ""}, {"12345", left, "0", b, ""}} << QStringLiteral("12345")
-        << true << false << b << false << false << false;
+        << QList<QStringList>{{"-1", left, "1", a, ""}, {"12345", left, "0", b, ""}}
+        << QStringLiteral("12345") << true << false << b << false << false << false;
     QTest::newRow("another partner's row does not apply")
-        << QList<QStringList>{{"-1", left, "1", a, ""}, {"555", left, "0", b, ""}} << QStringLiteral("12345") << true
-        << true << a << false << false << false;
+        << QList<QStringList>{{"-1", left, "1", a, ""}, {"555", left, "0", b, ""}} << QStringLiteral("12345")
+        << true << true << a << false << false << false;
     QTest::newRow("not identified sees the rows for everyone")
         << QList<QStringList>{{"-1", right, "1", a, "https://odkaz"}, {"12345", left, "1", b, ""}}
         << QStringLiteral("0") << false << false << QString() << true << true << true;
     QTest::newRow("unknown object is ignored")
-        << QList<QStringList>{{"-1", QStringLiteral("WebImage02"), "1", a, "x"}} << QStringLiteral("12345") << false
-        << false << QString() << false << false << false;
+        << QList<QStringList>{{"-1", QStringLiteral("WebImage02"), "1", a, "x"}} << QStringLiteral("12345")
+        << false << false << QString() << false << false << false;
 }
 
 void TestStartup::banners()
@@ -236,8 +241,8 @@ void TestStartup::banners()
     ShellHarness h;
     for (const QStringList &row : rows)
         h.fx.execNative(QStringLiteral("INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz)"
-                                            " VALUES (?,?,?,?,?)"),
-                             {row[0].toInt(), row[1], row[2].toInt(), row[3], row[4]});
+                                       " VALUES (?,?,?,?,?)"),
+                        {row[0].toInt(), row[1], row[2].toInt(), row[3], row[4]});
 
     const AppWebBanners banners = NacitajAppWeb(h.db(), partner);
 

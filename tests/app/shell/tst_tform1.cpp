@@ -3,9 +3,9 @@
 #include "app/TForm1.h"
 #include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
-#include "platform/WebImage.h"
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/PictureButton.h"
+#include "platform/WebImage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,17 +22,20 @@ using namespace zef::test;
 
 namespace {
 
-const QString kInvalid = QStringLiteral("inform: Váš ZEF identifikátor je neplatný. Kontaktujte prosím support.");
+const QString kInvalid =
+    QStringLiteral("inform: Váš ZEF identifikátor je neplatný. Kontaktujte prosím support.");
 const QString kWrongLength = QStringLiteral("inform: Identifikátor bol zadaný nesprávne !");
 const QString kProcessed =
     QStringLiteral("inform: Váš identifikátor bol spracovaný, môžete pokračovať v objednávke.");
-const QString kQuestion = QStringLiteral("input: Prvé spustenie programu | Zadajte prosím Váš ZEF identifikátor:");
+const QString kQuestion =
+    QStringLiteral("input: Prvé spustenie programu | Zadajte prosím Váš ZEF identifikátor:");
 const QString kIdentifier = QStringLiteral("1627384950"); // partner 12345, password 67890
 
 void addDemoPartner(ShellHarness &h)
 {
-    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"), QStringLiteral("Potraviny Jana"),
-                         QStringLiteral("Hlavná 1, Nitra"), QStringLiteral("501"));
+    h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("0620001"),
+                    QStringLiteral("Potraviny Jana"), QStringLiteral("Hlavná 1, Nitra"),
+                    QStringLiteral("501"));
 }
 
 // The main window as the program shows it, once its start-up has run.
@@ -92,7 +95,8 @@ void TestTForm1::startWithoutSettingsFile()
     QCOMPARE(h.state.Partner, QStringLiteral("0"));
     QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Spustenie programu")});
     QVERIFY(h.dialogs.shown.isEmpty());
-    QCOMPARE(form->TabSheet1->LB_Footer->text(), h.settings.supportContact() + QStringLiteral("   Verzia programu: 9.9"));
+    QCOMPARE(form->TabSheet1->LB_Footer->text(),
+             h.settings.supportContact() + QStringLiteral("   Verzia programu: 9.9"));
     QCOMPARE(form->LB_Verzia_Zalozka3->text(), QStringLiteral("9.9"));
     QCOMPARE(form->LB_Verzia_Zalozka4->text(), QStringLiteral("9.9"));
     QCOMPARE(form->TabSheet2->LB_Verzia_Zalozka2->text(), QStringLiteral("9.9"));
@@ -148,7 +152,8 @@ void TestTForm1::firstRunIdentificationThenOrderPage()
     click(order);
     QVERIFY(h.dialogs.shown.isEmpty());
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageObjednavka));
-    QCOMPARE(form->TabSheet2->LB_NazovPartnera->text(), QStringLiteral("(501) Potraviny Jana, Hlavná 1, Nitra"));
+    QCOMPARE(form->TabSheet2->LB_NazovPartnera->text(),
+             QStringLiteral("(501) Potraviny Jana, Hlavná 1, Nitra"));
     QCOMPARE(h.state.Partner_Ext_Id, QStringLiteral("0620001"));
     QCOMPARE(h.centralLogTexts().last(), QStringLiteral("Objednanie tovaru"));
     QVERIFY(form->TabSheet2->EB_Tovar->isEnabled());
@@ -244,15 +249,16 @@ void TestTForm1::commandLineJobs_data()
     QTest::addColumn<QStringList>("localLog");
 
     QTest::newRow("synchro") << QStringList{QStringLiteral("zef"), QStringLiteral("synchro")} << true
-                             << QStringList{QStringLiteral("Automat-Synchronizacia-Start"),
-                                            QStringLiteral("Funkcia External_DB_Update_Udajov nie je v tejto verzii "
-                                                           "programu k dispozicii."),
-                                            QStringLiteral("Automat-Synchronizacia-End")};
-    QTest::newRow("import without file") << QStringList{QStringLiteral("zef"), QStringLiteral("import")} << false
-                                         << QStringList{};
+                             << QStringList{
+                                    QStringLiteral("Automat-Synchronizacia-Start"),
+                                    QStringLiteral("Funkcia External_DB_Update_Udajov nie je v tejto verzii "
+                                                   "programu k dispozicii."),
+                                    QStringLiteral("Automat-Synchronizacia-End")};
+    QTest::newRow("import without file")
+        << QStringList{QStringLiteral("zef"), QStringLiteral("import")} << false << QStringList{};
     QTest::newRow("import of a missing file")
-        << QStringList{QStringLiteral("zef"), QStringLiteral("import"), QStringLiteral("neexistuje.csv")} << false
-        << QStringList{};
+        << QStringList{QStringLiteral("zef"), QStringLiteral("import"), QStringLiteral("neexistuje.csv")}
+        << false << QStringList{};
     QTest::newRow("other argument") << QStringList{QStringLiteral("zef"), QStringLiteral("sync")} << false
                                     << QStringList{};
 }
@@ -359,7 +365,8 @@ void TestTForm1::startPageLinks()
 
     h.shell.result = false; // a program that cannot start is not reported
     QTest::mouseClick(page->IMG_AnyDesk, Qt::LeftButton);
-    QCOMPARE(h.shell.started, QStringList{QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
+    QCOMPARE(h.shell.started,
+             QStringList{QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
     QVERIFY(h.dialogs.shown.isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -374,7 +381,8 @@ void TestTForm1::bannersFromTheDatabase()
         "INSERT INTO app_web (partner, objekt, viditelny, url_img, url_odkaz) VALUES (?,?,?,?,?)");
     h.fx.execNative(insert, {-1, QStringLiteral("WebImage01Vlavo"), 1, unreachable, QString()});
     h.fx.execNative(insert, {12345, QStringLiteral("WebImage01Vlavo"), 0, unreachable, QString()});
-    h.fx.execNative(insert, {-1, QStringLiteral("WebImage01Vpravo"), 1, unreachable, QStringLiteral("https://a")});
+    h.fx.execNative(insert,
+                    {-1, QStringLiteral("WebImage01Vpravo"), 1, unreachable, QStringLiteral("https://a")});
     auto form = startWindow(h);
 
     WebImage *left = form->TabSheet1->WebImage01Vlavo;

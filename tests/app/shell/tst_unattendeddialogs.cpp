@@ -24,7 +24,8 @@ private slots:
         dialogs.inform(QStringLiteral("Import skončil."));
         dialogs.error(QStringLiteral("Súbor sa nedá otvoriť"));
         QVERIFY(!dialogs.confirm(QStringLiteral("Pokračovať ?")));
-        QCOMPARE(dialogs.inputBox(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(dialogs.inputBox(QStringLiteral("T"), QStringLiteral("P"), QStringLiteral("d")),
+                 QStringLiteral("d"));
         QVERIFY(dialogs.openFileName(QStringLiteral("CSV"), QStringLiteral("CSV Súbor|*.csv")).isEmpty());
         QFile file(log.path());
         QVERIFY(file.open(QIODevice::ReadOnly));

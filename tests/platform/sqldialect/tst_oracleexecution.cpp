@@ -183,42 +183,59 @@ void TestOracleExecution::cleanup()
 void TestOracleExecution::scalarResults_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QStringList>("expected");  // "NULL" for a null value
+    QTest::addColumn<QStringList>("expected"); // "NULL" for a null value
     auto row = [](const char *name, const char *sql, QStringList expected) {
         QTest::newRow(name) << QString::fromUtf8(sql) << expected;
     };
     row("literals", "select 'it''s', ':x', '--' from dual", {"it's", ":x", "--"});
     row("concat", "select 'a'||null||'b', null||null, 'x'||2*3 from dual", {"ab", "NULL", "x6"});
     row("concat of numbers", "select '|'||12.50||'|'||0.5 from dual", {"|12.5|.5"});
-    row("division", "select 7/2, 2/24, 4/2 from dual", {"3.5", QString::number(2.0 / 24, 'g', QLocale::FloatingPointShortest), "2"});
-    row("to_char date", "select to_char(to_date('01.02.2024 09:05:07','DD.MM.YYYY HH24:MI:SS'),'YYYY-MM-DD hh24:mi:ss') from dual",
+    row("division", "select 7/2, 2/24, 4/2 from dual",
+        {"3.5", QString::number(2.0 / 24, 'g', QLocale::FloatingPointShortest), "2"});
+    row("to_char date",
+        "select to_char(to_date('01.02.2024 09:05:07','DD.MM.YYYY HH24:MI:SS'),'YYYY-MM-DD hh24:mi:ss') from "
+        "dual",
         {"2024-02-01 09:05:07"});
-    row("to_char month and minute", "select to_char(to_date('2024-11-30 08:07','YYYY-MM-DD HH24:MI'),'dd.mm.yyyy mi') from dual",
+    row("to_char month and minute",
+        "select to_char(to_date('2024-11-30 08:07','YYYY-MM-DD HH24:MI'),'dd.mm.yyyy mi') from dual",
         {"30.11.2024 07"});
     row("to_date", "select to_date('01.02.2024','DD.MM.YYYY') from dual", {"2024-02-01 00:00:00"});
-    row("FM mask", "select to_char(0,'FM99999990.0000'), to_char(0.5,'FM99999990.0000'), to_char(-1.23456,'FM99999990.0000'), to_char(2.00005,'FM99999990.0000') from dual",
+    row("FM mask",
+        "select to_char(0,'FM99999990.0000'), to_char(0.5,'FM99999990.0000'), "
+        "to_char(-1.23456,'FM99999990.0000'), to_char(2.00005,'FM99999990.0000') from dual",
         {"0.0000", "0.5000", "-1.2346", "2.0001"});
     row("FM mask overflow", "select to_char(123,'FM99') from dual", {"###"});
     row("FM mask of text", "select to_char('1.5','FM90.00') from dual", {"1.50"});
-    row("to_char default", "select to_char(nvl(null,0)), to_char(0.56), to_char(12.50), to_char(5.0), to_char(-0.5) from dual",
+    row("to_char default",
+        "select to_char(nvl(null,0)), to_char(0.56), to_char(12.50), to_char(5.0), to_char(-0.5) from dual",
         {"0", ".56", "12.5", "5", "-.5"});
-    row("decode", "select decode(0,0,'Áno','Nie'), decode(1,0,'Áno','Nie'), decode(null,0,'a',null,'n','d'), decode('1',1,'one','other'), decode(0,0,'',1,'*') from dual",
+    row("decode",
+        "select decode(0,0,'Áno','Nie'), decode(1,0,'Áno','Nie'), decode(null,0,'a',null,'n','d'), "
+        "decode('1',1,'one','other'), decode(0,0,'',1,'*') from dual",
         {"Áno", "Nie", "n", "one", "NULL"});
     row("decode without default", "select decode(5,1,'a') from dual", {"NULL"});
-    row("substr", "select substr('abcdef',0,2), substr('abcdef',-2), substr('abc',2,0), substr('abc',5), substr('čajník',2,3) from dual",
+    row("substr",
+        "select substr('abcdef',0,2), substr('abcdef',-2), substr('abc',2,0), substr('abc',5), "
+        "substr('čajník',2,3) from dual",
         {"ab", "ef", "NULL", "NULL", "ajn"});
-    row("substr before slash", "select substr('ab/c',1,instr('ab/c','/')-1), substr('abc',1,instr('abc','/')-1) from dual",
+    row("substr before slash",
+        "select substr('ab/c',1,instr('ab/c','/')-1), substr('abc',1,instr('abc','/')-1) from dual",
         {"ab", "NULL"});
     row("upper lower", "select upper('čaj'), lower('ŽLTÝ') from dual", {"ČAJ", "žltý"});
     row("trunc number", "select trunc(2.7), trunc(-2.7), trunc(1.2345,2) from dual", {"2", "-2", "1.23"});
-    row("trunc date", "select trunc(to_date('15.02.2024 13:45','DD.MM.YYYY HH24:MI')), trunc(to_date('15.02.2024','DD.MM.YYYY'),'MM') from dual",
+    row("trunc date",
+        "select trunc(to_date('15.02.2024 13:45','DD.MM.YYYY HH24:MI')), "
+        "trunc(to_date('15.02.2024','DD.MM.YYYY'),'MM') from dual",
         {"2024-02-15 00:00:00", "2024-02-01 00:00:00"});
-    row("date minus date", "select to_date('03.01.2024','DD.MM.YYYY') - to_date('01.01.2024','DD.MM.YYYY') from dual", {"2"});
+    row("date minus date",
+        "select to_date('03.01.2024','DD.MM.YYYY') - to_date('01.01.2024','DD.MM.YYYY') from dual", {"2"});
     row("precedence", "select 2+3*4, (2+3)*4, -2*-3, 10-2-3 from dual", {"14", "20", "6", "5"});
     row("text as number", "select '5'+1, to_number(' 7 ')*2 from dual", {"6", "14"});
     row("round", "select round(2.675,2), round(2.5), round(-2.5) from dual", {"2.68", "3", "-3"});
     row("length of a number", "select length(0.5), length('abc'), length('') from dual", {"2", "3", "NULL"});
-    row("case", "select case when 1=1 then 'a' else 'b' end, case 2 when 1 then 'x' when 2 then 'y' end from dual", {"a", "y"});
+    row("case",
+        "select case when 1=1 then 'a' else 'b' end, case 2 when 1 then 'x' when 2 then 'y' end from dual",
+        {"a", "y"});
 }
 
 void TestOracleExecution::scalarResults()
@@ -237,15 +254,24 @@ void TestOracleExecution::runtimeErrors_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("oracleError");
-    QTest::newRow("division by zero") << "select 1/0 from dual" << "ORA-01476";
-    QTest::newRow("impossible date") << "select to_date('31.02.2024','DD.MM.YYYY') from dual" << "ORA-01847";
-    QTest::newRow("invalid month") << "select to_date('01.13.2024','DD.MM.YYYY') from dual" << "ORA-01843";
-    QTest::newRow("text left over") << "select to_date('01.02.2024x','DD.MM.YYYY') from dual" << "ORA-01830";
-    QTest::newRow("text that is no number") << "select 'abc'+1 from dual" << "ORA-01722";
-    QTest::newRow("decimal comma") << "select '5,5'*2 from dual" << "ORA-01722";
-    QTest::newRow("division of text") << "select substr('kg/x',4)/1000 from dual" << "ORA-01722";
-    QTest::newRow("unknown date mask") << "select to_char(sysdate,'Month') from dual" << "ORA-01821";
-    QTest::newRow("unknown number mask") << "select to_char(5,'FM$999') from dual" << "ORA-01481";
+    QTest::newRow("division by zero") << "select 1/0 from dual"
+                                      << "ORA-01476";
+    QTest::newRow("impossible date") << "select to_date('31.02.2024','DD.MM.YYYY') from dual"
+                                     << "ORA-01847";
+    QTest::newRow("invalid month") << "select to_date('01.13.2024','DD.MM.YYYY') from dual"
+                                   << "ORA-01843";
+    QTest::newRow("text left over") << "select to_date('01.02.2024x','DD.MM.YYYY') from dual"
+                                    << "ORA-01830";
+    QTest::newRow("text that is no number") << "select 'abc'+1 from dual"
+                                            << "ORA-01722";
+    QTest::newRow("decimal comma") << "select '5,5'*2 from dual"
+                                   << "ORA-01722";
+    QTest::newRow("division of text") << "select substr('kg/x',4)/1000 from dual"
+                                      << "ORA-01722";
+    QTest::newRow("unknown date mask") << "select to_char(sysdate,'Month') from dual"
+                                       << "ORA-01821";
+    QTest::newRow("unknown number mask") << "select to_char(5,'FM$999') from dual"
+                                         << "ORA-01481";
 }
 
 void TestOracleExecution::runtimeErrors()
@@ -282,11 +308,14 @@ void TestOracleExecution::sysdateArithmetic()
     m_db->raw("INSERT INTO ev VALUES ('-1h','2024-02-29 23:30:00'),('-3h','2024-02-29 21:30:00'),"
               "('-1d','2024-02-29 00:30:00'),('-3d','2024-02-27 00:30:00')");
     QCOMPARE(m_db->value("select sysdate from dual").toString(), "2024-03-01 00:30:00");
-    QCOMPARE(m_db->column("select name from ev where datum>sysdate-2 order by datum desc"), (QStringList{"-1h", "-3h", "-1d"}));
+    QCOMPARE(m_db->column("select name from ev where datum>sysdate-2 order by datum desc"),
+             (QStringList{"-1h", "-3h", "-1d"}));
     QCOMPARE(m_db->column("select name from ev where datum>sysdate-2/24"), QStringList{"-1h"});
-    QCOMPARE(m_db->value("select trunc(sysdate)-2 from dual").toString(), "2024-02-28 00:00:00");  // leap year
-    QCOMPARE(m_db->column("select name from ev where datum>=trunc(sysdate)-2 order by datum desc"), (QStringList{"-1h", "-3h", "-1d"}));
-    QCOMPARE(m_db->value("select to_char(sysdate-2/24,'YYYY-MM-DD hh24:mi:ss') from dual").toString(), "2024-02-29 22:30:00");
+    QCOMPARE(m_db->value("select trunc(sysdate)-2 from dual").toString(), "2024-02-28 00:00:00"); // leap year
+    QCOMPARE(m_db->column("select name from ev where datum>=trunc(sysdate)-2 order by datum desc"),
+             (QStringList{"-1h", "-3h", "-1d"}));
+    QCOMPARE(m_db->value("select to_char(sysdate-2/24,'YYYY-MM-DD hh24:mi:ss') from dual").toString(),
+             "2024-02-29 22:30:00");
     QCOMPARE(m_db->value("select sysdate+1/24/60 from dual").toString(), "2024-03-01 00:31:00");
 }
 
@@ -343,7 +372,8 @@ void TestOracleExecution::rownumInScalarSubquery()
     m_db->raw("CREATE TABLE u(id, a)");
     m_db->raw("INSERT INTO t VALUES (1),(2),(3)");
     m_db->raw("INSERT INTO u VALUES (1,'x'),(1,'y'),(2,'z')");
-    const QList<QVariantList> rows = m_db->run("select t.id, (select a from u where rownum=1 and u.id=t.id) as a from t order by t.id");
+    const QList<QVariantList> rows =
+        m_db->run("select t.id, (select a from u where rownum=1 and u.id=t.id) as a from t order by t.id");
     QCOMPARE(rows.size(), 3);
     QVERIFY(rows.at(0).at(1).toString() == "x" || rows.at(0).at(1).toString() == "y");
     QCOMPARE(rows.at(1).at(1).toString(), "z");
@@ -363,10 +393,12 @@ void TestOracleExecution::czechSortAfterAlterSession()
 {
     m_db->raw("CREATE TABLE k(nazov TEXT)");
     m_db->raw("INSERT INTO k VALUES ('hrad'),('chata'),('čaj'),('cesta')");
-    QCOMPARE(m_db->column("select nazov from k order by nazov"), (QStringList{"cesta", "chata", "hrad", "čaj"}));
+    QCOMPARE(m_db->column("select nazov from k order by nazov"),
+             (QStringList{"cesta", "chata", "hrad", "čaj"}));
     m_db->run("ALTER SESSION SET NLS_SORT=XCZECH");
     QCOMPARE(m_db->session().nlsSort, "XCZECH");
-    QCOMPARE(m_db->column("select nazov from k order by nazov"), (QStringList{"cesta", "čaj", "hrad", "chata"}));
+    QCOMPARE(m_db->column("select nazov from k order by nazov"),
+             (QStringList{"cesta", "čaj", "hrad", "chata"}));
 }
 
 void TestOracleExecution::unionAllOrderedByPositionAndName()
@@ -374,8 +406,9 @@ void TestOracleExecution::unionAllOrderedByPositionAndName()
     m_db->raw("CREATE TABLE k(nazov TEXT, used NUMBER)");
     m_db->raw("INSERT INTO k VALUES ('čaj',1),('cesta',1),('hrad',0)");
     m_db->run("ALTER SESSION SET NLS_SORT=XCZECH");
-    const QList<QVariantList> rows = m_db->run(
-        "select '2' as zotr, nazov from k where used=1 union all select '1' as zotr, nazov from k where used=0 order by 1,nazov");
+    const QList<QVariantList> rows =
+        m_db->run("select '2' as zotr, nazov from k where used=1 union all select '1' as zotr, nazov from k "
+                  "where used=0 order by 1,nazov");
     QStringList order;
     for (const QVariantList &row : rows)
         order << row.at(0).toString() + row.at(1).toString();
@@ -390,19 +423,21 @@ void TestOracleExecution::linkTablesAndRoutines()
     m_db->raw("INSERT INTO x VALUES ('from main')");
     m_db->raw("CREATE TABLE zapis(x)");
     QCOMPARE(m_db->column("select v from x@kelto"), QStringList{"from kelto"});
-    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "vamor_zef.getcenu3@kelto", 3, SQLITE_UTF8, nullptr, recordCall,
-                                        nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "vamor_zef.getcenu3@kelto", 3, SQLITE_UTF8, nullptr,
+                                        recordCall, nullptr, nullptr, nullptr),
              SQLITE_OK);
-    QCOMPARE(m_db->value("select vamor_zef.getcenu3@kelto(k,'rid',:p) from (select 7 as k from dual)", {{"p", 12}}).toString(),
-             "7|rid|12");
+    QCOMPARE(
+        m_db->value("select vamor_zef.getcenu3@kelto(k,'rid',:p) from (select 7 as k from dual)", {{"p", 12}})
+            .toString(),
+        "7|rid|12");
     QCOMPARE(m_db->value("select to_char(vamor_zef.GetCenu3@KELTO(1,'r',2)) from dual").toString(), "1|r|2");
 }
 
 void TestOracleExecution::anonymousBlockCallsOnce()
 {
     m_db->raw("CREATE TABLE zapis(x)");
-    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "zef.setminmax", 4, SQLITE_UTF8, nullptr, recordCall, nullptr, nullptr,
-                                        nullptr),
+    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "zef.setminmax", 4, SQLITE_UTF8, nullptr, recordCall,
+                                        nullptr, nullptr, nullptr),
              SQLITE_OK);
     const OracleTranslation t = translateOracle("begin\nzef.setminmax(1,2,:q,'');\nend;");
     QCOMPARE(t.kind, OracleTranslation::Kind::Call);
@@ -414,8 +449,8 @@ void TestOracleExecution::failingBlockLeavesNoWrites()
 {
     // The connection runs a call inside a savepoint and rolls back on error, as PL/SQL does.
     m_db->raw("CREATE TABLE zapis(x)");
-    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "zef.setobjround", 3, SQLITE_UTF8, nullptr, recordCall, nullptr, nullptr,
-                                        nullptr),
+    QCOMPARE(sqlite3_create_function_v2(m_db->handle(), "zef.setobjround", 3, SQLITE_UTF8, nullptr,
+                                        recordCall, nullptr, nullptr, nullptr),
              SQLITE_OK);
     m_db->raw("SAVEPOINT call");
     const QString message = m_db->failure("begin\nzef.setobjround('fail',2,3);\nend;");
@@ -429,7 +464,8 @@ void TestOracleExecution::failingBlockLeavesNoWrites()
 void TestOracleExecution::nextIdPerPartner()
 {
     m_db->raw("CREATE TABLE obj(id NUMBER, partner NUMBER, kod_id NUMBER)");
-    const QString insert = "insert into obj(id,kod_id,partner) values ((select nvl(max(id),0)+1 from obj where partner=:p),:k,:p)";
+    const QString insert = "insert into obj(id,kod_id,partner) values ((select nvl(max(id),0)+1 from obj "
+                           "where partner=:p),:k,:p)";
     m_db->run(insert, {{"p", "10"}, {"k", 1}});
     m_db->run(insert, {{"p", "10"}, {"k", 2}});
     m_db->run(insert, {{"p", "11"}, {"k", 3}});
@@ -441,7 +477,7 @@ void TestOracleExecution::secondConnectionHasTheFunctions()
     OracleDb second(m_dir->path(), QStringLiteral("second"));
     QCOMPARE(second.value("select to_char(1.5,'FM90.00') from dual").toString(), "1.50");
     second.run("ALTER SESSION SET NLS_SORT=XCZECH");
-    QCOMPARE(m_db->session().nlsSort, QString());  // the sort order belongs to one connection
+    QCOMPARE(m_db->session().nlsSort, QString()); // the sort order belongs to one connection
 }
 
 QTEST_GUILESS_MAIN(TestOracleExecution)

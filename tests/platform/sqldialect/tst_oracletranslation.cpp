@@ -29,14 +29,18 @@ void TestOracleTranslation::bindNamesKeepTheirOrder_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("binds");
-    QTest::newRow("repeated name") << "select kategoria from minmax where partner=:CisloPartnera and kategoria=:Kategoria or partner=:CisloPartnera"
+    QTest::newRow("repeated name") << "select kategoria from minmax where partner=:CisloPartnera and "
+                                      "kategoria=:Kategoria or partner=:CisloPartnera"
                                    << QStringList{"CisloPartnera", "Kategoria", "CisloPartnera"};
-    QTest::newRow("number then date") << "select :n + sysdate, sysdate - :m from dual" << QStringList{"n", "m"};
-    QTest::newRow("rownum wrap keeps order") << "select count(*) from t where a=:a and rownum=1 and b=:b group by c having count(*)>:c"
-                                             << QStringList{"a", "b", "c"};
+    QTest::newRow("number then date")
+        << "select :n + sysdate, sysdate - :m from dual" << QStringList{"n", "m"};
+    QTest::newRow("rownum wrap keeps order")
+        << "select count(*) from t where a=:a and rownum=1 and b=:b group by c having count(*)>:c"
+        << QStringList{"a", "b", "c"};
     QTest::newRow("block") << "begin\n  vamor_zef.spraczefobj@kelto(:cislo);\nend;" << QStringList{"cislo"};
-    QTest::newRow("value subquery") << "insert into obj(id,kod_id) values ((select nvl(max(id),0)+1 from obj where partner=:p),:k)"
-                                    << QStringList{"p", "k"};
+    QTest::newRow("value subquery")
+        << "insert into obj(id,kod_id) values ((select nvl(max(id),0)+1 from obj where partner=:p),:k)"
+        << QStringList{"p", "k"};
 }
 
 void TestOracleTranslation::bindNamesKeepTheirOrder()
@@ -51,7 +55,8 @@ void TestOracleTranslation::bindNamesKeepTheirOrder()
 
 void TestOracleTranslation::literalsAreNeverRewritten()
 {
-    const OracleTranslation t = translateOracle("select 'it''s', ':x', '--', 'rownum=2', 'a@kelto', 'zef.f(' from dual");
+    const OracleTranslation t =
+        translateOracle("select 'it''s', ':x', '--', 'rownum=2', 'a@kelto', 'zef.f(' from dual");
     QVERIFY(t.bindNames.isEmpty());
     for (const char *literal : {"'it''s'", "':x'", "'--'", "'rownum=2'", "'a@kelto'", "'zef.f('"})
         QVERIFY2(t.sql.contains(QLatin1String(literal)), qPrintable(t.sql));
@@ -63,25 +68,29 @@ void TestOracleTranslation::statementKinds_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("expected");  // translated text, or the sort name
+    QTest::addColumn<QString>("expected"); // translated text, or the sort name
     using Kind = OracleTranslation::Kind;
     QTest::newRow("sort") << "ALTER SESSION SET NLS_SORT=XCZECH" << int(Kind::SetNlsSort) << "XCZECH";
     QTest::newRow("call") << "begin\nzef.setminmax(1,2,3,'');\nend;" << int(Kind::Call)
                           << "SELECT \"zef.setminmax\"(1, 2, 3, NULL)";
     QTest::newRow("call with link") << "BEGIN vamor_zef.SpracZefObj@KELTO(5); END;" << int(Kind::Call)
                                     << "SELECT \"vamor_zef.spraczefobj@kelto\"(5)";
-    QTest::newRow("call with to_date") << "begin\nzef.SetPredaj(1,to_date('01.02.2024','DD.MM.YYYY'),7,2.5);\nend;" << int(Kind::Call)
-                                       << "SELECT \"zef.setpredaj\"(1, ora_to_date('01.02.2024', 'DD.MM.YYYY'), 7, 2.5)";
-    QTest::newRow("link table") << "select id_partner from miesta_dodania@kelto where rid=:rid" << int(Kind::Query)
+    QTest::newRow("call with to_date")
+        << "begin\nzef.SetPredaj(1,to_date('01.02.2024','DD.MM.YYYY'),7,2.5);\nend;" << int(Kind::Call)
+        << "SELECT \"zef.setpredaj\"(1, ora_to_date('01.02.2024', 'DD.MM.YYYY'), 7, 2.5)";
+    QTest::newRow("link table") << "select id_partner from miesta_dodania@kelto where rid=:rid"
+                                << int(Kind::Query)
                                 << "SELECT id_partner FROM kelto.miesta_dodania WHERE (rid = :rid)";
-    QTest::newRow("scalar rownum") << "select a from t where rownum=1" << int(Kind::Query) << "SELECT a FROM t LIMIT 1";
+    QTest::newRow("scalar rownum") << "select a from t where rownum=1" << int(Kind::Query)
+                                   << "SELECT a FROM t LIMIT 1";
     QTest::newRow("precedence") << "select 'x'||2*3 from dual" << int(Kind::Query)
                                 << "SELECT ora_concat('x', (2 * 3)) FROM (SELECT 'X' AS dummy) AS dual";
-    QTest::newRow("delete without from") << "delete obj where partner=:p" << int(Kind::Statement)
-                                         << "DELETE FROM obj WHERE (partner = :p)";
-    QTest::newRow("insert select") << "insert into obj_o(id, id_r) select :n as id, obj.id as id_r from obj where partner=:p"
-                                   << int(Kind::Statement)
-                                   << "INSERT INTO obj_o (id, id_r) SELECT :n AS id, obj.id AS id_r FROM obj WHERE (partner = :p)";
+    QTest::newRow("delete without from")
+        << "delete obj where partner=:p" << int(Kind::Statement) << "DELETE FROM obj WHERE (partner = :p)";
+    QTest::newRow("insert select")
+        << "insert into obj_o(id, id_r) select :n as id, obj.id as id_r from obj where partner=:p"
+        << int(Kind::Statement)
+        << "INSERT INTO obj_o (id, id_r) SELECT :n AS id, obj.id AS id_r FROM obj WHERE (partner = :p)";
 }
 
 void TestOracleTranslation::statementKinds()
@@ -102,49 +111,82 @@ void TestOracleTranslation::statementKinds()
 void TestOracleTranslation::refusesWhatItDoesNotKnow_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("named");  // the construct the message must name
-    QTest::newRow("rownum=2") << "select a from t where rownum=2" << "rownum=2";
-    QTest::newRow("rownum>1") << "select a from t where rownum>1" << "rownum>1";
-    QTest::newRow("rownum in OR") << "select a from t where rownum=1 or a=2" << "top-level AND";
-    QTest::newRow("rownum in select list") << "select rownum, a from t" << "rownum";
-    QTest::newRow("rownum with a bind") << "select a from t where rownum<=:n" << "whole number";
-    QTest::newRow("rownum in update") << "update t set a=1 where rownum=1" << "rownum";
-    QTest::newRow("unknown function") << "select nvl2(a,1,2) from t" << "nvl2";
-    QTest::newRow("unknown package") << "select dbms_random.value(1,2) from dual" << "package dbms_random";
-    QTest::newRow("other link") << "select a from t@remote" << "@remote";
-    QTest::newRow("outer join") << "select a from t, u where t.id=u.id(+)" << "(+)";
-    QTest::newRow("pseudo-column") << "select rowid from t" << "rowid";
-    QTest::newRow("current_timestamp") << "select current_timestamp from dual" << "current_timestamp";
-    QTest::newRow("sequence") << "select s.nextval from dual" << "s.nextval";
-    QTest::newRow("with") << "with x as (select 1 from dual) select * from x" << "with";
-    QTest::newRow("merge") << "merge into t using u on (t.a=u.a)" << "merge";
-    QTest::newRow("for update") << "select a from t for update" << "FOR UPDATE";
-    QTest::newRow("connect by") << "select a from t connect by prior a=b" << "CONNECT BY";
-    QTest::newRow("to_date without mask") << "select to_date('01.02.2024') from dual" << "to_date";
-    QTest::newRow("instr with position") << "select instr(a,'/',2) from t" << "instr";
-    QTest::newRow("other session setting") << "alter session set nls_date_format='DD.MM.YYYY'" << "NLS_SORT";
-    QTest::newRow("unknown sort") << "alter session set nls_sort=GERMAN" << "NLS_SORT=GERMAN";
-    QTest::newRow("two calls in a block") << "begin zef.a(1); zef.b(2); end;" << "more than one call";
-    QTest::newRow("block without package") << "begin dbms_output.put_line('x'); end;" << "package dbms_output";
-    QTest::newRow("trailing semicolon") << "select a from t;" << "';'";
-    QTest::newRow("unterminated literal") << "select 'abc from dual" << "unterminated text literal";
-    QTest::newRow("right join") << "select a from t right join u on t.a=u.a" << "RIGHT JOIN";
-    QTest::newRow("any") << "select a from t where a = any (select b from u)" << "ANY";
-    QTest::newRow("schema") << "select a from zef.karty" << "zef.karty";
-    QTest::newRow("question mark bind") << "select a from t where a=?" << "'?'";
-    QTest::newRow("date plus date") << "select sysdate + sysdate from dual" << "date plus date";
-    QTest::newRow("table alias with AS") << "select a from t as x" << "AS before a table alias";
-    QTest::newRow("empty") << "   " << "empty statement";
+    QTest::addColumn<QString>("named"); // the construct the message must name
+    QTest::newRow("rownum=2") << "select a from t where rownum=2"
+                              << "rownum=2";
+    QTest::newRow("rownum>1") << "select a from t where rownum>1"
+                              << "rownum>1";
+    QTest::newRow("rownum in OR") << "select a from t where rownum=1 or a=2"
+                                  << "top-level AND";
+    QTest::newRow("rownum in select list") << "select rownum, a from t"
+                                           << "rownum";
+    QTest::newRow("rownum with a bind") << "select a from t where rownum<=:n"
+                                        << "whole number";
+    QTest::newRow("rownum in update") << "update t set a=1 where rownum=1"
+                                      << "rownum";
+    QTest::newRow("unknown function") << "select nvl2(a,1,2) from t"
+                                      << "nvl2";
+    QTest::newRow("unknown package") << "select dbms_random.value(1,2) from dual"
+                                     << "package dbms_random";
+    QTest::newRow("other link") << "select a from t@remote"
+                                << "@remote";
+    QTest::newRow("outer join") << "select a from t, u where t.id=u.id(+)"
+                                << "(+)";
+    QTest::newRow("pseudo-column") << "select rowid from t"
+                                   << "rowid";
+    QTest::newRow("current_timestamp") << "select current_timestamp from dual"
+                                       << "current_timestamp";
+    QTest::newRow("sequence") << "select s.nextval from dual"
+                              << "s.nextval";
+    QTest::newRow("with") << "with x as (select 1 from dual) select * from x"
+                          << "with";
+    QTest::newRow("merge") << "merge into t using u on (t.a=u.a)"
+                           << "merge";
+    QTest::newRow("for update") << "select a from t for update"
+                                << "FOR UPDATE";
+    QTest::newRow("connect by") << "select a from t connect by prior a=b"
+                                << "CONNECT BY";
+    QTest::newRow("to_date without mask") << "select to_date('01.02.2024') from dual"
+                                          << "to_date";
+    QTest::newRow("instr with position") << "select instr(a,'/',2) from t"
+                                         << "instr";
+    QTest::newRow("other session setting") << "alter session set nls_date_format='DD.MM.YYYY'"
+                                           << "NLS_SORT";
+    QTest::newRow("unknown sort") << "alter session set nls_sort=GERMAN"
+                                  << "NLS_SORT=GERMAN";
+    QTest::newRow("two calls in a block") << "begin zef.a(1); zef.b(2); end;"
+                                          << "more than one call";
+    QTest::newRow("block without package") << "begin dbms_output.put_line('x'); end;"
+                                           << "package dbms_output";
+    QTest::newRow("trailing semicolon") << "select a from t;"
+                                        << "';'";
+    QTest::newRow("unterminated literal") << "select 'abc from dual"
+                                          << "unterminated text literal";
+    QTest::newRow("right join") << "select a from t right join u on t.a=u.a"
+                                << "RIGHT JOIN";
+    QTest::newRow("any") << "select a from t where a = any (select b from u)"
+                         << "ANY";
+    QTest::newRow("schema") << "select a from zef.karty"
+                            << "zef.karty";
+    QTest::newRow("question mark bind") << "select a from t where a=?"
+                                        << "'?'";
+    QTest::newRow("date plus date") << "select sysdate + sysdate from dual"
+                                    << "date plus date";
+    QTest::newRow("table alias with AS") << "select a from t as x"
+                                         << "AS before a table alias";
+    QTest::newRow("empty") << "   "
+                           << "empty statement";
     // Nested far beyond any real statement: refused, never a stack overflow.
     const int deep = 20000;
-    QTest::newRow("deep parentheses") << "select " + QString(deep, u'(') + '1' + QString(deep, u')') + " from dual"
-                                      << "nesting";
+    QTest::newRow("deep parentheses")
+        << "select " + QString(deep, u'(') + '1' + QString(deep, u')') + " from dual"
+        << "nesting";
     QTest::newRow("deep signs") << "select " + QStringLiteral("- ").repeated(deep) + "1 from dual"
                                 << "nesting";
     QTest::newRow("deep not") << "select 1 from dual where " + QStringLiteral("not ").repeated(deep) + "1=1"
                               << "nesting";
-    QTest::newRow("deep subqueries") << QStringLiteral("select * from (").repeated(deep) + "select 1 from dual"
-                                            + QString(deep, u')')
+    QTest::newRow("deep subqueries") << QStringLiteral("select * from (").repeated(deep) +
+                                            "select 1 from dual" + QString(deep, u')')
                                      << "nesting";
 }
 
@@ -176,7 +218,8 @@ void TestOracleTranslation::everyCentralStatementTranslates()
         if (t.kind != OracleTranslation::Kind::SetNlsSort)
             QVERIFY(!t.sql.isEmpty());
         // A link survives only inside a quoted routine name.
-        QVERIFY2(!QString(t.sql).remove(QRegularExpression(QStringLiteral("\"[^\"]*\""))).contains(u'@'), qPrintable(t.sql));
+        QVERIFY2(!QString(t.sql).remove(QRegularExpression(QStringLiteral("\"[^\"]*\""))).contains(u'@'),
+                 qPrintable(t.sql));
     } catch (const SqlDialectError &e) {
         QFAIL(qPrintable(e.message()));
     }
