@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Error.h"
+#include "platform/sql/DbError.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,19 +13,6 @@
 namespace zef {
 
 class Clock;
-
-// A database error: carries the driver's text (and the statement, for the log).
-class DbError : public Error {
-public:
-    explicit DbError(const QString &message, QString statement = {})
-        : Error(message), m_statement(std::move(statement))
-    {
-    }
-    const QString &statement() const { return m_statement; }
-
-private:
-    QString m_statement;
-};
 
 // The rows a query returned, by column name (without regard to case) or position.
 class SqlRows {
