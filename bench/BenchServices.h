@@ -3,7 +3,7 @@
 // What a benchmark needs around an operation: dialogs nobody answers, a
 // shell that opens nothing, and the services of one run on a database.
 
-#include "app/Services.h"
+#include "services/RunServices.h"
 
 #include <QDir>
 
@@ -47,22 +47,19 @@ public:
 // The services of one run on db, with zef.ini and zef.log in folder.
 struct BenchServices {
     BenchServices(CentralDb &db, const Clock &clock, const QString &folder, bool confirmAnswer)
-        : dialogs(confirmAnswer), settings(QDir(folder).filePath(QStringLiteral("zef.ini"))),
-          localLog(QDir(folder).filePath(QStringLiteral("zef.log")), clock), params(db, state, dialogs),
-          centralLog(db, state, dialogs), services{state, settings, db,       dialogs, shell,
-                                                   clock, regional, localLog, params,  centralLog}
+        : dialogs(confirmAnswer),
+          run(QDir(folder).filePath(QStringLiteral("zef.ini")),
+              QDir(folder).filePath(QStringLiteral("zef.log")), {clock, dialogs, shell}, &db,
+              RegionalFormat(QLocale(QStringLiteral("sk_SK")))),
+          state(run.state), services(run.services)
     {
     }
 
-    RunState state;
     QuietDialogs dialogs;
     NoShell shell;
-    AppSettings settings;
-    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
-    LocalLog localLog;
-    ServerParams params;
-    CentralLog centralLog;
-    Services services;
+    RunServices run;
+    RunState &state;
+    Services &services;
 };
 
 } // namespace zef::benchsupport

@@ -6,13 +6,13 @@
 // goods; the medians over the repetitions are the figures to read.
 
 #include "BenchServices.h"
-#include "app/SettingsLoader.h"
 #include "centraldb/embedded/DemoData.h"
 #include "order/GoodsLookup.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/WorkingOrder.h"
 #include "order/WorkingOrderModel.h"
+#include "services/SettingsLoader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -191,7 +191,7 @@ void BM_QuantityPlusRefresh300(benchmark::State &state)
     const QString kodId = b.orderable.at(next % kOrderItems % b.orderable.size());
     const QString pocet = QString::number(1 + next % 11);
     ++next;
-    WorkingOrderModel model(b.run->regional);
+    WorkingOrderModel model(b.run->services.regional);
     timeOnce(state, [&] {
         OrderEntry(*b.services).VlozTovarDoObj(kodId, pocet);
         WorkingOrder order(*b.services);

@@ -1,6 +1,6 @@
 #include "app/CommandLineJobs.h"
 
-#include "app/Services.h"
+#include "services/Services.h"
 
 namespace zef {
 

@@ -1,7 +1,7 @@
 #include "app/PartnerLogin.h"
 
-#include "app/Services.h"
-#include "app/SettingsLoader.h"
+#include "services/Services.h"
+#include "services/SettingsLoader.h"
 
 namespace zef {
 

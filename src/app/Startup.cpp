@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
-#include "app/LocalLog.h"
-#include "app/Services.h"
-#include "app/SettingsLoader.h"
+#include "services/LocalLog.h"
+#include "services/Services.h"
+#include "services/SettingsLoader.h"
 
 #include <QDir>
 

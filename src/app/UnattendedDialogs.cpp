@@ -1,6 +1,6 @@
 #include "app/UnattendedDialogs.h"
 
-#include "app/LocalLog.h"
+#include "services/LocalLog.h"
 
 #include <exception>
 

@@ -1,17 +1,11 @@
-#include "app/AppSettings.h"
-#include "app/LocalLog.h"
-#include "app/RunState.h"
-#include "app/ServerParams.h"
-#include "app/Services.h"
-#include "app/TForm1.h"
 #include "app/UnattendedDialogs.h"
 #include "app/widgets/ScreenshotTour.h"
-#include "centraldb/CentralDb.h"
+#include "app/widgets/TForm1.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopShell.h"
-#include "platform/RegionalFormat.h"
 #include "platform/WidgetDialogs.h"
+#include "services/RunServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,27 +68,24 @@ int main(int argc, char *argv[])
     // zef.ini and zef.log live beside the executable.
     const QFileInfo executable(QCoreApplication::applicationFilePath());
     const QDir folder = executable.dir();
-    zef::AppSettings settings(folder.filePath(executable.completeBaseName() + QStringLiteral(".ini")));
-    zef::CodePage::setAnsiName(settings.codePage().toLatin1());
+    const QString iniPath = folder.filePath(executable.completeBaseName() + QStringLiteral(".ini"));
+    const QString logPath = folder.filePath(executable.completeBaseName() + QStringLiteral(".log"));
 
     zef::SystemClock clock;
-    zef::RegionalFormat regional = zef::RegionalFormat::fromName(settings.locale());
-    zef::LocalLog localLog(folder.filePath(executable.completeBaseName() + QStringLiteral(".log")), clock);
     // Without a screen (a scheduler's headless job) nobody can answer a
     // message box: messages go to zef.log instead of waiting forever.
     const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen") ||
                             QGuiApplication::platformName() == QLatin1String("minimal");
     zef::WidgetDialogs widgetDialogs;
-    zef::UnattendedDialogs unattendedDialogs(localLog);
+    zef::LocalLog unattendedLog(logPath, clock);
+    zef::UnattendedDialogs unattendedDialogs(unattendedLog);
     zef::Dialogs &dialogs = unattended ? static_cast<zef::Dialogs &>(unattendedDialogs)
                                        : static_cast<zef::Dialogs &>(widgetDialogs);
     zef::DesktopShell shell;
-    zef::RunState state;
-    zef::CentralDb db(settings.centralDb(), clock);
-    zef::ServerParams params(db, state, dialogs);
-    zef::CentralLog centralLog(db, state, dialogs);
-    zef::Services services{state, settings, db,       dialogs, shell,
-                           clock, regional, localLog, params,  centralLog};
+    zef::RunServices run(iniPath, logPath, {clock, dialogs, shell});
+    zef::CodePage::setAnsiName(run.settings.codePage().toLatin1());
+    zef::Services &services = run.services;
+    zef::LocalLog &localLog = run.localLog;
 
     zef::TForm1 window(services, QCoreApplication::arguments());
     widgetDialogs.setParent(&window);

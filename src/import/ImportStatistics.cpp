@@ -1,8 +1,8 @@
 #include "import/ImportStatistics.h"
 
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
 #include "platform/CodePage.h"
+#include "services/Services.h"
 
 #include <QDir>
 #include <QFile>

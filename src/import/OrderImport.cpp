@@ -1,9 +1,9 @@
 #include "import/OrderImport.h"
 
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
+#include "services/Services.h"
 
 #include <QFileInfo>
 

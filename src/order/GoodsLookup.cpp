@@ -1,8 +1,8 @@
 #include "order/GoodsLookup.h"
 
-#include "app/Helpers.h"
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
+#include "services/Helpers.h"
+#include "services/Services.h"
 
 namespace zef {
 

@@ -1,7 +1,7 @@
 #include "order/InvoicePrefill.h"
 
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
+#include "services/Services.h"
 
 namespace zef {
 

@@ -1,7 +1,7 @@
 #include "order/OrderSending.h"
 
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
+#include "services/Services.h"
 
 #include <QFileInfo>
 

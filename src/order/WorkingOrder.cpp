@@ -1,8 +1,8 @@
 #include "order/WorkingOrder.h"
 
-#include "app/Services.h"
 #include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
+#include "services/Services.h"
 
 namespace zef {
 

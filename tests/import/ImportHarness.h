@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Services.h"
 #include "import/OrderImport.h"
 #include "import/ProgressWindow.h"
+#include "services/Services.h"
 #include "support/ServicesFixture.h"
 
 #include <QFile>

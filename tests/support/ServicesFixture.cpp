@@ -23,9 +23,8 @@ std::unique_ptr<CentralDb> unreachableDatabase(const QString &folder, const Cloc
 ServicesFixture::ServicesFixture(Database database, CentralDbFixture::Data data)
     : fx(data),
       unreachable(database == Database::Unreachable ? unreachableDatabase(dir.path(), fx.clock()) : nullptr),
-      settings(iniPath()), localLog(logPath(), fx.clock()), params(db(), state, dialogs),
-      centralLog(db(), state, dialogs), services{state,      settings, db(),     dialogs, shell,
-                                                 fx.clock(), regional, localLog, params,  centralLog}
+      run(iniPath(), logPath(), {fx.clock(), dialogs, shell}, &db(),
+          RegionalFormat(QLocale(QStringLiteral("sk_SK"))))
 {
 }
 

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/LocalLog.h"
-#include "app/RunState.h"
-#include "app/ServerParams.h"
-#include "app/Services.h"
-#include "platform/RegionalFormat.h"
+#include "services/RunServices.h"
 #include "support/CentralDbFixture.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -42,15 +37,17 @@ public:
     QTemporaryDir dir;
     CentralDbFixture fx;
     std::unique_ptr<CentralDb> unreachable;
-    RunState state;
-    AppSettings settings;
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    RegionalFormat regional{QLocale(QStringLiteral("sk_SK"))};
-    LocalLog localLog;
-    ServerParams params;
-    CentralLog centralLog;
-    Services services;
+    RunServices run;
+    // The run's parts under the names the tests use.
+    RunState &state = run.state;
+    AppSettings &settings = run.settings;
+    RegionalFormat &regional = run.regional;
+    LocalLog &localLog = run.localLog;
+    ServerParams &params = run.params;
+    CentralLog &centralLog = run.centralLog;
+    Services &services = run.services;
 };
 
 } // namespace zef::test

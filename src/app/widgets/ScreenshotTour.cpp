@@ -1,7 +1,7 @@
 #include "app/widgets/ScreenshotTour.h"
 
-#include "app/Services.h"
-#include "app/TForm1.h"
+#include "app/widgets/TForm1.h"
+#include "services/Services.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,7 +1,5 @@
 #include "order/widgets/OrderPage.h"
 
-#include "app/GeneralErrorHandler.h"
-#include "app/Services.h"
 #include "order/InvoicePrefill.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
@@ -14,6 +12,8 @@
 #include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
+#include "services/GeneralErrorHandler.h"
+#include "services/Services.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "ShellHarness.h"
 
-#include "app/TForm1.h"
 #include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
+#include "app/widgets/TForm1.h"
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/PictureButton.h"
 #include "platform/WebImage.h"

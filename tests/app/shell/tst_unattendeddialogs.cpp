@@ -1,7 +1,7 @@
-#include "app/LocalLog.h"
 #include "app/UnattendedDialogs.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "services/LocalLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/LocalLog.h"
+#include "services/LocalLog.h"
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"

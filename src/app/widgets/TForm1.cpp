@@ -1,9 +1,7 @@
-#include "app/TForm1.h"
+#include "app/widgets/TForm1.h"
 
 #include "app/AppWeb.h"
-#include "app/GeneralErrorHandler.h"
 #include "app/PartnerLogin.h"
-#include "app/Services.h"
 #include "app/Startup.h"
 #include "app/widgets/DialogWindows.h"
 #include "app/widgets/PlaceholderPage.h"
@@ -13,6 +11,8 @@
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
 #include "platform/WebImage.h"
+#include "services/GeneralErrorHandler.h"
+#include "services/Services.h"
 
 #include <QDir>
 #include <QGuiApplication>

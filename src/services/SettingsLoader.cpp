@@ -1,6 +1,6 @@
-#include "app/SettingsLoader.h"
+#include "services/SettingsLoader.h"
 
-#include "app/Services.h"
+#include "services/Services.h"
 
 namespace zef {
 

@@ -1,6 +1,6 @@
-#include "app/Helpers.h"
-#include "app/RunState.h"
 #include "platform/RegionalFormat.h"
+#include "services/Helpers.h"
+#include "services/RunState.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "app/LocalLog.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "services/LocalLog.h"
 
 #include <QDir>
 #include <QFile>

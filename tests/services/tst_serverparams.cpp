@@ -1,4 +1,4 @@
-#include "app/SettingsLoader.h"
+#include "services/SettingsLoader.h"
 #include "support/ServicesFixture.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "services/AppSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/LocalLog.h"
-#include "app/RunState.h"
-#include "app/ServerParams.h"
 #include "centraldb/CentralDb.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
 #include "platform/Shell.h"
+#include "services/AppSettings.h"
+#include "services/CentralLog.h"
+#include "services/LocalLog.h"
+#include "services/RunState.h"
+#include "services/ServerParams.h"
 
 namespace zef {
 
 // What every operation works with: the run state, the connections and the
-// ports to the person and the system. Built once by the main window (or a
-// test) and handed to each subsystem by reference.
+// ports to the person and the system. Assembled once per run by RunServices
+// (the program, a test, a benchmark) and handed to each subsystem by reference.
 struct Services {
     RunState &state;
     AppSettings &settings;
@@ -30,6 +31,12 @@ struct Services {
     QString GetINI(const QString &name) { return params.GetINI(name); }
     void Logovanie(const QString &text) { centralLog.Logovanie(text); }
     bool LogovanieSubor(const QString &text) { return localLog.LogovanieSubor(text); }
+    // The same text into the central log and the local log.
+    void logBoth(const QString &text)
+    {
+        Logovanie(text);
+        LogovanieSubor(text);
+    }
 };
 
 } // namespace zef

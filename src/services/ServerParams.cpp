@@ -1,8 +1,8 @@
-#include "app/ServerParams.h"
+#include "services/ServerParams.h"
 
-#include "app/RunState.h"
 #include "centraldb/CentralDb.h"
 #include "platform/Dialogs.h"
+#include "services/RunState.h"
 
 namespace zef {
 
@@ -12,11 +12,6 @@ const QString kParamsFailed = QStringLiteral(
     "Pri načítaní parametrov z databázy nastala chyba. Prosím skontrolujte, či máte aktívne spojenie do "
     "internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov kontaktujte prosím "
     "support.");
-
-const QString kLogFailed = QStringLiteral(
-    "Pri vykonaní príkazu na vzdialenej databáze nastala chyba. Prosím skontrolujte, či máte aktívne "
-    "spojenie do internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov "
-    "kontaktujte prosím support.");
 
 const QString kPartnerValue =
     QStringLiteral("select val from ini where upper(ini)=upper(:nazov) and partner=:partner");
@@ -57,28 +52,6 @@ QString ServerParams::GetINI(const QString &NazovINI)
             m_dialogs.inform(kParamsFailed);
             return {};
         }
-    }
-}
-
-CentralLog::CentralLog(CentralDb &db, RunState &state, Dialogs &dialogs)
-    : m_db(db), m_state(state), m_dialogs(dialogs)
-{
-}
-
-void CentralLog::Logovanie(const QString &Text)
-{
-    // The operation text is bound, so any character in it is stored as it is.
-    QString verzia = m_state.VerziaProgramu;
-    verzia.replace(u',', u'.');
-    try {
-        m_db.exec(QStringLiteral("insert into logy (partner,datum,verzia,ip,operacia) "
-                                 "values (:partner,sysdate,:verzia,:ip,:operacia)"),
-                  {{QStringLiteral("partner"), m_state.Partner},
-                   {QStringLiteral("verzia"), verzia},
-                   {QStringLiteral("ip"), QString()},
-                   {QStringLiteral("operacia"), Text}});
-    } catch (const std::exception &) {
-        m_dialogs.inform(kLogFailed);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/Helpers.h"
+#include "services/Helpers.h"
 
 #include "platform/CodePage.h"
 #include "platform/Error.h"

@@ -1,4 +1,4 @@
-#include "app/RunState.h"
+#include "services/RunState.h"
 
 namespace zef {
 

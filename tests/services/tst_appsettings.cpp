@@ -1,5 +1,5 @@
-#include "app/AppSettings.h"
 #include "platform/Error.h"
+#include "services/AppSettings.h"
 
 #include <QDir>
 #include <QFile>
