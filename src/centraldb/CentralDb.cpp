@@ -7,7 +7,6 @@ namespace zef {
 struct CentralDb::Impl {
     std::unique_ptr<CentralDriver> driver;
     QSqlDatabase connection;
-    int transactionDepth = 0;
     // The move to the alternate alias waits for the open unit of work to end.
     bool reopenWhenUnitEnds = false;
 };
@@ -43,7 +42,7 @@ void CentralDb::open()
                           .arg(m_config.driver));
     m_impl->connection = driver->open();
     m_impl->driver = std::move(driver);
-    m_impl->transactionDepth = 0;
+    resetUnits();
 }
 
 bool CentralDb::isOpen() const
@@ -58,7 +57,7 @@ void CentralDb::close()
     m_impl->connection = QSqlDatabase();
     m_impl->driver->close();
     m_impl->driver.reset();
-    m_impl->transactionDepth = 0;
+    resetUnits();
     m_impl->reopenWhenUnitEnds = false;
 }
 
@@ -88,7 +87,7 @@ void CentralDb::switchToAlternateAlias()
         return;
     // Closing inside a unit of work would leave its remaining statements to
     // run in autocommit on a new session: the unit ends first.
-    if (m_impl->transactionDepth > 0)
+    if (unitDepth() > 0)
         m_impl->reopenWhenUnitEnds = true;
     else
         close();
@@ -96,7 +95,7 @@ void CentralDb::switchToAlternateAlias()
 
 void CentralDb::unitEnded()
 {
-    if (m_impl->transactionDepth == 0 && m_impl->reopenWhenUnitEnds) {
+    if (unitDepth() == 0 && m_impl->reopenWhenUnitEnds) {
         m_impl->reopenWhenUnitEnds = false;
         close();
     }
@@ -108,40 +107,23 @@ QSqlDatabase CentralDb::connection()
     return m_impl->connection;
 }
 
-CentralDb::Transaction::Transaction(CentralDb &db) : m_db(db)
+void CentralDb::beginUnit(int depth)
 {
-    m_db.open();
-    m_db.m_impl->driver->begin(m_db.m_impl->transactionDepth);
-    ++m_db.m_impl->transactionDepth;
+    open();
+    m_impl->driver->begin(depth);
 }
 
-CentralDb::Transaction::~Transaction()
+void CentralDb::commitUnit(int depth)
 {
-    if (m_done || !m_db.m_impl->driver || m_db.m_impl->transactionDepth == 0)
-        return;
-    --m_db.m_impl->transactionDepth;
-    try {
-        m_db.m_impl->driver->rollback(m_db.m_impl->transactionDepth);
-    } catch (...) {
-        // Leaving scope because of an error already on its way: a failed
-        // rollback must not replace it.
-    }
-    m_db.unitEnded();
-}
-
-void CentralDb::Transaction::commit()
-{
-    if (m_done)
-        return;
-    if (!m_db.m_impl->driver || m_db.m_impl->transactionDepth == 0)
+    if (!m_impl->driver)
         throw DbError(QStringLiteral("Transakcia na centrálnej databáze už nie je otvorená."));
-    // Counted as done only once the commit went through: a commit that fails
-    // (a full disk, a check made at commit) leaves the unit open, and leaving
-    // scope must then roll it back instead of keeping the writer's lock.
-    m_db.m_impl->driver->commit(m_db.m_impl->transactionDepth - 1);
-    --m_db.m_impl->transactionDepth;
-    m_done = true;
-    m_db.unitEnded();
+    m_impl->driver->commit(depth);
+}
+
+void CentralDb::rollbackUnit(int depth)
+{
+    if (m_impl->driver)
+        m_impl->driver->rollback(depth);
 }
 
 } // namespace zef

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/sql/DbError.h"
+#include "platform/sql/SqlRows.h"
+#include "platform/sql/SqlTransaction.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,26 +15,6 @@
 namespace zef {
 
 class Clock;
-
-// The rows a query returned, by column name (without regard to case) or position.
-class SqlRows {
-public:
-    QStringList columns;
-    QList<QVariantList> rows;
-
-    int count() const { return int(rows.size()); }
-    bool isEmpty() const { return rows.isEmpty(); }
-    // -1 when there is no such column.
-    int columnIndex(const QString &name) const;
-    QVariant value(int row, int column) const;
-    // Throws DbError for an unknown column.
-    QVariant value(int row, const QString &column) const;
-    // NULL gives "", other values their QVariant text (numbers with a point).
-    QString text(int row, int column) const;
-    QString text(int row, const QString &column) const;
-    // First column of the first row, "" without a row.
-    QString firstText() const;
-};
 
 // Where the central database is: zef.ini, section "CentralDB".
 struct CentralDbConfig {
@@ -48,7 +30,7 @@ struct CentralDbConfig {
 // Statements are written in Oracle's dialect with named binds (:name); on the
 // embedded database they are translated to SQLite first. An empty text bound
 // is stored as NULL, as Oracle does. Every failure throws DbError.
-class CentralDb {
+class CentralDb : public TransactionHost {
 public:
     CentralDb(CentralDbConfig config, const Clock &clock);
     ~CentralDb();
@@ -84,31 +66,25 @@ public:
     void switchToAlternateAlias();
     bool usesAlternateAlias() const { return m_alternate; }
 
-    // A write transaction (BEGIN IMMEDIATE on the embedded database):
-    // commits in commit(), rolls back when it leaves scope uncommitted.
-    class Transaction {
-    public:
-        explicit Transaction(CentralDb &db);
-        ~Transaction();
-        Transaction(const Transaction &) = delete;
-        Transaction &operator=(const Transaction &) = delete;
-        void commit();
-
-    private:
-        CentralDb &m_db;
-        bool m_done = false;
-    };
+    // A unit of work (BEGIN IMMEDIATE on the embedded database): commits in
+    // commit(), rolls back when it leaves scope uncommitted; nested units are
+    // savepoints.
+    using Transaction = SqlTransaction;
 
     // The underlying Qt connection (opened), for models and tools.
     QSqlDatabase connection();
 
     struct Impl;
 
-private:
+protected:
+    void beginUnit(int depth) override;
+    void commitUnit(int depth) override;
+    void rollbackUnit(int depth) override;
     // After the outermost unit of work ended: a pending move to the
     // alternate alias takes place now.
-    void unitEnded();
+    void unitEnded() override;
 
+private:
     CentralDbConfig m_config;
     const Clock &m_clock;
     bool m_alternate = false;

@@ -1,7 +1,7 @@
 #include "import/ImportStatistics.h"
 
-#include "centraldb/NumberBind.h"
 #include "platform/CodePage.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "import/OrderImport.h"
 
-#include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 #include <QFileInfo>

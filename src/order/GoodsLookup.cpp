@@ -1,6 +1,6 @@
 #include "order/GoodsLookup.h"
 
-#include "centraldb/NumberBind.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Helpers.h"
 #include "services/Services.h"
 

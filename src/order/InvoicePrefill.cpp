@@ -1,6 +1,6 @@
 #include "order/InvoicePrefill.h"
 
-#include "centraldb/NumberBind.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 namespace zef {

@@ -1,6 +1,6 @@
 #include "order/OrderEntry.h"
 
-#include "centraldb/NumberBind.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "order/OrderSending.h"
 
-#include "centraldb/NumberBind.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 #include <QFileInfo>

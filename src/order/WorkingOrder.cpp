@@ -1,7 +1,7 @@
 #include "order/WorkingOrder.h"
 
-#include "centraldb/NumberBind.h"
 #include "order/OrderEntry.h"
+#include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 namespace zef {

@@ -1,4 +1,4 @@
-#include "centraldb/CentralDb.h"
+#include "platform/sql/SqlRows.h"
 
 #include <cmath>
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+namespace zef {
+
+// A connection that runs units of work: the outermost is a real
+// transaction, nested ones are savepoints inside it. SqlTransaction drives it.
+class TransactionHost {
+public:
+    virtual ~TransactionHost() = default;
+
+    // How many units are open now (0: autocommit).
+    int unitDepth() const { return m_depth; }
+
+protected:
+    // depth 0 is the outermost unit. Each throws DbError on failure.
+    virtual void beginUnit(int depth) = 0;
+    virtual void commitUnit(int depth) = 0;
+    virtual void rollbackUnit(int depth) = 0;
+    // Called once the outermost unit has ended (committed or rolled back).
+    virtual void unitEnded() {}
+    // The connection was closed: no unit is open any more.
+    void resetUnits() { m_depth = 0; }
+
+private:
+    friend class SqlTransaction;
+    int m_depth = 0;
+};
+
+// One unit of work on a host: commit() makes it last; leaving scope without
+// it (an error on its way) rolls it back, so a failure half-way leaves
+// nothing half-written.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(TransactionHost &host);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    void commit();
+
+private:
+    TransactionHost &m_host;
+    int m_depth;
+    bool m_done = false;
+};
+
+// Units of work on any Qt connection (the shop's MariaDB or SQL Server, a
+// SQLite file): BEGIN (IMMEDIATE on SQLite, so a read followed by a write
+// cannot fail on another writer), savepoints for nested units.
+class ConnectionTransactions : public TransactionHost {
+public:
+    explicit ConnectionTransactions(QSqlDatabase db = {}) : m_db(std::move(db)) {}
+    // A new connection (the shop link is rebuilt at every use).
+    void setConnection(QSqlDatabase db)
+    {
+        m_db = std::move(db);
+        resetUnits();
+    }
+    QSqlDatabase connection() const { return m_db; }
+
+protected:
+    void beginUnit(int depth) override;
+    void commitUnit(int depth) override;
+    void rollbackUnit(int depth) override;
+
+private:
+    void execControl(const QString &sql);
+    bool isSqlServer() const;
+    QSqlDatabase m_db;
+};
+
+} // namespace zef
