@@ -26,15 +26,9 @@ public:
     QString openFileName(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void processEvents() override {}
-    ProgressDisplay &progress() override { return m_progress; }
     int messages = 0;
 
 private:
-    class : public ProgressDisplay {
-        void start(const QString &, int) override {}
-        void step(int, const QString &) override {}
-        void finish() override {}
-    } m_progress;
     bool m_confirmAnswer;
 };
 

@@ -99,7 +99,8 @@ void BM_BulkImport(benchmark::State &benchState)
         state.RID_MD = QStringLiteral("062000101");
         state.ID_Partner = QStringLiteral("50101");
         Services &services = b.services;
-        OrderImport import(services);
+        SilentFeedback feedback;
+        OrderImport import(services, feedback);
 
         QElapsedTimer timer;
         timer.start();

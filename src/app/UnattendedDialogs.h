@@ -21,20 +21,11 @@ public:
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override {}
-    ProgressDisplay &progress() override { return m_progress; }
 
 private:
-    class SilentProgress : public ProgressDisplay {
-    public:
-        void start(const QString &, int) override {}
-        void step(int, const QString &) override {}
-        void finish() override {}
-    };
-
     void write(const QString &line);
 
     LocalLog &m_log;
-    SilentProgress m_progress;
 };
 
 } // namespace zef

@@ -82,59 +82,28 @@ QString shortened(const QString &text)
     return text.size() > 20 ? shown + QStringLiteral("...") : shown;
 }
 
-// The import impersonates shops and keeps the window responsive while it
-// works, so a second press of the button (or a job) must not start another
-// run meanwhile.
-bool g_running = false;
-
-class RunningGuard {
+// One phase of the import in the progress window, under the import's titles;
+// the window closes when the phase ends, also by an error.
+class ImportPhase {
 public:
-    RunningGuard() : m_entered(!g_running) { g_running = true; }
-    ~RunningGuard()
+    explicit ImportPhase(Feedback &feedback) : m_feedback(feedback)
     {
-        if (m_entered)
-            g_running = false;
+        m_feedback.setTitle(QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"),
+                            QStringLiteral("Prosím čakajte..."));
+        m_feedback.begin();
     }
-    RunningGuard(const RunningGuard &) = delete;
-    RunningGuard &operator=(const RunningGuard &) = delete;
-    bool entered() const { return m_entered; }
+    ~ImportPhase() { m_feedback.end(); }
+    ImportPhase(const ImportPhase &) = delete;
+    ImportPhase &operator=(const ImportPhase &) = delete;
 
 private:
-    bool m_entered;
+    Feedback &m_feedback;
 };
 
 } // namespace
 
-// Shows the progress window for one phase and closes it when the phase ends,
-// also when it ends by an error.
-class OrderImport::ProgressScope {
-public:
-    explicit ProgressScope(ProgressWindow &window) : m_window(window)
-    {
-        m_window.setNadpis1(importTitle1());
-        m_window.setNadpis2(importTitle2());
-        m_window.showWindow();
-    }
-    ~ProgressScope() { m_window.closeWindow(); }
-    ProgressScope(const ProgressScope &) = delete;
-    ProgressScope &operator=(const ProgressScope &) = delete;
-
-private:
-    ProgressWindow &m_window;
-};
-
-OrderImport::OrderImport(Services &services)
-    : m_services(services), m_ownWindow(std::make_unique<ProgressDisplayWindow>(services.dialogs.progress())),
-      m_window(*m_ownWindow), m_statistics(services)
-{
-    CSVSubor.QuoteDelimiter = u'"';
-    CSVSubor.CommaSeparator = u';';
-    CSVSubor.TrimBlanks = true;
-    CSVSubor.AddNumbersColumn = false;
-}
-
-OrderImport::OrderImport(Services &services, ProgressWindow &window)
-    : m_services(services), m_window(window), m_statistics(services)
+OrderImport::OrderImport(Services &services, Feedback &feedback)
+    : m_services(services), m_feedback(feedback), m_statistics(services)
 {
     CSVSubor.QuoteDelimiter = u'"';
     CSVSubor.CommaSeparator = u';';
@@ -155,7 +124,9 @@ QString OrderImport::importCondition() const
 
 void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
 {
-    const RunningGuard running;
+    // The import impersonates shops and keeps the window responsive while it
+    // works: a second press of the button (or a job) starts nothing meanwhile.
+    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
     if (!running.entered())
         return;
     Dialogs &dialogs = m_services.dialogs;
@@ -206,24 +177,20 @@ bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
-    const RunningGuard running;
+    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
     if (!running.entered())
         return false;
-    const auto bothLogs = [this](const QString &text) {
-        m_services.Logovanie(text);
-        m_services.LogovanieSubor(text);
-    };
-    bothLogs(QStringLiteral("Automat: Import objednavky zaciatok"));
+    m_services.logBoth(QStringLiteral("Automat: Import objednavky zaciatok"));
     NacitajSubor(fileName);
     if (PocetRozpracovanychRiadkov() == 0) {
-        bothLogs(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
+        m_services.logBoth(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
         ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
     }
-    bothLogs(
+    m_services.logBoth(
         QStringLiteral("Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
                        "nie je IMPORT poloziek, ide o RESUME)"));
     ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
-    bothLogs(QStringLiteral("Automat: Import objednavky koniec"));
+    m_services.logBoth(QStringLiteral("Automat: Import objednavky koniec"));
     return true;
 }
 
@@ -302,21 +269,20 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
         throw Error(message);
     }
 
-    ProgressScope progress(m_window);
+    const ImportPhase progress(m_feedback);
     const QVariant partner = numberBind(m_services.state.Partner);
     const QString total = QString::number(lines.size());
-    m_window.setLabel1(QStringLiteral("Importujem údaje z CSV súboru..."));
-    m_window.setLabel2(QStringLiteral("Počet importovaných riadkov: ") + total);
-    m_window.setRange(1, std::max(1, int(lines.size())));
+    m_feedback.setStatus(0, QStringLiteral("Importujem údaje z CSV súboru..."));
+    m_feedback.setStatus(1, QStringLiteral("Počet importovaných riadkov: ") + total);
+    m_feedback.setRange(1, std::max(1, int(lines.size())));
 
     // All lines or none: an interrupted store leaves nothing half pending.
     CentralDb::Transaction transaction(m_services.db);
     for (int r = 0; r < lines.size(); ++r) {
         const Line &line = lines.at(r);
-        m_window.setLabel3(QStringLiteral("Importovaná položka: ") + QString::number(r + 1) +
-                           QStringLiteral(" / ") + total);
-        m_window.setPosition(r + 1);
-        m_services.dialogs.processEvents();
+        m_feedback.setStatus(2, QStringLiteral("Importovaná položka: ") + QString::number(r + 1) +
+                                    QStringLiteral(" / ") + total);
+        m_feedback.step(r + 1);
         m_services.db.exec(kStoreLine, {{QStringLiteral("int_kod"), line.kod},
                                         {QStringLiteral("pocet"), line.pocet},
                                         {QStringLiteral("zef_identifikator"), line.identifikator},
@@ -339,10 +305,10 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     if (state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek)
         db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
 
-    std::optional<ProgressScope> progress(std::in_place, m_window);
-    m_window.setLabel1(QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
-    m_window.setLabel2(QString());
-    m_window.setLabel3(QString());
+    std::optional<ImportPhase> progress(std::in_place, m_feedback);
+    m_feedback.setStatus(0, QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
+    m_feedback.setStatus(1, QString());
+    m_feedback.setStatus(2, QString());
 
     const SqlRows items =
         db.query(singleOrderItems(importCondition()), {{QStringLiteral("partner"), partner}});
@@ -350,7 +316,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
 
     const int n = items.count();
-    m_window.setRange(1, std::max(1, n));
+    m_feedback.setRange(1, std::max(1, n));
     for (int i = 0; i < n; ++i) {
         const QString kodId = items.text(i, 0);
         qint64 pocet = 0;
@@ -358,10 +324,9 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
             throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
                                        "nezmenila; import zostal rozpracovaný.")
                             .arg(kodId, items.text(i, 1)));
-        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) +
-                           QStringLiteral(" / ") + QString::number(n));
-        m_window.setPosition(i + 1);
-        m_services.dialogs.processEvents();
+        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) +
+                                    QStringLiteral(" / ") + QString::number(n));
+        m_feedback.step(i + 1);
         m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
@@ -400,18 +365,15 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
         }
     } restore{state};
 
-    const auto bothLogs = [this](const QString &text) {
-        m_services.Logovanie(text);
-        m_services.LogovanieSubor(text);
-    };
     const int n = identifiers.count();
     {
-        ProgressScope progress(m_window);
-        m_window.setLabel1(QStringLiteral("Počet prevádzok na spracovanie: ") + QString::number(n));
-        m_window.setLabel2(QString());
-        m_window.setLabel3(QString());
-        m_window.setRange(1, n);
-        bothLogs(QStringLiteral("Import CSV hromadny - start, pocet prevadzok:") + QString::number(n));
+        const ImportPhase progress(m_feedback);
+        m_feedback.setStatus(0, QStringLiteral("Počet prevádzok na spracovanie: ") + QString::number(n));
+        m_feedback.setStatus(1, QString());
+        m_feedback.setStatus(2, QString());
+        m_feedback.setRange(1, n);
+        m_services.logBoth(QStringLiteral("Import CSV hromadny - start, pocet prevadzok:") +
+                           QString::number(n));
 
         for (int i = 0; i < n; ++i) {
             const QString identifier = identifiers.text(i, 0);
@@ -419,9 +381,10 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
             const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier +
                                  QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") +
                                  QString::number(n) + u')';
-            m_window.setLabel2(text);
-            bothLogs(text);
-            m_services.dialogs.processEvents();
+            m_feedback.setStatus(1, text);
+            m_services.logBoth(text);
+            m_feedback.setRange(1, n);
+            m_feedback.step(i + 1);
 
             const SqlRows shop =
                 m_services.db.query(kShopCredentials, {{QStringLiteral("id"), numberBind(state.Partner)},
@@ -436,7 +399,7 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
     state.Partner = restore.partner;
     state.Heslo = restore.heslo;
     state.Identifikator = restore.identifikator;
-    bothLogs(QStringLiteral("Import CSV hromadny - koniec"));
+    m_services.logBoth(QStringLiteral("Import CSV hromadny - koniec"));
 }
 
 void OrderImport::processShop(const QString &identifier, const QString &importingPartner)
@@ -444,10 +407,6 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     RunState &state = m_services.state;
     CentralDb &db = m_services.db;
     const QVariant shopPartner = numberBind(state.Partner);
-    const auto bothLogs = [this](const QString &text) {
-        m_services.Logovanie(text);
-        m_services.LogovanieSubor(text);
-    };
 
     // The shop's order and the removal of its lines are one unit: either the
     // order is sent and its lines are gone, or nothing of it is sent and its
@@ -459,7 +418,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                     {QStringLiteral("zef_identifikator"), identifier}});
     OrderEntry entry(m_services);
     const int m = items.count();
-    m_window.setRange(1, std::max(1, m));
+    m_feedback.setRange(1, std::max(1, m));
     QString poznamka;
     for (int j = 0; j < m; ++j) {
         const QString kodId = items.text(j, 0);
@@ -469,10 +428,9 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                        "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
                                        "v rozpracovanom importe.")
                             .arg(kodId, identifier, items.text(j, 1)));
-        m_window.setLabel3(QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) +
-                           QStringLiteral(" / ") + QString::number(m));
-        m_window.setPosition(j + 1);
-        m_services.dialogs.processEvents();
+        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) +
+                                    QStringLiteral(" / ") + QString::number(m));
+        m_feedback.step(j + 1);
         m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
@@ -480,9 +438,9 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     }
     state.PoznamkaKObj = poznamka;
 
-    bothLogs(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
+    m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
     OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
-    bothLogs(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
+    m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
 
     db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
     db.exec(kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},

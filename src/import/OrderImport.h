@@ -2,7 +2,7 @@
 
 #include "import/CSVReader.h"
 #include "import/ImportStatistics.h"
-#include "import/ProgressWindow.h"
+#include "platform/Feedback.h"
 
 #include <QString>
 
@@ -20,10 +20,9 @@ struct Services;
 // pending can be resumed or cancelled later.
 class OrderImport {
 public:
-    // Progress goes to the dialogs' progress display.
-    explicit OrderImport(Services &services);
-    // Progress goes to the import progress window of the main window.
-    OrderImport(Services &services, ProgressWindow &window);
+    // Progress goes to feedback: the import progress window of the main
+    // window, or a silent one in a headless job.
+    OrderImport(Services &services, Feedback &feedback);
     ~OrderImport();
     OrderImport(const OrderImport &) = delete;
     OrderImport &operator=(const OrderImport &) = delete;
@@ -62,13 +61,11 @@ public:
     ImportStatistics &statistics() { return m_statistics; }
 
 private:
-    class ProgressScope;
     void processShop(const QString &identifier, const QString &importingPartner);
     QString importCondition() const;
 
     Services &m_services;
-    std::unique_ptr<ProgressWindow> m_ownWindow;
-    ProgressWindow &m_window;
+    Feedback &m_feedback;
     ImportStatistics m_statistics;
     QString m_fileName;
 };

@@ -4,16 +4,6 @@
 
 namespace zef {
 
-// A long loop reports through this; the window shows it in a progress window,
-// an unattended job or a test just records or ignores it.
-class ProgressDisplay {
-public:
-    virtual ~ProgressDisplay() = default;
-    virtual void start(const QString &caption, int maximum) = 0;
-    virtual void step(int value, const QString &text) = 0;
-    virtual void finish() = 0;
-};
-
 // The only way operations talk to the person. The window implements it with
 // message boxes and file dialogs; tests answer from a script.
 class Dialogs {
@@ -34,7 +24,6 @@ public:
                                  const QString &suggestedName) = 0;
     // Lets the window repaint during a long loop.
     virtual void processEvents() = 0;
-    virtual ProgressDisplay &progress() = 0;
 };
 
 } // namespace zef

@@ -40,24 +40,30 @@ private:
 };
 
 // Holds a feedback display for one run. When another run already holds it,
-// entered() is false and the caller starts nothing; otherwise the display is
-// shown, the cancel flag cleared, and on leaving scope the display is hidden.
+// entered() is false and the caller starts nothing; otherwise the cancel flag
+// is cleared and, unless the run shows the display phase by phase itself
+// (FeedbackShown), the display is shown until the run leaves scope.
 class FeedbackRun {
 public:
-    explicit FeedbackRun(Feedback &feedback) : m_feedback(feedback), m_entered(!feedback.m_running)
+    enum Display { ShowWhileRunning, GuardOnly };
+
+    explicit FeedbackRun(Feedback &feedback, Display display = ShowWhileRunning)
+        : m_feedback(feedback), m_entered(!feedback.m_running), m_show(display == ShowWhileRunning)
     {
-        if (m_entered) {
-            m_feedback.m_running = true;
-            m_feedback.resetCancel();
+        if (!m_entered)
+            return;
+        m_feedback.m_running = true;
+        m_feedback.resetCancel();
+        if (m_show)
             m_feedback.begin();
-        }
     }
     ~FeedbackRun()
     {
-        if (m_entered) {
+        if (!m_entered)
+            return;
+        if (m_show)
             m_feedback.end();
-            m_feedback.m_running = false;
-        }
+        m_feedback.m_running = false;
     }
     FeedbackRun(const FeedbackRun &) = delete;
     FeedbackRun &operator=(const FeedbackRun &) = delete;
@@ -67,6 +73,20 @@ public:
 private:
     Feedback &m_feedback;
     bool m_entered;
+    bool m_show;
+};
+
+// Shows the display for one phase of a run and hides it when the phase
+// ends, also when it ends by an error.
+class FeedbackShown {
+public:
+    explicit FeedbackShown(Feedback &feedback) : m_feedback(feedback) { m_feedback.begin(); }
+    ~FeedbackShown() { m_feedback.end(); }
+    FeedbackShown(const FeedbackShown &) = delete;
+    FeedbackShown &operator=(const FeedbackShown &) = delete;
+
+private:
+    Feedback &m_feedback;
 };
 
 // For headless jobs and benchmarks: shows nothing.

@@ -4,56 +4,17 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 namespace zef {
 
-WidgetProgress::~WidgetProgress()
-{
-    delete m_dialog.data();
-}
-
-void WidgetProgress::start(const QString &caption, int maximum)
-{
-    if (!m_dialog) {
-        m_dialog = new QProgressDialog(m_parent);
-        m_dialog->setCancelButton(nullptr);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        m_dialog->setWindowModality(Qt::WindowModal);
-    }
-    m_dialog->setWindowTitle(caption);
-    m_dialog->setLabelText(caption);
-    m_dialog->setRange(0, maximum);
-    m_dialog->setValue(0);
-    m_dialog->show();
-}
-
-void WidgetProgress::step(int value, const QString &text)
-{
-    if (!m_dialog)
-        return;
-    m_dialog->setValue(value);
-    if (!text.isEmpty())
-        m_dialog->setLabelText(text);
-}
-
-void WidgetProgress::finish()
-{
-    if (m_dialog)
-        m_dialog->hide();
-}
-
-WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent), m_progress(parent)
+WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent)
 {
 }
 
 void WidgetDialogs::setParent(QWidget *parent)
 {
     m_parent = parent;
-    m_progress.setParent(parent);
 }
 
 void WidgetDialogs::inform(const QString &text)

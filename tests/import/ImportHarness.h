@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/OrderImport.h"
-#include "import/ProgressWindow.h"
 #include "services/Services.h"
+#include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"
 
 #include <QFile>
@@ -11,44 +11,6 @@
 #include <functional>
 
 namespace zef::test {
-
-// Records what the import shows in its progress window.
-class RecordingProgressWindow : public ProgressWindow {
-public:
-    void showWindow() override
-    {
-        visible = true;
-        ++shown;
-    }
-    void closeWindow() override { visible = false; }
-    void setNadpis1(const QString &text) override { nadpis1 = text; }
-    void setNadpis2(const QString &text) override { nadpis2 = text; }
-    void setLabel1(const QString &text) override
-    {
-        label1 = text;
-        labels1 << text;
-    }
-    void setLabel2(const QString &text) override { label2 = text; }
-    void setLabel3(const QString &text) override { label3 = text; }
-    void setRange(int minimum, int maximum) override
-    {
-        this->minimum = minimum;
-        this->maximum = maximum;
-    }
-    void setPosition(int value) override
-    {
-        position = value;
-        if (onPosition)
-            onPosition();
-    }
-
-    bool visible = false;
-    int shown = 0;
-    QString nadpis1, nadpis2, label1, label2, label3;
-    QStringList labels1;
-    int minimum = 0, maximum = 0, position = 0;
-    std::function<void()> onPosition; // what the person does while the bar moves
-};
 
 // The partner who imports and the services of one run on a fresh central
 // database: partner 11111 (password 22222), prices off, Slovak format.
@@ -84,7 +46,7 @@ struct ImportHarness : ServicesFixture {
     // kod_id -> pocet of a partner's working order, as "kod:pocet" sorted by kod_id.
     QStringList workingOrder(int partner) { return workingOrderItems(partner); }
 
-    RecordingProgressWindow window;
+    RecordingFeedback window;
     OrderImport import{services, window};
 };
 

@@ -14,7 +14,6 @@ class TestImportWindows : public QObject {
 private slots:
     void progressWindowLooksAsDesigned();
     void progressWindowShowsTheImportLines();
-    void progressWindowAsProgressDisplay();
     void oberonChooserIsABorderlessModalDialog();
 };
 
@@ -33,34 +32,29 @@ void TestImportWindows::progressWindowLooksAsDesigned()
 void TestImportWindows::progressWindowShowsTheImportLines()
 {
     TFormObjImport form;
-    ProgressWindow &window = form;
-    window.showWindow();
-    QVERIFY(form.isVisible());
-    window.setLabel1(QStringLiteral("Importujem údaje z CSV súboru..."));
-    window.setLabel2(QStringLiteral("Počet importovaných riadkov: 3"));
-    window.setLabel3(QStringLiteral("Importovaná položka: 2 / 3"));
-    window.setRange(1, 3);
-    window.setPosition(2);
-    QCOMPARE(form.Label1->text(), QStringLiteral("Importujem údaje z CSV súboru..."));
-    QCOMPARE(form.Label3->text(), QStringLiteral("Importovaná položka: 2 / 3"));
-    QCOMPARE(form.ProgressBar1->maximum(), 3);
-    QCOMPARE(form.ProgressBar1->value(), 2);
-    window.closeWindow();
+    Feedback &feedback = form;
+    {
+        const FeedbackRun run(feedback);
+        QVERIFY(run.entered());
+        QVERIFY(form.isVisible());
+        // A second run on the same window starts nothing and keeps it open.
+        {
+            const FeedbackRun second(feedback);
+            QVERIFY(!second.entered());
+        }
+        QVERIFY(form.isVisible());
+        feedback.setStatus(0, QStringLiteral("Importujem údaje z CSV súboru..."));
+        feedback.setStatus(1, QStringLiteral("Počet importovaných riadkov: 3"));
+        feedback.setStatus(2, QStringLiteral("Importovaná položka: 2 / 3"));
+        feedback.setRange(1, 3);
+        feedback.step(2);
+        QCOMPARE(form.Label1->text(), QStringLiteral("Importujem údaje z CSV súboru..."));
+        QCOMPARE(form.Label3->text(), QStringLiteral("Importovaná položka: 2 / 3"));
+        QCOMPARE(form.ProgressBar1->maximum(), 3);
+        QCOMPARE(form.ProgressBar1->value(), 2);
+    }
     QVERIFY(!form.isVisible());
-}
-
-void TestImportWindows::progressWindowAsProgressDisplay()
-{
-    TFormObjImport form;
-    ProgressDisplay &display = form;
-    display.start(QStringLiteral("Aktualizácia cien"), 10);
-    QVERIFY(form.isVisible());
-    QCOMPARE(form.Label1->text(), QStringLiteral("Aktualizácia cien"));
-    display.step(4, QStringLiteral("Karta: Mlieko"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("Karta: Mlieko"));
-    QCOMPARE(form.ProgressBar1->value(), 4);
-    display.finish();
-    QVERIFY(!form.isVisible());
+    QVERIFY(!feedback.isRunning());
 }
 
 void TestImportWindows::oberonChooserIsABorderlessModalDialog()

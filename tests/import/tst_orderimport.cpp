@@ -123,9 +123,10 @@ void TestOrderImport::singleImportSumsCodesIntoWorkingOrder()
     QCOMPARE(h->dialogs.texts(QStringLiteral("inform")), QStringList{kClosing});
     QCOMPARE(refreshed, 1);
     QVERIFY(!h->window.visible);
-    QVERIFY(h->window.labels1.contains(QStringLiteral("Importujem údaje z CSV súboru...")));
-    QVERIFY(h->window.labels1.contains(QStringLiteral("Vkladanie importovaných položiek do objednávky...")));
-    QCOMPARE(h->window.nadpis1, QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"));
+    QVERIFY(h->window.firstLines.contains(QStringLiteral("Importujem údaje z CSV súboru...")));
+    QVERIFY(
+        h->window.firstLines.contains(QStringLiteral("Vkladanie importovaných položiek do objednávky...")));
+    QCOMPARE(h->window.title, QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"));
 }
 
 void TestOrderImport::emptyFileEmptiesWorkingOrder()
@@ -242,7 +243,7 @@ void TestOrderImport::bulkImportSendsOneOrderPerShop()
              ImportHarness::identifier(QStringLiteral("11111"), QStringLiteral("22222")));
     QCOMPARE(h->state.PoznamkaKObj, QString());
     QVERIFY(!h->window.visible);
-    QCOMPARE(h->window.label1, QStringLiteral("Počet prevádzok na spracovanie: 3"));
+    QCOMPARE(h->window.status[0], QStringLiteral("Počet prevádzok na spracovanie: 3"));
 
     // The next press offers to resume what is left.
     h->dialogs.answerConfirm(false);
@@ -458,7 +459,7 @@ void TestOrderImport::vanishedFileIsReported()
 void TestOrderImport::secondPressWhileRunningDoesNothing()
 {
     int nested = 0;
-    h->window.onPosition = [&] {
+    h->window.onStep = [&] {
         ++nested;
         h->import.BT_IMG_ImportClick(refresh());
         QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.filePath(QStringLiteral("obj.csv"))));

@@ -2,23 +2,6 @@
 
 namespace zef::test {
 
-void RecordingProgress::start(const QString &caption, int maximum)
-{
-    running = true;
-    events << QStringLiteral("start: %1 (%2)").arg(caption).arg(maximum);
-}
-
-void RecordingProgress::step(int value, const QString &text)
-{
-    events << QStringLiteral("step: %1 %2").arg(value).arg(text);
-}
-
-void RecordingProgress::finish()
-{
-    running = false;
-    events << QStringLiteral("finish");
-}
-
 void ScriptedDialogs::inform(const QString &text)
 {
     shown << QStringLiteral("inform: ") + text;

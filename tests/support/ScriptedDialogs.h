@@ -7,17 +7,6 @@
 
 namespace zef::test {
 
-// Records everything a progress display was told.
-class RecordingProgress : public ProgressDisplay {
-public:
-    void start(const QString &caption, int maximum) override;
-    void step(int value, const QString &text) override;
-    void finish() override;
-
-    QStringList events;
-    bool running = false;
-};
-
 // Dialogs for tests: answers come from queues filled beforehand; every text
 // shown is recorded as "kind: text" in shown. A question with no queued
 // answer is answered No / Cancel and recorded as unexpected.
@@ -30,7 +19,6 @@ public:
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override { ++processEventsCalls; }
-    ProgressDisplay &progress() override { return progressDisplay; }
 
     ScriptedDialogs &answerConfirm(bool yes)
     {
@@ -58,7 +46,6 @@ public:
     QStringList shown;
     QStringList unexpected;
     int processEventsCalls = 0;
-    RecordingProgress progressDisplay;
 };
 
 } // namespace zef::test

@@ -1,5 +1,6 @@
 #include "import/widgets/TFormObjImport.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,8 +58,8 @@ TFormObjImport::TFormObjImport(QWidget *parent) : QDialog(parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(1, 1);
 
-    Nadpis1->setText(importTitle1());
-    Nadpis2->setText(importTitle2());
+    setTitle(QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"),
+             QStringLiteral("Prosím čakajte..."));
     for (QWidget *w : {static_cast<QWidget *>(Nadpis1), static_cast<QWidget *>(Nadpis2),
                        static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
                        static_cast<QWidget *>(Label3), static_cast<QWidget *>(ProgressBar1)})
@@ -74,36 +75,27 @@ void TFormObjImport::centreOnScreen()
     move(area.center() - rect().center());
 }
 
-void TFormObjImport::showWindow()
+void TFormObjImport::begin()
 {
     centreOnScreen();
     show();
 }
 
-void TFormObjImport::closeWindow()
+void TFormObjImport::end()
 {
     hide();
 }
 
-void TFormObjImport::setNadpis1(const QString &text)
+void TFormObjImport::setTitle(const QString &title, const QString &subtitle)
 {
-    Nadpis1->setText(text);
+    Nadpis1->setText(title);
+    Nadpis2->setText(subtitle);
 }
-void TFormObjImport::setNadpis2(const QString &text)
+
+void TFormObjImport::setStatus(int line, const QString &text)
 {
-    Nadpis2->setText(text);
-}
-void TFormObjImport::setLabel1(const QString &text)
-{
-    Label1->setText(text);
-}
-void TFormObjImport::setLabel2(const QString &text)
-{
-    Label2->setText(text);
-}
-void TFormObjImport::setLabel3(const QString &text)
-{
-    Label3->setText(text);
+    if (QLabel *label = line == 0 ? Label1 : line == 1 ? Label2 : line == 2 ? Label3 : nullptr)
+        label->setText(text);
 }
 
 void TFormObjImport::setRange(int minimum, int maximum)
@@ -111,30 +103,11 @@ void TFormObjImport::setRange(int minimum, int maximum)
     ProgressBar1->setRange(minimum, std::max(minimum, maximum));
 }
 
-void TFormObjImport::setPosition(int value)
+void TFormObjImport::step(int position)
 {
-    ProgressBar1->setValue(value);
-}
-
-void TFormObjImport::start(const QString &caption, int maximum)
-{
-    Label1->setText(caption);
-    Label2->clear();
-    Label3->clear();
-    setRange(1, maximum);
-    ProgressBar1->setValue(1);
-    showWindow();
-}
-
-void TFormObjImport::step(int value, const QString &text)
-{
-    Label2->setText(text);
-    ProgressBar1->setValue(value);
-}
-
-void TFormObjImport::finish()
-{
-    closeWindow();
+    ProgressBar1->setValue(position);
+    // The window stays painted and a click on it arrives while the work runs.
+    QCoreApplication::processEvents();
 }
 
 } // namespace zef

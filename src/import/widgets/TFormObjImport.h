@@ -1,7 +1,6 @@
 #pragma once
 
-#include "import/ProgressWindow.h"
-#include "platform/Dialogs.h"
+#include "platform/Feedback.h"
 
 #include <QDialog>
 
@@ -13,9 +12,7 @@ namespace zef {
 // The import progress window: borderless, 500 x 200, a grey frame around a
 // light-blue panel with two titles, three text lines and a smooth bar. Shown
 // modeless while an import (or a price or VAT job of the exports) works.
-// Drives as a ProgressWindow (every line by name) or as a plain
-// ProgressDisplay (caption in Label1, each step's text in Label2).
-class TFormObjImport : public QDialog, public ProgressWindow, public ProgressDisplay {
+class TFormObjImport : public QDialog, public Feedback {
     Q_OBJECT
 public:
     explicit TFormObjImport(QWidget *parent = nullptr);
@@ -27,21 +24,12 @@ public:
     QLabel *Label3 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 
-    // ProgressWindow
-    void showWindow() override;
-    void closeWindow() override;
-    void setNadpis1(const QString &text) override;
-    void setNadpis2(const QString &text) override;
-    void setLabel1(const QString &text) override;
-    void setLabel2(const QString &text) override;
-    void setLabel3(const QString &text) override;
+    void begin() override;
+    void end() override;
+    void setTitle(const QString &title, const QString &subtitle = {}) override;
+    void setStatus(int line, const QString &text) override;
     void setRange(int minimum, int maximum) override;
-    void setPosition(int value) override;
-
-    // ProgressDisplay
-    void start(const QString &caption, int maximum) override;
-    void step(int value, const QString &text) override;
-    void finish() override;
+    void step(int position) override;
 
 private:
     void centreOnScreen();
