@@ -596,6 +596,8 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
                              << "SELECT ... FOR";
     QTest::newRow("alias as a text") << "select id 'cislo' from sklad_karty"
                                      << "alias written as a text";
+    QTest::newRow("nesting beyond reason")
+        << "select " + QString(150, u'(') + "1" + QString(150, u')') << "nesting deeper than";
     QTest::newRow("simple case") << "select case id when 1 then 'a' end from sklad_karty"
                                  << "CASE with an input";
 }
