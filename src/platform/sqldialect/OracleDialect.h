@@ -6,7 +6,7 @@
 // registered by registerOracleFunctions() give the translated text Oracle's
 // meaning (dates, '' as NULL, number formats, Czech sort order).
 
-#include "platform/Error.h"
+#include "platform/sqldialect/SqlDialectError.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,12 +17,6 @@
 struct sqlite3;
 
 namespace zef::sqldialect {
-
-// A statement the translator does not understand; the message names the construct.
-class SqlDialectError : public zef::Error {
-public:
-    using Error::Error;
-};
 
 struct OracleTranslation {
     enum class Kind { Query, Statement, SetNlsSort, Call };

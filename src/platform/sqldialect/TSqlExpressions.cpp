@@ -1,0 +1,453 @@
+// Search conditions and expressions of the T-SQL translator: SQL Server's
+// text comparison, its dates and the few functions the program calls.
+
+#include "platform/sqldialect/TSqlTranslator.h"
+
+namespace zef::sqldialect {
+
+namespace {
+
+// Names SQL Server reads as values, not columns; SQLite would read some of
+// them as its own keywords (CURRENT_TIMESTAMP in UTC) and change the meaning.
+const char *const kNiladicNames[] = {
+    "current_timestamp", "current_date", "current_time", "current_user", "session_user",
+    "system_user",       "user",         "true",         "false",        "rowid",
+    "_rowid_",           "oid"};
+
+bool listedName(const QString &name, const char *const *list, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (name.compare(QLatin1String(list[i]), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isComparisonOperator(const TSqlToken &t)
+{
+    if (t.type != TSqlToken::Type::Symbol)
+        return false;
+    for (const char *op : {"=", "<>", "!=", "<", ">", "<=", ">="}) {
+        if (t.text == QLatin1String(op))
+            return true;
+    }
+    return false;
+}
+
+QString joined(const QStringList &parts)
+{
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// SQL Server's default collation ignores case and trailing blanks; a number or
+// a date compares the same under any collation.
+bool TSqlTranslator::collationNeeded(const Expr &value)
+{
+    return value.type != ValueType::Number && value.type != ValueType::Date && value.type != ValueType::Null;
+}
+
+QString TSqlTranslator::comparedText(const Expr &value) const
+{
+    return collationNeeded(value) ? value.sql + QStringLiteral(" COLLATE tsql_ci") : value.sql;
+}
+
+// Text compared with a date column is read as a date, as SQL Server converts it.
+QString TSqlTranslator::dateOperand(const Expr &value, const Expr &other) const
+{
+    if (other.type == ValueType::Date &&
+        (value.type == ValueType::Text || value.type == ValueType::Bind || value.type == ValueType::Number))
+        return QStringLiteral("tsql_datetime(") + value.sql + u')';
+    return value.sql;
+}
+
+TSqlTranslator::Expr TSqlTranslator::searchCondition()
+{
+    Expr left = conjunction();
+    while (acceptWord("or")) {
+        const Expr right = conjunction();
+        left = Expr{u'(' + left.sql + QStringLiteral(" OR ") + right.sql + u')', ValueType::Condition};
+    }
+    return left;
+}
+
+TSqlTranslator::Expr TSqlTranslator::conjunction()
+{
+    Expr left = negation();
+    while (acceptWord("and")) {
+        const Expr right = negation();
+        left = Expr{u'(' + left.sql + QStringLiteral(" AND ") + right.sql + u')', ValueType::Condition};
+    }
+    return left;
+}
+
+TSqlTranslator::Expr TSqlTranslator::negation()
+{
+    const NestingGuard nesting(*this);
+    if (acceptWord("not"))
+        return Expr{QStringLiteral("(NOT ") + negation().sql + u')', ValueType::Condition};
+    return predicate();
+}
+
+// "(" opens either a condition, "(a=1 or b=2)", or an expression, "(a+1)=2":
+// look for an operator of a condition at the parenthesis' own level.
+bool TSqlTranslator::parenthesisHoldsCondition() const
+{
+    if (!peek().isSymbol("(") || peek(1).isWord("select"))
+        return false;
+    int depth = 0;
+    int caseDepth = 0;
+    for (int i = m_pos; i < m_tokens.size(); ++i) {
+        const TSqlToken &t = m_tokens.at(i);
+        if (t.type == TSqlToken::Type::End)
+            return false;
+        if (t.isSymbol("(")) {
+            ++depth;
+            continue;
+        }
+        if (t.isSymbol(")")) {
+            if (--depth == 0)
+                return false;
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        if (t.isWord("case")) {
+            ++caseDepth;
+        } else if (t.isWord("end")) {
+            --caseDepth;
+        } else if (caseDepth == 0 && (isComparisonOperator(t) || t.isWord("and") || t.isWord("or") ||
+                                      t.isWord("not") || t.isWord("is") || t.isWord("like") ||
+                                      t.isWord("between") || t.isWord("in") || t.isWord("exists"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TSqlTranslator::Expr TSqlTranslator::predicate()
+{
+    if (acceptWord("exists")) {
+        expectSymbol("(");
+        if (!peek().isWord("select"))
+            unexpected(QStringLiteral("SELECT"));
+        const QString sql = selectStatement();
+        expectSymbol(")");
+        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Condition};
+    }
+    if (parenthesisHoldsCondition()) {
+        expectSymbol("(");
+        const Expr inner = searchCondition();
+        expectSymbol(")");
+        return Expr{u'(' + inner.sql + u')', ValueType::Condition};
+    }
+
+    const Expr left = expression();
+    if (isComparisonOperator(peek())) {
+        QString op = take().text;
+        if (op == QLatin1String("!="))
+            op = QStringLiteral("<>");
+        if (peek().isWord("any") || peek().isWord("some") || peek().isWord("all"))
+            fail(QStringLiteral("comparison with %1").arg(peek().text.toUpper()));
+        const Expr right = expression();
+        const bool collate = collationNeeded(left) && collationNeeded(right);
+        // The collation goes on the left operand: SQLite takes an explicit one from there first.
+        return Expr{u'(' + dateOperand(left, right) +
+                        (collate ? QStringLiteral(" COLLATE tsql_ci") : QString()) + u' ' + op + u' ' +
+                        dateOperand(right, left) + u')',
+                    ValueType::Condition};
+    }
+    if (acceptWord("is")) {
+        const bool negated = acceptWord("not");
+        expectWord("null");
+        return Expr{u'(' + left.sql +
+                        (negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")),
+                    ValueType::Condition};
+    }
+    const bool negated = peek().isWord("not");
+    if (negated)
+        take();
+    const QString no = negated ? QStringLiteral(" NOT") : QString();
+    if (peek().isWord("like"))
+        fail(QStringLiteral("LIKE (SQL Server's patterns with [..] are not SQLite's)"));
+    if (acceptWord("between")) {
+        const Expr low = expression();
+        expectWord("and");
+        const Expr high = expression();
+        const bool collate = collationNeeded(left) && collationNeeded(low) && collationNeeded(high);
+        return Expr{u'(' + dateOperand(left, low) +
+                        (collate ? QStringLiteral(" COLLATE tsql_ci") : QString()) + no +
+                        QStringLiteral(" BETWEEN ") + dateOperand(low, left) + QStringLiteral(" AND ") +
+                        dateOperand(high, left) + u')',
+                    ValueType::Condition};
+    }
+    if (acceptWord("in")) {
+        expectSymbol("(");
+        QString list;
+        bool collate = collationNeeded(left);
+        if (peek().isWord("select")) {
+            list = selectStatement();
+        } else {
+            QStringList items;
+            bool allNumbers = true;
+            do {
+                const Expr item = expression();
+                allNumbers = allNumbers && !collationNeeded(item);
+                items << dateOperand(item, left);
+            } while (acceptSymbol(","));
+            collate = collate && !allNumbers;
+            list = joined(items);
+        }
+        expectSymbol(")");
+        return Expr{u'(' + (collate ? comparedText(left) : left.sql) + no + QStringLiteral(" IN (") + list +
+                        QStringLiteral("))"),
+                    ValueType::Condition};
+    }
+    if (negated)
+        unexpected(QStringLiteral("BETWEEN or IN after NOT"));
+    fail(QStringLiteral("a value where a condition belongs"));
+}
+
+TSqlTranslator::Expr TSqlTranslator::expression()
+{
+    Expr left = multiplicative();
+    while (peek().isSymbol("+") || peek().isSymbol("-")) {
+        const QString op = take().text;
+        left = arithmetic(left, op, multiplicative());
+    }
+    return left;
+}
+
+TSqlTranslator::Expr TSqlTranslator::multiplicative()
+{
+    Expr left = unary();
+    while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        const QString op = take().text;
+        left = arithmetic(left, op, unary());
+    }
+    return left;
+}
+
+TSqlTranslator::Expr TSqlTranslator::unary()
+{
+    const NestingGuard nesting(*this);
+    if (acceptSymbol("+"))
+        return unary();
+    if (acceptSymbol("-")) {
+        const Expr operand = unary();
+        if (operand.type == ValueType::Date || operand.type == ValueType::Text)
+            fail(QStringLiteral("minus sign before a date or a text"));
+        if (operand.type == ValueType::Number && !operand.sql.startsWith(u'('))
+            return Expr{u'-' + operand.sql, ValueType::Number};
+        return Expr{QStringLiteral("(-") + operand.sql + u')', ValueType::Number};
+    }
+    return primary();
+}
+
+TSqlTranslator::Expr TSqlTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
+{
+    if (left.type == ValueType::Date || right.type == ValueType::Date)
+        fail(QStringLiteral("date arithmetic with %1 (DATEADD and DATEDIFF are supported)").arg(op));
+    if (left.type == ValueType::Text || right.type == ValueType::Text)
+        fail(QStringLiteral("%1 with a text operand").arg(op));
+    // SQL Server joins two texts with +; it only adds when one side is surely a number.
+    if (op == QLatin1String("+") && left.type != ValueType::Number && right.type != ValueType::Number)
+        fail(QStringLiteral("+ between values that may be texts"));
+    if (op == QLatin1String("/"))
+        return Expr{QStringLiteral("tsql_div(") + left.sql + QStringLiteral(", ") + right.sql + u')',
+                    ValueType::Number};
+    return Expr{u'(' + left.sql + u' ' + op + u' ' + right.sql + u')', ValueType::Number};
+}
+
+TSqlTranslator::Expr TSqlTranslator::primary()
+{
+    const TSqlToken &t = peek();
+    switch (t.type) {
+    case TSqlToken::Type::Number:
+        return Expr{take().text, ValueType::Number};
+    case TSqlToken::Type::String: {
+        // '' stays an empty text: SQL Server, unlike Oracle, tells it from NULL.
+        const QString text = take().text;
+        return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text};
+    }
+    case TSqlToken::Type::Bind:
+        return Expr{u':' + take().text, ValueType::Bind};
+    case TSqlToken::Type::QuotedName:
+    case TSqlToken::Type::Word:
+        return wordPrimary();
+    case TSqlToken::Type::Symbol:
+        if (t.isSymbol("(")) {
+            const NestingGuard nesting(*this);
+            take();
+            if (peek().isWord("select")) {
+                const QString sql = selectStatement();
+                expectSymbol(")");
+                return Expr{u'(' + sql + u')', ValueType::Unknown};
+            }
+            const Expr inner = expression();
+            if (peek().isSymbol(","))
+                fail(QStringLiteral("a list of values in parentheses"));
+            expectSymbol(")");
+            return Expr{u'(' + inner.sql + u')', inner.type};
+        }
+        break;
+    case TSqlToken::Type::End:
+        break;
+    }
+    unexpected(QStringLiteral("an expression"));
+}
+
+TSqlTranslator::Expr TSqlTranslator::wordPrimary()
+{
+    const TSqlToken first = peek();
+    if (first.type == TSqlToken::Type::Word) {
+        if (acceptWord("null"))
+            return Expr{QStringLiteral("NULL"), ValueType::Null};
+        if (first.isWord("case"))
+            return caseExpression();
+        if (listedName(first.text, kNiladicNames, std::size(kNiladicNames)))
+            fail(QStringLiteral("%1 as a value").arg(first.text));
+        if (isReserved(first))
+            unexpected(QStringLiteral("an expression"));
+    }
+    take();
+    if (peek().isSymbol("(")) {
+        if (first.type != TSqlToken::Type::Word)
+            fail(QStringLiteral("function with a quoted name [%1]").arg(first.text));
+        return functionCall(first.text);
+    }
+    QString sql = identifier(first);
+    QString column = first.text;
+    if (acceptSymbol(".")) {
+        const TSqlToken second = take();
+        if (second.type != TSqlToken::Type::Word && second.type != TSqlToken::Type::QuotedName)
+            unexpected(QStringLiteral("a column name after \"%1.\"").arg(first.text));
+        if (peek().isSymbol("("))
+            fail(QStringLiteral("user function %1.%2()").arg(first.text, second.text));
+        if (peek().isSymbol("."))
+            fail(QStringLiteral("column name with more than two parts"));
+        sql += u'.' + identifier(second);
+        column = second.text;
+    }
+    return Expr{sql, isDateColumn(column) ? ValueType::Date : ValueType::Unknown};
+}
+
+TSqlTranslator::Expr TSqlTranslator::caseExpression()
+{
+    expectWord("case");
+    if (!peek().isWord("when"))
+        fail(QStringLiteral("CASE with an input value (only CASE WHEN condition)"));
+    QString sql = QStringLiteral("(CASE");
+    ValueType type = ValueType::Null;
+    auto result = [&]() {
+        const Expr value = expression();
+        if (type == ValueType::Null)
+            type = value.type;
+        else if (value.type != ValueType::Null && value.type != type)
+            type = ValueType::Unknown;
+        return value.sql;
+    };
+    while (acceptWord("when")) {
+        sql += QStringLiteral(" WHEN ") + searchCondition().sql;
+        expectWord("then");
+        sql += QStringLiteral(" THEN ") + result();
+    }
+    if (acceptWord("else"))
+        sql += QStringLiteral(" ELSE ") + result();
+    expectWord("end");
+    return Expr{sql + QStringLiteral(" END)"), type == ValueType::Bind ? ValueType::Unknown : type};
+}
+
+QList<TSqlTranslator::Expr> TSqlTranslator::argumentList()
+{
+    expectSymbol("(");
+    QList<Expr> args;
+    if (acceptSymbol(")"))
+        return args;
+    do {
+        args << expression();
+    } while (acceptSymbol(","));
+    expectSymbol(")");
+    return args;
+}
+
+QString TSqlTranslator::datePart()
+{
+    const TSqlToken part = take();
+    if (part.isWord("day") || part.isWord("dd") || part.isWord("d"))
+        return QStringLiteral("'day'");
+    fail(QStringLiteral("date part %1 (only day, dd, d)").arg(part.text));
+}
+
+TSqlTranslator::Expr TSqlTranslator::functionCall(const QString &name)
+{
+    const QString f = name.toLower();
+    static const QStringList known = {"count",   "sum",      "avg", "min",    "max",
+                                      "dateadd", "datediff", "len", "isnull", "getdate"};
+    if (!known.contains(f))
+        fail(QStringLiteral("unknown function %1()").arg(name));
+    if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg") ||
+        f == QLatin1String("min") || f == QLatin1String("max")) {
+        expectSymbol("(");
+        if (f == QLatin1String("count") && acceptSymbol("*")) {
+            expectSymbol(")");
+            return Expr{QStringLiteral("count(*)"), ValueType::Number};
+        }
+        QString prefix;
+        if (acceptWord("distinct"))
+            prefix = QStringLiteral("DISTINCT ");
+        else
+            acceptWord("all");
+        const Expr arg = expression();
+        expectSymbol(")");
+        if (peek().isWord("over"))
+            fail(QStringLiteral("%1() OVER").arg(f));
+        if ((f == QLatin1String("sum") || f == QLatin1String("avg")) &&
+            (arg.type == ValueType::Date || arg.type == ValueType::Text))
+            fail(QStringLiteral("%1 of a date or a text").arg(f));
+        const bool keepsType = f == QLatin1String("min") || f == QLatin1String("max");
+        return Expr{f + u'(' + prefix + arg.sql + u')',
+                    keepsType ? (arg.type == ValueType::Bind ? ValueType::Unknown : arg.type)
+                              : ValueType::Number};
+    }
+    if (f == QLatin1String("dateadd") || f == QLatin1String("datediff")) {
+        expectSymbol("(");
+        const QString part = datePart();
+        expectSymbol(",");
+        const Expr a = expression();
+        expectSymbol(",");
+        const Expr b = expression();
+        expectSymbol(")");
+        if (f == QLatin1String("dateadd"))
+            return Expr{QStringLiteral("tsql_dateadd(%1, %2, %3)").arg(part, a.sql, b.sql), ValueType::Date};
+        return Expr{QStringLiteral("tsql_datediff(%1, %2, %3)").arg(part, a.sql, b.sql), ValueType::Number};
+    }
+
+    const QList<Expr> args = argumentList();
+    const int n = int(args.size());
+    auto requireCount = [&](int count) {
+        if (n != count)
+            fail(QStringLiteral("%1 with %2 arguments (expects %3)").arg(f).arg(n).arg(count));
+    };
+    QStringList sqls;
+    for (const Expr &arg : args)
+        sqls << arg.sql;
+    if (f == QLatin1String("len")) {
+        requireCount(1);
+        return Expr{QStringLiteral("tsql_len(") + sqls.first() + u')', ValueType::Number};
+    }
+    if (f == QLatin1String("isnull")) {
+        requireCount(2);
+        const ValueType type = args.first().type == ValueType::Null ? args.last().type : args.first().type;
+        return Expr{QStringLiteral("ifnull(") + joined(sqls) + u')',
+                    type == ValueType::Bind ? ValueType::Unknown : type};
+    }
+    if (f == QLatin1String("getdate")) {
+        requireCount(0);
+        return Expr{QStringLiteral("tsql_getdate()"), ValueType::Date};
+    }
+    fail(QStringLiteral("function %1()").arg(name));
+}
+
+} // namespace zef::sqldialect
