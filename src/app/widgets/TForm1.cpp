@@ -1,4 +1,5 @@
 #include "app/widgets/TForm1.h"
+#include "app/jobs/CommandLineJobs.h"
 
 #include "app/AppWeb.h"
 #include "app/PartnerLogin.h"
@@ -224,7 +225,8 @@ void TForm1::FormShow()
 
         // A job that ran to its end closes the window, but only after the
         // rest of the start-up sequence.
-        closeWhenDone = CommandLineJobs(m_services, jobOperations()).run(m_arguments);
+        JobContext context{m_services, *m_dialogWindows->FormObjImport};
+        closeWhenDone = CommandLineJobs::standard().run(context, m_arguments);
 
         TabSheet1->setChainAdministrationVisible(isChainAdministration(m_services.state.Partner));
         NastavAppWeb();
@@ -234,16 +236,6 @@ void TForm1::FormShow()
     emit startupFinished();
     if (closeWhenDone)
         QTimer::singleShot(0, this, &QWidget::close);
-}
-
-JobOperations TForm1::jobOperations()
-{
-    JobOperations operations;
-    operations.Automat_ImportObjednavky = [this](const QString &file) {
-        OrderImport import(m_services, *m_dialogWindows->FormObjImport);
-        return import.Automat_ImportObjednavky(file);
-    };
-    return operations;
 }
 
 void TForm1::BT_IMG_ImportClick()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/CommandLineJobs.h"
 #include "app/PartnerLogin.h"
 
 #include <QStringList>
@@ -95,7 +94,6 @@ private:
     void centreOnScreen();
     // The general error handler around one action.
     void runAction(const std::function<void()> &action);
-    JobOperations jobOperations();
     void showPage(Page page);
     void notAvailableYet(const QString &operation);
     // The partner behind the order and card-register buttons: asks for the

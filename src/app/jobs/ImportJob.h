@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/jobs/Job.h"
+
+namespace zef {
+
+// "import" FILE: the orders of a CSV file imported and sent (one order per
+// shop identifier). A missing file runs nothing and the program stays open.
+class ImportJob : public Job {
+public:
+    QString word() const override { return QStringLiteral("import"); }
+    bool needsArgument() const override { return true; }
+    bool run(JobContext &context, const QString &argument) override;
+};
+
+} // namespace zef
