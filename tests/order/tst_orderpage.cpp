@@ -345,7 +345,8 @@ void TestOrderPage::wordsOpenTheChooser()
     // when a modal dialog closes; a desktop does.
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(page->EB_Pocet->hasFocus());
+    // Focus arrives with the activation event, later on a loaded machine.
+    QTRY_VERIFY(page->EB_Pocet->hasFocus());
 
     QTest::keyClick(page->EB_Pocet, Qt::Key_Escape);
     whenShown<TFormTovarKoder>(
