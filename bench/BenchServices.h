@@ -4,6 +4,7 @@
 // shell that opens nothing, and the services of one run on a database.
 
 #include "app/Services.h"
+#include "shopdb/ShopDb.h"
 
 #include <QDir>
 
@@ -49,8 +50,10 @@ struct BenchServices {
     BenchServices(CentralDb &db, const Clock &clock, const QString &folder, bool confirmAnswer)
         : dialogs(confirmAnswer), settings(QDir(folder).filePath(QStringLiteral("zef.ini"))),
           localLog(QDir(folder).filePath(QStringLiteral("zef.log")), clock), params(db, state, dialogs),
-          centralLog(db, state, dialogs), services{state, settings, db,       dialogs, shell,
-                                                   clock, regional, localLog, params,  centralLog}
+          centralLog(db, state, dialogs),
+          shopDb(params, localLog, dialogs, state, settings), services{state,  settings,   db,       dialogs,
+                                                                       shell,  clock,      regional, localLog,
+                                                                       params, centralLog, shopDb}
     {
     }
 
@@ -62,6 +65,7 @@ struct BenchServices {
     LocalLog localLog;
     ServerParams params;
     CentralLog centralLog;
+    ShopDb shopDb;
     Services services;
 };
 

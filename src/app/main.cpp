@@ -12,6 +12,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/RegionalFormat.h"
 #include "platform/WidgetDialogs.h"
+#include "shopdb/ShopDb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,8 +94,9 @@ int main(int argc, char *argv[])
     zef::CentralDb db(settings.centralDb(), clock);
     zef::ServerParams params(db, state, dialogs);
     zef::CentralLog centralLog(db, state, dialogs);
-    zef::Services services{state, settings, db,       dialogs, shell,
-                           clock, regional, localLog, params,  centralLog};
+    zef::ShopDb shopDb(params, localLog, dialogs, state, settings);
+    zef::Services services{state,    settings, db,     dialogs,    shell, clock,
+                           regional, localLog, params, centralLog, shopDb};
 
     zef::TForm1 window(services, QCoreApplication::arguments());
     widgetDialogs.setParent(&window);
