@@ -24,8 +24,10 @@ ServicesFixture::ServicesFixture(Database database, CentralDbFixture::Data data)
     : fx(data),
       unreachable(database == Database::Unreachable ? unreachableDatabase(dir.path(), fx.clock()) : nullptr),
       settings(iniPath()), localLog(logPath(), fx.clock()), params(db(), state, dialogs),
-      centralLog(db(), state, dialogs), services{state,      settings, db(),     dialogs, shell,
-                                                 fx.clock(), regional, localLog, params,  centralLog}
+      centralLog(db(), state, dialogs),
+      shopDb(params, localLog, dialogs, state, settings), services{state,  settings,   db(),     dialogs,
+                                                                   shell,  fx.clock(), regional, localLog,
+                                                                   params, centralLog, shopDb}
 {
 }
 

@@ -6,6 +6,7 @@
 #include "app/ServerParams.h"
 #include "app/Services.h"
 #include "platform/RegionalFormat.h"
+#include "shopdb/ShopDb.h"
 #include "support/CentralDbFixture.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -50,6 +51,7 @@ public:
     LocalLog localLog;
     ServerParams params;
     CentralLog centralLog;
+    ShopDb shopDb;
     Services services;
 };
 
