@@ -3,7 +3,7 @@
 // What a benchmark needs around an operation: dialogs nobody answers, a
 // shell that opens nothing, and the services of one run on a database.
 
-#include "services/RunServices.h"
+#include "app/RunServices.h"
 
 #include <QDir>
 

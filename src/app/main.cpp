@@ -1,3 +1,4 @@
+#include "app/RunServices.h"
 #include "app/UnattendedDialogs.h"
 #include "app/widgets/ScreenshotTour.h"
 #include "app/widgets/TForm1.h"
@@ -5,7 +6,6 @@
 #include "platform/CodePage.h"
 #include "platform/DesktopShell.h"
 #include "platform/WidgetDialogs.h"
-#include "services/RunServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -87,6 +87,9 @@ QString AppSettings::defaultValue(const QString &key)
         {QStringLiteral("WebZef"), QStringLiteral("https://www.zef-objednavanie.sk")},
         {QStringLiteral("WebKelto"), QStringLiteral("https://www.kelto.sk")},
         {QStringLiteral("WebSorba"), QStringLiteral("https://eshop.sorba.sk")},
+        {QStringLiteral("SupportEmail"), QStringLiteral("podpora@zef-objednavanie.sk")},
+        {QStringLiteral("SorbaCloudServer"), QStringLiteral("cloud.sorba.sk")},
+        {QStringLiteral("MssqlOdbcDriver"), QStringLiteral("FreeTDS")},
     };
     return defaults.value(key);
 }

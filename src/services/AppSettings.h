@@ -40,6 +40,11 @@ public:
     QString webZef() const { return value(QStringLiteral("WebZef")); }
     QString webKelto() const { return value(QStringLiteral("WebKelto")); }
     QString webSorba() const { return value(QStringLiteral("WebSorba")); }
+    // The support address and the chain cloud's host that the shop and cloud
+    // connection failures name; the unixODBC driver for EuroOffice's server.
+    QString supportEmail() const { return value(QStringLiteral("SupportEmail")); }
+    QString sorbaCloudServer() const { return value(QStringLiteral("SorbaCloudServer")); }
+    QString mssqlOdbcDriver() const { return value(QStringLiteral("MssqlOdbcDriver")); }
 
     static QString defaultValue(const QString &key);
 

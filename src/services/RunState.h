@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zef {
 
@@ -8,6 +9,9 @@ namespace zef {
 // operation reads. One instance, owned by the main window (or by a job/test).
 struct RunState {
     QString VerziaProgramu = QStringLiteral("9.9");
+    // The program's arguments as the process got them (the program first):
+    // the first argument names an unattended job ("synchro", "import", ...).
+    QStringList arguments;
     QString Identifikator;
     QString Partner = QStringLiteral("0"); // "0" = not identified
     QString Heslo = QStringLiteral("0");
@@ -31,6 +35,9 @@ struct RunState {
     bool VkladanieTovaruDoObjednavkyZKalkulacie = false;
 
     bool isIdentified() const { return Partner != QLatin1String("0"); }
+    // The unattended stock and sales synchronisation: nobody is there to
+    // read a message about a shop server that does not answer.
+    bool isSynchroJob() const { return arguments.value(1) == QLatin1String("synchro"); }
 
     // Characters 1,3,5,7,9 form the partner number, 2,4,6,8,10 the password;
     // positions beyond the end contribute nothing.

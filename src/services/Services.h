@@ -13,6 +13,8 @@
 
 namespace zef {
 
+class ShopDb;
+
 // What every operation works with: the run state, the connections and the
 // ports to the person and the system. Assembled once per run by RunServices
 // (the program, a test, a benchmark) and handed to each subsystem by reference.
@@ -27,6 +29,8 @@ struct Services {
     LocalLog &localLog;
     ServerParams &params;
     CentralLog &centralLog;
+    // The shop and chain cloud connections (shopdb/ShopDb.h).
+    ShopDb &shopDb;
 
     QString GetINI(const QString &name) { return params.GetINI(name); }
     void Logovanie(const QString &text) { centralLog.Logovanie(text); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/RunServices.h"
+#include "app/RunServices.h"
 #include "support/CentralDbFixture.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -47,6 +47,7 @@ public:
     LocalLog &localLog = run.localLog;
     ServerParams &params = run.params;
     CentralLog &centralLog = run.centralLog;
+    ShopDb &shopDb = run.shopDb;
     Services &services = run.services;
 };
 

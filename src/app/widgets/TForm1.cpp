@@ -57,6 +57,7 @@ struct WaitCursor {
 TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     : QWidget(parent), m_services(services), m_arguments(std::move(arguments))
 {
+    m_services.state.arguments = m_arguments;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ZEF-Objednávanie"));
     setWindowIcon(QIcon(look::picture(QStringLiteral("zef.svg"), QSize(64, 64))));

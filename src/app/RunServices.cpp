@@ -1,4 +1,4 @@
-#include "services/RunServices.h"
+#include "app/RunServices.h"
 
 namespace zef {
 
@@ -19,10 +19,12 @@ RunServices::RunServices(const QString &iniPath, const QString &logPath, Ports p
     : settings(iniPath), m_ownCentralDb(connectionFromSettings(centralDb, settings, ports.clock)),
       db(centralDb ? *centralDb : *m_ownCentralDb),
       regional(regionalFormat ? *regionalFormat : RegionalFormat::fromName(settings.locale())),
-      localLog(logPath, ports.clock), params(db, state, ports.dialogs),
-      centralLog(db, state, ports.dialogs), services{state,       settings,    db,       ports.dialogs,
-                                                     ports.shell, ports.clock, regional, localLog,
-                                                     params,      centralLog}
+      localLog(logPath, ports.clock), params(db, state, ports.dialogs), centralLog(db, state, ports.dialogs),
+      shopDb(params, localLog, ports.dialogs, state, settings), services{
+                                                                    state,         settings,    db,
+                                                                    ports.dialogs, ports.shell, ports.clock,
+                                                                    regional,      localLog,    params,
+                                                                    centralLog,    shopDb}
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Services.h"
+#include "shopdb/ShopDb.h"
 
 #include <QString>
 
@@ -11,7 +12,9 @@ namespace zef {
 
 // Owns everything of one run that the subsystems share and assembles
 // Services from it. The program, the tests and the benchmarks build their
-// run here, so a new shared service is added in one place.
+// run here, so a new shared service is added in one place. It sits above the
+// subsystems because it also owns their shared parts (the shop connections),
+// which the services layer only names.
 class RunServices {
 public:
     struct Ports {
@@ -41,6 +44,7 @@ public:
     LocalLog localLog;
     ServerParams params;
     CentralLog centralLog;
+    ShopDb shopDb;
     Services services;
 };
 
