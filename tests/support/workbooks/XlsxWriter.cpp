@@ -47,7 +47,7 @@ QString escaped(const QString &text)
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 17);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 class Document {

@@ -100,7 +100,6 @@ private:
             style >= 0 && size_t(style) < m_styles.dateXf.size() && m_styles.dateXf[size_t(style)];
         const ValueType type = valueType(attributes.value(QLatin1StringView("t")));
 
-        QString value;
         bool hasValue = false;
         QString inlineText;
         bool hasInlineText = false;
@@ -108,9 +107,7 @@ private:
             if (!m_xml.isStartElement())
                 continue;
             if (m_xml.name() == u"v") {
-                value = m_xml.readElementText();
-                if (m_xml.hasError())
-                    damaged();
+                readValue();
                 hasValue = true;
             } else if (m_xml.name() == u"is") {
                 inlineText = readStringItem(m_xml);
@@ -119,55 +116,79 @@ private:
                 m_xml.skipCurrentElement(); // the formula; its result is the value
             }
         }
-        store(type, date, hasValue ? &value : nullptr, hasInlineText ? &inlineText : nullptr);
-    }
-
-    void store(ValueType type, bool date, const QString *value, const QString *inlineText)
-    {
         if (type == ValueType::InlineText) {
-            if (inlineText)
-                m_cells.addText(m_row, m_column, *inlineText);
+            if (hasInlineText)
+                m_cells.addText(m_row, m_column, inlineText);
             else
                 m_cells.touch(m_row, m_column);
-            return;
-        }
-        if (!value) {
+        } else if (hasValue) {
+            store(type, date);
+        } else {
             m_cells.touch(m_row, m_column);
-            return;
         }
-        if (type == ValueType::SharedText) {
+    }
+
+    // The text of a <v> into m_value, whose room is reused from cell to cell.
+    void readValue()
+    {
+        m_value.resize(0);
+        for (;;) {
+            const QXmlStreamReader::TokenType token = nextToken(m_xml);
+            if (token == QXmlStreamReader::Characters)
+                m_value.append(m_xml.text());
+            else if (token == QXmlStreamReader::EndElement)
+                return;
+            else if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndDocument)
+                damaged();
+        }
+    }
+
+    void store(ValueType type, bool date)
+    {
+        const QStringView value = QStringView(m_value).trimmed();
+        switch (type) {
+        case ValueType::SharedText: {
             bool ok = false;
-            const int index = value->trimmed().toInt(&ok);
+            const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= m_cells.sharedStringCount())
                 damaged();
             m_cells.addSharedText(m_row, m_column, index);
-        } else if (type == ValueType::FormulaText) {
-            m_cells.addText(m_row, m_column, decodeEscapes(*value));
-        } else if (type == ValueType::Boolean) {
-            m_cells.addBoolean(m_row, m_column, value->trimmed() == u"1" || value->trimmed() == u"true");
-        } else if (type == ValueType::Error) {
-            m_cells.addError(m_row, m_column, value->trimmed());
-        } else if (type == ValueType::IsoDate) {
+            break;
+        }
+        case ValueType::FormulaText:
+            m_cells.addText(m_row, m_column, decodeEscapes(m_value));
+            break;
+        case ValueType::Boolean:
+            m_cells.addBoolean(m_row, m_column, value == u"1" || value == u"true");
+            break;
+        case ValueType::Error:
+            m_cells.addError(m_row, m_column, value.toString());
+            break;
+        case ValueType::IsoDate: {
             double days = 0;
-            if (isoDays(value->trimmed(), &days))
+            if (isoDays(value, &days))
                 m_cells.addDate(m_row, m_column, days);
             else
-                m_cells.addText(m_row, m_column, *value);
-        } else {
-            // Numbers are written with a point whatever the workstation's settings.
-            const QString text = value->trimmed();
-            if (text.isEmpty()) {
+                m_cells.addText(m_row, m_column, m_value);
+            break;
+        }
+        case ValueType::InlineText:
+        case ValueType::Number: {
+            if (value.isEmpty()) {
                 m_cells.touch(m_row, m_column);
                 return;
             }
+            // Numbers are written with a point whatever the workstation's settings.
             bool ok = false;
-            const double number = text.toDouble(&ok);
+            const double number = value.toDouble(&ok);
             if (!ok)
                 damaged();
             if (date)
                 m_cells.addDate(m_row, m_column, m_styles.date1904 ? number + kDate1904Offset : number);
             else
                 m_cells.addNumber(m_row, m_column, number);
+            break;
+        }
         }
     }
 
@@ -176,6 +197,7 @@ private:
     WorksheetBuilder &m_cells;
     int m_row = 0;
     int m_column = 0;
+    QString m_value;
 };
 
 } // namespace
