@@ -239,7 +239,6 @@ private slots:
         split.richText = true;
         split.sharedFormulas = true;
         split.container.sectorSize = 4096;
-        split.container.headerFatEntries = 0;
         QTest::newRow("xls split strings, 4096-byte sectors") << xlsBytes(goods(20), split);
         QTest::newRow("xlsx") << xlsxBytes(goods(20));
         XlsxOptions stored;

@@ -140,6 +140,45 @@ private slots:
         }
     }
 
+    // Files LibreOffice made from data/flyer.fods (tools/make-test-workbooks.sh):
+    // another writer's layout reads the same. Row 1 and column A are empty,
+    // so the used range starts at B2.
+    void otherWritersFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << QFINDTESTDATA("data/flyer.xls");
+        QTest::newRow("xlsx") << QFINDTESTDATA("data/flyer.xlsx");
+    }
+    void otherWritersFiles()
+    {
+        QFETCH(QString, file);
+        QVERIFY(!file.isEmpty());
+        const WorkbookCells cells = WorkbookCells::readFirstWorksheet(FileWorkbookReader(), file, kSlovak);
+        QStringList listed;
+        for (int row = 1; row <= cells.rowCount(); ++row) {
+            for (int column = 1; column <= cells.columnCount(); ++column) {
+                if (cells.type(row, column) != CellType::Empty)
+                    listed.append(cells.cellName(row, column) + u' ' + cellTypeName(cells.type(row, column)) +
+                                  u' ' + cells.text(row, column));
+            }
+        }
+        const QStringList expected{"B2 text Kód",         "C2 text Názov tovaru",
+                                   "D2 text Cena",        "E2 text EAN",
+                                   "F2 text Platí od",    "G2 text Platí do",
+                                   "B3 number 1234",      "C3 text Žltý melón ľadový",
+                                   "D3 number 1,99",      "E3 number 8586000123456",
+                                   "F3 date 01.03.2024",  "G3 date 31.03.2024 10:30:15",
+                                   "B4 number -7",        "C4 text  0012345 ",
+                                   "D4 number 3,98",      "E4 text 0008586000124",
+                                   "F4 date 02.03.2024",  "G4 number 1234567,891",
+                                   "B6 number 0,5",       "C6 text Ďalší riadok s 'apostrofom'",
+                                   "D6 number 5,97",      "E6 error #DIV/0!",
+                                   "G6 number 12345678,9"};
+        QCOMPARE(listed, expected);
+        QCOMPARE(cells.rowCount(), 5);
+        QCOMPARE(cells.columnCount(), 6);
+    }
+
     // An empty sheet is the single cell A1, as the spreadsheet reports it.
     void emptySheetIsOneCell()
     {

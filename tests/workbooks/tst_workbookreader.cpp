@@ -227,9 +227,6 @@ private slots:
         XlsOptions big;
         big.container.sectorSize = 4096;
         QTest::newRow("4096-byte sectors") << big;
-        XlsOptions difat;
-        difat.container.headerFatEntries = 0;
-        QTest::newRow("allocation table listed in DIFAT sectors") << difat;
     }
     void xlsLayouts()
     {
@@ -341,26 +338,21 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("sectorSize");
-        QTest::addColumn<int>("headerFatEntries");
-        QTest::newRow("mini stream, 512") << 5 << 512 << 109;
-        QTest::newRow("mini stream, 4096") << 5 << 4096 << 109;
-        QTest::newRow("regular, 512") << 3000 << 512 << 109;
-        QTest::newRow("regular, 4096") << 3000 << 4096 << 109;
-        QTest::newRow("regular, table in DIFAT sectors, 512") << 3000 << 512 << 2;
-        QTest::newRow("regular, table in DIFAT sectors, 4096") << 3000 << 4096 << 0;
+        QTest::newRow("mini stream, 512") << 5 << 512;
+        QTest::newRow("mini stream, 4096") << 5 << 4096;
+        QTest::newRow("regular, 512") << 3000 << 512;
+        QTest::newRow("regular, 4096") << 3000 << 4096;
     }
     void xlsStreamSizes()
     {
         QFETCH(int, rows);
         QFETCH(int, sectorSize);
-        QFETCH(int, headerFatEntries);
         TestWorkbook book;
         TestSheet &sheet = book.addSheet();
         for (int r = 1; r <= rows; ++r)
             sheet.number(r, 1, r).text(r, 2, QStringLiteral("tovar %1").arg(r)).number(r, 3, r + 0.123);
         XlsOptions options;
         options.container.sectorSize = sectorSize;
-        options.container.headerFatEntries = headerFatEntries;
         QCOMPARE(xlsWorkbookStream(book, options).size() < 4096, rows < 100);
         const QString path = saveWorkbook(m_dir, QStringLiteral("size.xls"), xlsBytes(book, options));
         const Worksheet read = firstSheet(path);
@@ -368,6 +360,24 @@ private slots:
         QCOMPARE(read.usedRange().lastRow, rows);
         QCOMPARE(describe(read.cell(rows, 2)), QStringLiteral("text:tovar %1").arg(rows));
         QCOMPARE(read.cell(rows, 3).number, rows + 0.123);
+    }
+
+    // Over 7 MB the header cannot list every allocation-table sector; the
+    // rest are listed in DIFAT sectors.
+    void xlsOverSevenMegabytes()
+    {
+        TestWorkbook book;
+        TestSheet &sheet = book.addSheet();
+        const QString filler(1000, u'x');
+        for (int r = 1; r <= 7700; ++r)
+            sheet.text(r, 1, QString::number(r) + filler);
+        XlsOptions options;
+        options.labels = true;
+        const QByteArray bytes = xlsBytes(book, options);
+        QVERIFY(qFromLittleEndian<quint32>(bytes.constData() + 0x48) >= 1); // DIFAT sectors
+        const Worksheet read = firstSheet(saveWorkbook(m_dir, QStringLiteral("big.xls"), bytes));
+        QCOMPARE(read.valueCount(), 7700);
+        QCOMPARE(read.cell(7700, 1).text, QStringLiteral("7700") + filler);
     }
 
     // Characters XML cannot carry are escaped; an escape-like text survives.

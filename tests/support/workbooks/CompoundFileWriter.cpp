@@ -16,6 +16,7 @@ constexpr quint32 kDifatSector = 0xFFFFFFFC;
 constexpr quint32 kNoEntry = 0xFFFFFFFF;
 constexpr int kMiniSector = 64;
 constexpr int kCutoff = 4096;
+constexpr qsizetype kHeaderFatEntries = 109;
 
 void putU16(QByteArray &bytes, qsizetype at, quint16 v)
 {
@@ -111,7 +112,7 @@ QByteArray compoundFileBytes(const QList<CompoundStream> &streams, const Compoun
     qsizetype difatSectors = 0;
     for (;;) {
         const qsizetype needFat = sectorsFor(dataSectors + fatSectors + difatSectors, perSector);
-        const qsizetype overflow = std::max<qsizetype>(0, needFat - options.headerFatEntries);
+        const qsizetype overflow = std::max<qsizetype>(0, needFat - kHeaderFatEntries);
         const qsizetype needDifat = sectorsFor(overflow, perSector - 1);
         if (needFat == fatSectors && needDifat == difatSectors)
             break;
@@ -154,7 +155,7 @@ QByteArray compoundFileBytes(const QList<CompoundStream> &streams, const Compoun
     putU32(file, 0x44, difatSectors ? firstDifatSector : kEnd);
     putU32(file, 0x48, quint32(difatSectors));
     for (int i = 0; i < 109; ++i) {
-        const bool listed = i < options.headerFatEntries && i < fatSectors;
+        const bool listed = i < kHeaderFatEntries && i < fatSectors;
         putU32(file, 0x4C + 4 * i, listed ? firstFatSector + quint32(i) : kFree);
     }
 
@@ -172,7 +173,7 @@ QByteArray compoundFileBytes(const QList<CompoundStream> &streams, const Compoun
         putU32(fatBytes, qsizetype(i) * 4, fat[i]);
     appendPadded(fatBytes);
     // The extra list: the table's sectors the header has no room for.
-    const qsizetype listedInHeader = std::min<qsizetype>(fatSectors, options.headerFatEntries);
+    const qsizetype listedInHeader = std::min<qsizetype>(fatSectors, kHeaderFatEntries);
     QByteArray difat(difatSectors * sectorSize, '\0');
     for (qsizetype d = 0; d < difatSectors; ++d) {
         for (qsizetype i = 0; i < perSector - 1; ++i) {

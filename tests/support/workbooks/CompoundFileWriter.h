@@ -13,11 +13,10 @@ struct CompoundStream {
     QByteArray data;
 };
 
+// The allocation table's sectors beyond the 109 the header lists (files of
+// over 7 MB with 512-byte sectors) are listed in DIFAT sectors.
 struct CompoundOptions {
     int sectorSize = 512; // 512 (version 3) or 4096 (version 4)
-    // How many allocation-table sectors the header lists (at most 109); the
-    // rest go to the extra DIFAT sectors, as in files of over 7 MB.
-    int headerFatEntries = 109;
 };
 
 QByteArray compoundFileBytes(const QList<CompoundStream> &streams, const CompoundOptions &options = {});
