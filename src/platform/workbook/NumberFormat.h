@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringView>
+
+namespace zef::workbook {
+
+// Whether a cell's number format shows a date or time: a number in such a
+// cell is handed out as a date, as the spreadsheet's cell value does.
+// Built-in formats 14-22 and 45-47 are dates; other built-ins are not.
+bool isBuiltInDateFormat(int formatId);
+// A format code shows a date when a day, month, year, hour or second letter
+// stands outside quotes, brackets and escapes ("dd.mm.yyyy", "h:mm").
+bool isDateFormatCode(QStringView code);
+
+// The first day of the 1904 date system, counted from 30.12.1899.
+constexpr double kDate1904Offset = 1462;
+// 31.12.9999 is the last day a date cell can hold; beyond, it stays a number.
+constexpr double kLastDateSerial = 2958466;
+
+} // namespace zef::workbook

@@ -1,0 +1,31 @@
+#include "platform/workbook/WorkbookProblem.h"
+
+namespace zef::workbook {
+
+FileError problemError(Problem problem, const QString &path)
+{
+    switch (problem) {
+    case Problem::NotWorkbook:
+        return FileError(QStringLiteral("Súbor %1 nie je zošit Excelu.").arg(path));
+    case Problem::Encrypted:
+        return FileError(QStringLiteral("Súbor %1 je zašifrovaný; uložte ho bez hesla.").arg(path));
+    case Problem::Excel95:
+        return FileError(
+            QStringLiteral("Súbor %1 je vo formáte Excel 95; uložte ho ako .xls 97–2003 alebo .xlsx.")
+                .arg(path));
+    case Problem::OldExcel:
+        return FileError(
+            QStringLiteral("Súbor %1 je vo formáte staršom ako Excel 95; uložte ho ako .xls 97–2003 "
+                           "alebo .xlsx.")
+                .arg(path));
+    case Problem::Binary:
+        return FileError(
+            QStringLiteral("Súbor %1 je zošit vo formáte .xlsb; uložte ho ako .xlsx alebo .xls 97–2003.")
+                .arg(path));
+    case Problem::Damaged:
+        break;
+    }
+    return FileError(QStringLiteral("Súbor %1 je poškodený.").arg(path));
+}
+
+} // namespace zef::workbook

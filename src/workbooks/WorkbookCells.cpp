@@ -1,0 +1,47 @@
+#include "workbooks/WorkbookCells.h"
+
+#include "platform/Error.h"
+#include "platform/workbook/CellReference.h"
+#include "workbooks/CellText.h"
+
+namespace zef {
+
+WorkbookCells::WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath)
+    : m_sheet(sheet), m_format(format), m_filePath(filePath), m_range(sheet.usedRange())
+{
+    if (m_range.isEmpty())
+        m_range = CellRange{1, 1, 1, 1};
+}
+
+WorkbookCells WorkbookCells::readFirstWorksheet(const WorkbookReader &reader, const QString &path,
+                                                const RegionalFormat &format)
+{
+    const std::unique_ptr<Workbook> workbook = reader.open(path);
+    if (workbook->worksheets().isEmpty())
+        throw FileError(QStringLiteral("Súbor %1 neobsahuje žiadny hárok.").arg(path));
+    return WorkbookCells(workbook->readWorksheet(1), format, path);
+}
+
+CellValue WorkbookCells::value(int row, int column) const
+{
+    if (row < 1 || column < 1 || row > rowCount() || column > columnCount())
+        return {};
+    return m_sheet.cell(m_range.firstRow + row - 1, m_range.firstColumn + column - 1);
+}
+
+QString WorkbookCells::text(int row, int column) const
+{
+    return cellText(value(row, column), m_format);
+}
+
+CellType WorkbookCells::type(int row, int column) const
+{
+    return value(row, column).type;
+}
+
+QString WorkbookCells::cellName(int row, int column) const
+{
+    return zef::cellName(m_range.firstRow + row - 1, m_range.firstColumn + column - 1);
+}
+
+} // namespace zef

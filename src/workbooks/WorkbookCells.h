@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/RegionalFormat.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Worksheet.h"
+
+#include <QString>
+
+namespace zef {
+
+// A worksheet's used range as the chain workbook imports read it: rows and
+// columns count from 1 at the range's top-left cell (data from B3 makes B3
+// row 1, column 1; formatted empty cells widen the range), every cell as
+// text (see cellText), empty outside the range. An empty sheet is the
+// single cell A1, as the spreadsheet reports it.
+class WorkbookCells {
+public:
+    WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath = {});
+
+    // Opens the file and reads its first worksheet (hidden or not; chart
+    // sheets do not count). Throws FileError naming the file, also when the
+    // workbook holds no worksheet.
+    static WorkbookCells readFirstWorksheet(const WorkbookReader &reader, const QString &path,
+                                            const RegionalFormat &format);
+
+    const QString &filePath() const { return m_filePath; }
+    const QString &sheetName() const { return m_sheet.name(); }
+    int rowCount() const { return m_range.rowCount(); }
+    int columnCount() const { return m_range.columnCount(); }
+
+    QString text(int row, int column) const;
+    CellType type(int row, int column) const;
+    // An error value (#N/A, #DIV/0!, ...): its text is no value to import.
+    bool isError(int row, int column) const { return type(row, column) == CellType::Error; }
+    // The cell's name as the sheet shows it ("F12"), for messages.
+    QString cellName(int row, int column) const;
+
+private:
+    CellValue value(int row, int column) const;
+
+    Worksheet m_sheet;
+    RegionalFormat m_format;
+    QString m_filePath;
+    CellRange m_range;
+};
+
+} // namespace zef

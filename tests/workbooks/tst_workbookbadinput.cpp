@@ -1,0 +1,278 @@
+#include "WorkbookFixtures.h"
+#include "platform/Error.h"
+#include "platform/workbook/Workbook.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+
+using namespace zef;
+using namespace zef::test;
+
+namespace {
+
+const QString kNotWorkbook = QStringLiteral("Súbor %1 nie je zošit Excelu.");
+const QString kEncrypted = QStringLiteral("Súbor %1 je zašifrovaný; uložte ho bez hesla.");
+const QString kExcel95 =
+    QStringLiteral("Súbor %1 je vo formáte Excel 95; uložte ho ako .xls 97–2003 alebo .xlsx.");
+const QString kOldExcel =
+    QStringLiteral("Súbor %1 je vo formáte staršom ako Excel 95; uložte ho ako .xls 97–2003 alebo .xlsx.");
+const QString kBinary =
+    QStringLiteral("Súbor %1 je zošit vo formáte .xlsb; uložte ho ako .xlsx alebo .xls 97–2003.");
+const QString kDamaged = QStringLiteral("Súbor %1 je poškodený.");
+
+// Opens the file and reads every sheet's every cell, as an import would.
+void readEverything(const QString &path)
+{
+    const auto workbook = FileWorkbookReader().open(path);
+    for (int i = 1; i <= workbook->worksheets().size(); ++i) {
+        const Worksheet sheet = workbook->readWorksheet(i);
+        sheet.forEachValue([](int, int, const CellValue &) {});
+        sheet.cell(sheet.usedRange().lastRow, sheet.usedRange().lastColumn);
+    }
+}
+
+TestWorkbook goods(int rows)
+{
+    TestWorkbook book;
+    TestSheet &sheet = book.addSheet();
+    for (int r = 1; r <= rows; ++r) {
+        sheet.number(r, 1, r)
+            .text(r, 2, QStringLiteral("Tovar č. %1").arg(r))
+            .number(r, 3, r * 1.1)
+            .textFormula(r, 4, QStringLiteral("%1").arg(r, 13, 10, QLatin1Char('0')))
+            .date(r, 5, QDate(2024, 1, 1).addDays(r));
+    }
+    book.addSheet(QStringLiteral("Druhý")).text(1, 1, QStringLiteral("x"));
+    return book;
+}
+
+// The offset of the first record of a type in a workbook stream, -1 when none.
+qsizetype recordAt(const QByteArray &stream, quint16 type)
+{
+    for (qsizetype at = 0; at + 4 <= stream.size();
+         at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2)) {
+        if (qFromLittleEndian<quint16>(stream.constData() + at) == type)
+            return at;
+    }
+    return -1;
+}
+
+QByteArray xlsWithStream(QByteArray stream)
+{
+    return compoundFileBytes({{QStringLiteral("Workbook"), stream}});
+}
+
+// A workbook package written by hand around one worksheet part.
+QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStrings = {})
+{
+    const QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    const QByteArray workbook =
+        "<?xml version=\"1.0\"?><workbook "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray workbookRels =
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    QList<std::pair<QString, QByteArray>> parts{{QStringLiteral("_rels/.rels"), rels},
+                                                {QStringLiteral("xl/workbook.xml"), workbook},
+                                                {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
+                                                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml}};
+    if (!sharedStrings.isEmpty())
+        parts.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
+    return zipBytes(parts);
+}
+
+QByteArray sheetXml(const QByteArray &cells)
+{
+    return "<?xml version=\"1.0\"?><worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData><row r=\"1\">" +
+           cells + "</row></sheetData></worksheet>";
+}
+
+} // namespace
+
+class TestWorkbookBadInput : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void refusedWithMessage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("csv named .xls") << QByteArray("Kód;Názov;Cena\r\n1;Mlieko;0,99\r\n") << kNotWorkbook;
+        QTest::newRow("web page named .xls")
+            << QByteArray("<html><body><table><tr><td>1</td></tr></table></body></html>") << kNotWorkbook;
+        QTest::newRow("empty file") << QByteArray() << kNotWorkbook;
+        QTest::newRow("another document's container")
+            << compoundFileBytes({{QStringLiteral("WordDocument"), QByteArray(600, 'w')}}) << kNotWorkbook;
+        QTest::newRow("zip of other files") << zipBytes({{QStringLiteral("a.txt"), "text"}}) << kNotWorkbook;
+        QTest::newRow("word processing package")
+            << zipBytes({{QStringLiteral("_rels/.rels"),
+                          "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                          "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                          "</Relationships>"},
+                         {QStringLiteral("word/document.xml"), "<document><body/></document>"}})
+            << kNotWorkbook;
+        QTest::newRow("binary workbook")
+            << zipBytes({{QStringLiteral("_rels/.rels"),
+                          "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                          "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.bin\"/>"
+                          "</Relationships>"},
+                         {QStringLiteral("xl/workbook.bin"), QByteArray(64, '\0')}})
+            << kBinary;
+
+        XlsOptions encrypted;
+        encrypted.encrypted = true;
+        QTest::newRow("xls with a password") << xlsBytes(goods(3), encrypted) << kEncrypted;
+        QTest::newRow("xlsx with a password") << encryptedXlsxBytes() << kEncrypted;
+        QTest::newRow("excel 95") << excel95Bytes() << kExcel95;
+        QByteArray biff5Stream = xlsWorkbookStream(goods(3));
+        qToLittleEndian<quint16>(0x0500, biff5Stream.data() + 4);
+        QTest::newRow("excel 95 records in a Workbook stream") << xlsWithStream(biff5Stream) << kExcel95;
+        QTest::newRow("excel 4") << QByteArray("\x09\x04\x06\x00\x00\x00\x10\x00\x00\x00", 10) +
+                                        QByteArray(50, 'x')
+                                 << kOldExcel;
+
+        const QByteArray xls = xlsBytes(goods(300));
+        QTest::newRow("xls cut short") << xls.left(xls.size() / 2) << kDamaged;
+        QTest::newRow("xls header only") << xls.left(512) << kDamaged;
+        const QByteArray xlsx = xlsxBytes(goods(300));
+        QTest::newRow("xlsx cut short") << xlsx.left(xlsx.size() / 2) << kDamaged;
+
+        // The directory's chain leads back to itself.
+        QByteArray looping = xls;
+        const quint32 fatSector = qFromLittleEndian<quint32>(looping.constData() + 0x4C);
+        const quint32 directory = qFromLittleEndian<quint32>(looping.constData() + 0x30);
+        qToLittleEndian<quint32>(directory, looping.data() + (fatSector + 1) * 512 + 4 * directory);
+        QTest::newRow("looping sector chain") << looping << kDamaged;
+
+        QByteArray stream = xlsWorkbookStream(goods(3));
+        const qsizetype label = recordAt(stream, 0x00FD);
+        qToLittleEndian<quint32>(0xFFFF, stream.data() + label + 4 + 6);
+        QTest::newRow("shared string past the table") << xlsWithStream(stream) << kDamaged;
+
+        stream = xlsWorkbookStream(goods(3));
+        qToLittleEndian<quint16>(200, stream.data() + stream.size() - 2);
+        QTest::newRow("record past the stream's end") << xlsWithStream(stream) << kDamaged;
+
+        stream = xlsWorkbookStream(goods(3));
+        qToLittleEndian<quint32>(0x7FFFFFF0, stream.data() + recordAt(stream, 0x0085) + 4);
+        QTest::newRow("sheet past the stream's end") << xlsWithStream(stream) << kDamaged;
+
+        QTest::newRow("xlsx cell beyond the last column")
+            << xlsxWithSheet(sheetXml("<c r=\"XFE1\"><v>1</v></c>")) << kDamaged;
+        QTest::newRow("xlsx row beyond the last row")
+            << xlsxWithSheet("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1048577\"><c><v>1</v></c>"
+                             "</row></sheetData></worksheet>")
+            << kDamaged;
+        QTest::newRow("xlsx shared string past the table")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\" t=\"s\"><v>5</v></c>"),
+                             "<sst><si><t>jediný</t></si></sst>")
+            << kDamaged;
+        QTest::newRow("xlsx number that is none")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1,5</v></c>")) << kDamaged;
+        QTest::newRow("xlsx entity declarations")
+            << xlsxWithSheet(
+                   "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                   "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;"
+                   "</t></is></c></row></sheetData></worksheet>")
+            << kDamaged;
+        QTest::newRow("xlsx broken xml") << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1</c>")) << kDamaged;
+    }
+    void refusedWithMessage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = saveWorkbook(m_dir, QStringLiteral("vstup.xls"), bytes);
+        try {
+            readEverything(path);
+            QFAIL("the file was read");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), message.arg(path));
+        }
+    }
+
+    void missingFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("nie je.xls"));
+        try {
+            readEverything(path);
+            QFAIL("a missing file was read");
+        } catch (const FileError &error) {
+            QVERIFY(error.message().startsWith(QStringLiteral("Súbor %1 sa nedá otvoriť: ").arg(path)));
+        }
+    }
+
+    // An .xlsx named .xls is read all the same: the content decides.
+    void formatByContent()
+    {
+        const QString path = saveWorkbook(m_dir, QStringLiteral("naozaj-xlsx.xls"), xlsxBytes(goods(2)));
+        QCOMPARE(FileWorkbookReader().open(path)->readWorksheet(1).cell(2, 2).text,
+                 QStringLiteral("Tovar č. 2"));
+    }
+
+    // Files cut anywhere or with bytes flipped give values or an error, never
+    // a crash, a hang or another exception.
+    void cutOrFlippedNeverCrash_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("xls in the mini stream") << xlsBytes(goods(4));
+        QTest::newRow("xls in regular sectors") << xlsBytes(goods(60));
+        XlsOptions split;
+        split.maxRecordData = 48;
+        split.richText = true;
+        split.sharedFormulas = true;
+        split.container.sectorSize = 4096;
+        QTest::newRow("xls split strings, 4096-byte sectors") << xlsBytes(goods(20), split);
+        QTest::newRow("xlsx") << xlsxBytes(goods(20));
+        XlsxOptions stored;
+        stored.stored = true;
+        stored.cellReferences = false;
+        stored.richText = true;
+        QTest::newRow("xlsx stored") << xlsxBytes(goods(6), stored);
+    }
+    void cutOrFlippedNeverCrash()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("fuzz.xls"));
+        QRandomGenerator random(17);
+        int errors = 0;
+        const auto attempt = [&](const QByteArray &variant) {
+            writeWorkbookFile(path, variant);
+            try {
+                readEverything(path);
+            } catch (const Error &) {
+                ++errors;
+            }
+        };
+        for (int i = 1; i <= 60; ++i)
+            attempt(bytes.left(bytes.size() * i / 61));
+        for (int i = 0; i < 400; ++i) {
+            QByteArray variant = bytes;
+            const int flips = 1 + int(random.bounded(3));
+            for (int f = 0; f < flips; ++f)
+                variant[qsizetype(random.bounded(quint32(variant.size())))] ^= char(1 + random.bounded(255));
+            attempt(variant);
+        }
+        QVERIFY(errors > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkbookBadInput)
+#include "tst_workbookbadinput.moc"
