@@ -12,8 +12,11 @@
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
 #include "platform/WebImage.h"
+#include "platform/widgets/BarFeedback.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
+#include "workbooks/FlyerImport.h"
+#include "workbooks/SeasonImport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -102,6 +105,10 @@ void TForm1::buildPages()
 
     TabSheet1 = new StartPage(PageControl1);
     TabSheet1->LB_Footer->setText(m_services.settings.supportContact());
+    m_flyerFeedback = std::make_unique<BarFeedback>(TabSheet1->ProgressBar_SpracovanieSorbaLetakuXLS,
+                                                    TabSheet1->LB_Status_SpracovanieSorbaLetakuXLS);
+    m_seasonFeedback = std::make_unique<BarFeedback>(TabSheet1->ProgressBar_SpracovanieSorbaSezonyXLS,
+                                                     TabSheet1->LB_Status_SpracovanieSorbaSezonyXLS);
 
     TabSheet2 = new OrderPage(m_services, PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
@@ -147,9 +154,9 @@ void TForm1::wire()
     connect(start->IMG_Sorba, &ClickableLabel::clicked, this, &TForm1::IMG_SorbaClick);
     connect(start->IMG_AnyDesk, &ClickableLabel::clicked, this, &TForm1::IMG_AnyDeskClick);
     connect(start->BT_Spracovanie_Sorba_Letaku_XLS, &QPushButton::clicked, this,
-            [this] { notAvailableYet(QStringLiteral("NacitajSorbaLetakXLS")); });
+            &TForm1::BT_Spracovanie_Sorba_Letaku_XLSClick);
     connect(start->BT_Spracovanie_Sorba_Sezony_XLS, &QPushButton::clicked, this,
-            [this] { notAvailableYet(QStringLiteral("NacitajSorbaSezonaXLS")); });
+            &TForm1::BT_Spracovanie_Sorba_Sezony_XLSClick);
 
     connect(TabSheet2, &OrderPage::backRequested, this, &TForm1::BT_IMG_NavratClick);
     connect(TabSheet2, &OrderPage::calculationRequested, this, [this] { showPage(PageKalkulacia); });
@@ -362,13 +369,27 @@ void TForm1::NastavAppWeb()
     apply(TabSheet1->WebImage01Vpravo, banners.right);
 }
 
-void TForm1::notAvailableYet(const QString &operation)
+void TForm1::BT_Spracovanie_Sorba_Letaku_XLSClick()
 {
-    runAction([&] {
-        m_services.LogovanieSubor(QStringLiteral("Funkcia ") + operation +
-                                  QStringLiteral(" nie je v tejto verzii programu k dispozicii."));
-        m_services.dialogs.inform(QStringLiteral("Táto funkcia bude k dispozícii v ďalšej verzii programu."));
-    });
+    runChainWorkbookImport([this] { FlyerImport(m_services, *m_flyerFeedback).NacitajSorbaLetakXLS(); });
+}
+
+void TForm1::BT_Spracovanie_Sorba_Sezony_XLSClick()
+{
+    runChainWorkbookImport([this] { SeasonImport(m_services, *m_seasonFeedback).NacitajSorbaSezonuXLS(); });
+}
+
+void TForm1::runChainWorkbookImport(const std::function<void()> &import)
+{
+    // The window processes events while an import runs: a second click, on
+    // either button, must not start another import over the first.
+    const QList<QPushButton *> buttons = {TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS,
+                                          TabSheet1->BT_Spracovanie_Sorba_Sezony_XLS};
+    for (QPushButton *button : buttons)
+        button->setEnabled(false);
+    runAction(import);
+    for (QPushButton *button : buttons)
+        button->setEnabled(true);
 }
 
 } // namespace zef

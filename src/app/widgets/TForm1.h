@@ -17,6 +17,7 @@ namespace zef {
 
 struct Services;
 struct DialogWindows;
+class BarFeedback;
 class OrderPage;
 class PlaceholderPage;
 class StartPage;
@@ -73,6 +74,10 @@ public:
     void BT_IMG_ImportClick();
     void TimerNaOdpajanieTimer();
 
+    // The chain's flyer and season workbooks (start page, chain account only).
+    void BT_Spracovanie_Sorba_Letaku_XLSClick();
+    void BT_Spracovanie_Sorba_Sezony_XLSClick();
+
     // Start-page links and banners.
     void IMG_AvuClick();
     void IMG_ZefClick();
@@ -95,7 +100,8 @@ private:
     // The general error handler around one action.
     void runAction(const std::function<void()> &action);
     void showPage(Page page);
-    void notAvailableYet(const QString &operation);
+    // One workbook import at a time: both buttons are disabled while it runs.
+    void runChainWorkbookImport(const std::function<void()> &import);
     // The partner behind the order and card-register buttons: asks for the
     // identifier on the first run (and gives none), else checks the stored one.
     std::optional<PartnerRow> identifiedPartner();
@@ -103,6 +109,8 @@ private:
     Services &m_services;
     QStringList m_arguments;
     std::unique_ptr<DialogWindows> m_dialogWindows;
+    std::unique_ptr<BarFeedback> m_flyerFeedback;
+    std::unique_ptr<BarFeedback> m_seasonFeedback;
     bool m_startupStarted = false;
     bool m_startupFinished = false;
 };

@@ -47,6 +47,25 @@ void SqlTransaction::commit()
         m_host.unitEnded();
 }
 
+void SqlTransaction::rollback()
+{
+    if (m_done)
+        return;
+    if (m_host.m_depth != m_depth + 1)
+        throw DbError(QStringLiteral("Transakcia už nie je otvorená."));
+    m_host.m_depth = m_depth;
+    m_done = true;
+    try {
+        m_host.rollbackUnit(m_depth);
+    } catch (...) {
+        if (m_depth == 0)
+            m_host.unitEnded();
+        throw;
+    }
+    if (m_depth == 0)
+        m_host.unitEnded();
+}
+
 bool ConnectionTransactions::isSqlServer() const
 {
     return m_db.driverName() == QLatin1String("QODBC");

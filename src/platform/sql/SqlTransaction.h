@@ -39,6 +39,11 @@ public:
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
     void commit();
+    // Undoes the unit now, where its caller goes on afterwards (a row of an
+    // import that the database turned away). Throws DbError when that fails:
+    // the connection has then ended the whole transaction itself (SQLite does
+    // on a full disk), and the work before this unit is gone as well.
+    void rollback();
 
 private:
     TransactionHost &m_host;

@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(values(host.connection()), QStringList{QStringLiteral("y")});
     }
 
+    void explicitRollbackOfANestedUnit()
+    {
+        ConnectionTransactions host(QSqlDatabase::database(QStringLiteral("c1")));
+        SqlTransaction outer(host);
+        insert(host.connection(), QStringLiteral("a"));
+        {
+            SqlTransaction row(host);
+            insert(host.connection(), QStringLiteral("b"));
+            row.rollback();
+            QCOMPARE(host.unitDepth(), 1);
+        }
+        // The connection ends the whole transaction itself (as SQLite does
+        // on a full disk): undoing the row can only fail, and says so.
+        SqlTransaction row(host);
+        QSqlQuery q(host.connection());
+        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY_THROWS_EXCEPTION(DbError, row.rollback());
+        QCOMPARE(host.unitDepth(), 1);
+    }
+
     void commitAfterTheUnitEndedIsAnError()
     {
         ConnectionTransactions host(QSqlDatabase::database(QStringLiteral("c1")));

@@ -1,0 +1,64 @@
+#include "platform/widgets/BarFeedback.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace zef {
+
+BarFeedback::BarFeedback(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label)
+{
+}
+
+void BarFeedback::begin()
+{
+    m_sinceShown.invalidate();
+}
+
+void BarFeedback::end()
+{
+    if (m_pending)
+        show();
+}
+
+void BarFeedback::setTitle(const QString &title, const QString &)
+{
+    setStatus(0, title);
+}
+
+void BarFeedback::setStatus(int line, const QString &text)
+{
+    if (line != 0)
+        return;
+    m_text = text;
+    m_pending = true;
+}
+
+void BarFeedback::setRange(int minimum, int maximum)
+{
+    m_maximum = maximum;
+    if (m_bar)
+        m_bar->setRange(minimum, maximum);
+}
+
+void BarFeedback::step(int position)
+{
+    m_position = position;
+    m_pending = true;
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < kRepaintIntervalMs && position < m_maximum)
+        return;
+    show();
+    QCoreApplication::processEvents();
+    m_sinceShown.start();
+}
+
+void BarFeedback::show()
+{
+    m_pending = false;
+    if (m_bar)
+        m_bar->setValue(m_position);
+    if (m_label)
+        m_label->setText(m_text);
+}
+
+} // namespace zef

@@ -1,0 +1,121 @@
+#include "workbooks/tool/Commands.h"
+
+#include "platform/Clock.h"
+#include "platform/Shell.h"
+#include "services/GeneralErrorHandler.h"
+#include "services/Services.h"
+#include "shopdb/ShopDb.h"
+#include "workbooks/FlyerImport.h"
+#include "workbooks/SeasonImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zef::workbooktool {
+
+namespace {
+
+// The person's side for a run from the command line: messages are printed,
+// the file dialog answers with the file that was named, questions are No.
+class PrintingDialogs : public Dialogs {
+public:
+    explicit PrintingDialogs(QString file) : m_file(std::move(file)) {}
+
+    void inform(const QString &text) override { writeOut(text); }
+    void error(const QString &text) override { writeError(text); }
+    bool confirm(const QString &text) override
+    {
+        writeOut(text);
+        return false;
+    }
+    QString inputBox(const QString &, const QString &, const QString &defaultText) override
+    {
+        return defaultText;
+    }
+    QString openFileName(const QString &, const QString &) override { return m_file; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void processEvents() override {}
+
+private:
+    QString m_file;
+};
+
+class NoShell : public Shell {
+public:
+    bool open(const QString &) override { return false; }
+    bool startProgram(const QString &, const QStringList &) override { return false; }
+};
+
+struct Arguments {
+    QString database;
+    QString file;
+    QString locale;
+    QString log;
+    bool debug = false;
+};
+
+bool parse(const QStringList &arguments, Arguments *parsed)
+{
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1StringView("--locale") && i + 1 < arguments.size())
+            parsed->locale = arguments[++i];
+        else if (argument == QLatin1StringView("--log") && i + 1 < arguments.size())
+            parsed->log = arguments[++i];
+        else if (argument == QLatin1StringView("--debug"))
+            parsed->debug = true;
+        else
+            positional << argument;
+    }
+    if (positional.size() != 2)
+        return false;
+    parsed->database = QFileInfo(positional[0]).absoluteFilePath();
+    parsed->file = positional[1];
+    if (parsed->log.isEmpty())
+        parsed->log = QFileInfo(parsed->database).dir().filePath(QStringLiteral("zef.log"));
+    return true;
+}
+
+} // namespace
+
+int importCommand(ImportKind kind, const QStringList &arguments)
+{
+    Arguments parsed;
+    if (!parse(arguments, &parsed)) {
+        writeError(QStringLiteral("Použitie: zef-workbook %1 DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] "
+                                  "[--debug]")
+                       .arg(kind == ImportKind::Flyer ? QStringLiteral("letak") : QStringLiteral("sezona")));
+        return 2;
+    }
+
+    // One run's services around an embedded central database; the settings
+    // file beside it is read when there is one.
+    SystemClock clock;
+    PrintingDialogs dialogs(parsed.file);
+    NoShell shell;
+    RunState state;
+    state.Debug_mod = parsed.debug;
+    AppSettings settings(QFileInfo(parsed.database).dir().filePath(QStringLiteral("zef.ini")));
+    CentralDbConfig config;
+    config.driver = QStringLiteral("embedded");
+    config.databaseFile = parsed.database;
+    CentralDb db(config, clock);
+    RegionalFormat regional = RegionalFormat::fromName(parsed.locale);
+    LocalLog localLog(parsed.log, clock);
+    ServerParams params(db, state, dialogs);
+    CentralLog centralLog(db, state, dialogs);
+    ShopDb shopDb(params, localLog, dialogs, state, settings);
+    Services services{state,    settings, db,     dialogs,    shell, clock,
+                      regional, localLog, params, centralLog, shopDb};
+
+    SilentFeedback feedback;
+    bool stored = false;
+    const bool ran = runGuarded(dialogs, [&] {
+        stored = kind == ImportKind::Flyer ? FlyerImport(services, feedback).NacitajSorbaLetakXLS()
+                                           : SeasonImport(services, feedback).NacitajSorbaSezonuXLS();
+    });
+    return ran && stored ? 0 : 1;
+}
+
+} // namespace zef::workbooktool
