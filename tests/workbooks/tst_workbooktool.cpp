@@ -1,12 +1,17 @@
 #include "WorkbookFixtures.h"
+#include "centraldb/CentralDb.h"
+#include "platform/Clock.h"
+#include "support/workbooks/SheetRows.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
+using namespace zef;
 using namespace zef::test;
 
-// zef-workbook cells FILE: the first worksheet's cells as the imports read them.
+// zef-workbook cells FILE: the first worksheet's cells as the imports read them;
+// letak|sezona DATABASE FILE: an import into an embedded central database.
 class TestWorkbookTool : public QObject {
     Q_OBJECT
 
@@ -47,6 +52,47 @@ private slots:
         QCOMPARE(process->exitCode(), 1);
         QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
                  QStringLiteral("Súbor %1 nie je zošit Excelu.\n").arg(path));
+    }
+
+    void importsAFlyerIntoADatabase()
+    {
+        const QString path = saveWorkbook(
+            m_dir, QStringLiteral("letak.xlsx"),
+            xlsxBytes(workbookOfRows(
+                {{QStringLiteral("n:1234"), QString(), QStringLiteral("Mlieko"), QStringLiteral("n:6"),
+                  QStringLiteral("n:20"), QStringLiteral("f:0.99"), QStringLiteral("n:8586000123456")}})));
+        const QString database = m_dir.filePath(QStringLiteral("letak/zef-central.db"));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("letak")));
+        std::unique_ptr<QProcess> process(run(
+            {QStringLiteral("letak"), database, path, QStringLiteral("--locale"), QStringLiteral("sk_SK")}));
+        QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
+                 QStringLiteral("Spracovanie importneho suboru bolo ukoncene.\n"));
+
+        FixedClock clock;
+        CentralDbConfig config;
+        config.databaseFile = database;
+        CentralDb db(config, clock);
+        const SqlRows rows = db.query(QStringLiteral("select id, ean, cena from akcie_import"));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(0, 1), QStringLiteral("8586000123456"));
+        QCOMPARE(rows.text(0, 2), QStringLiteral("0.99"));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("letak/zef.log"))));
+    }
+
+    void seasonWithoutHeadFails()
+    {
+        const QString path = saveWorkbook(m_dir, QStringLiteral("sezona.xls"),
+                                          xlsBytes(workbookOfRows({{QStringLiteral("Bez hlavičky")}})));
+        std::unique_ptr<QProcess> process(
+            run({QStringLiteral("sezona"), m_dir.filePath(QStringLiteral("sezona.db")), path}));
+        QCOMPARE(process->exitCode(), 1);
+        QVERIFY(process->readAllStandardOutput().isEmpty());
+        QCOMPARE(
+            QString::fromUtf8(process->readAllStandardError()),
+            QStringLiteral("Súbor %1, hárok Hárok1: žiadny riadok nemá v stĺpci 4 text \"SEZONA AKCIA : \", "
+                           "ktorým sa začína sezóna; sezóna zostala bez zmeny.\n")
+                .arg(path));
     }
 };
 
