@@ -1,19 +1,28 @@
 // Reading a chain flyer workbook: 20 columns (the price a formula, texts,
 // a barcode typed as a number, dates) at 20,000 and 65,536 rows, .xls and
 // .xlsx, from the file to every cell's text as the flyer import takes it.
-// Target: under 2 s a file (median) at 20,000 rows.
+// Importing it (also at 65,536 rows, to see it grow in line): from the file
+// to the committed akcie_import on the embedded central database, a whole
+// previous flyer replaced. Target: under 2 s a file
+// (median) at 20,000 rows, for reading and for importing alike.
 //
 // The files are written once into ZEF_BENCH_DATA (default: bench-data in the
 // build folder) as flyer-ROWS.xls/.xlsx, so that the memory of a reading can
-// be measured apart: /usr/bin/time -v zef-workbook cells FILE > /dev/null.
+// be measured apart: /usr/bin/time -v zef-workbook cells FILE > /dev/null,
+// or for the import: /usr/bin/time -v zef-workbook letak DB FILE.
 
+#include "BenchServices.h"
+#include "centraldb/CentralDb.h"
+#include "platform/Clock.h"
 #include "support/workbooks/XlsWriter.h"
 #include "support/workbooks/XlsxWriter.h"
+#include "workbooks/FlyerImport.h"
 #include "workbooks/WorkbookCells.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -104,10 +113,75 @@ void BM_ReadXlsx(benchmark::State &state)
     readFlyer(state, true);
 }
 
+// The file dialog answers with the benchmark's workbook.
+class WorkbookDialogs : public benchsupport::QuietDialogs {
+public:
+    explicit WorkbookDialogs(QString path) : QuietDialogs(false), m_path(std::move(path)) {}
+    QString openFileName(const QString &, const QString &) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+void importFlyer(benchmark::State &state, bool xlsx)
+{
+    const int rows = int(state.range(0));
+    const QString path = flyerFile(rows, xlsx);
+    QTemporaryDir folder;
+    FixedClock clock;
+    CentralDbConfig config;
+    config.databaseFile = folder.filePath(QStringLiteral("zef-central.db"));
+    CentralDb db(config, clock);
+    benchsupport::BenchServices bench(db, clock, folder.path(), false);
+    WorkbookDialogs dialogs(path);
+    Services services{bench.state,
+                      bench.run.settings,
+                      db,
+                      dialogs,
+                      bench.shell,
+                      clock,
+                      bench.run.regional,
+                      bench.run.localLog,
+                      bench.run.params,
+                      bench.run.centralLog,
+                      bench.run.shopDb};
+    SilentFeedback feedback;
+    // The timed import replaces a whole previous flyer, as every real one does.
+    if (!FlyerImport(services, feedback).NacitajSorbaLetakXLS())
+        state.SkipWithError("the previous flyer was not stored");
+    for (auto _ : state) {
+        if (!FlyerImport(services, feedback).NacitajSorbaLetakXLS()) {
+            state.SkipWithError("the flyer was not stored");
+            break;
+        }
+    }
+    // Every article row, the heading skipped.
+    const int stored = db.query(QStringLiteral("select count(*) from akcie_import")).firstText().toInt();
+    if (stored != rows - 1)
+        state.SkipWithError("not every article was stored");
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+void BM_ImportXls(benchmark::State &state)
+{
+    importFlyer(state, false);
+}
+void BM_ImportXlsx(benchmark::State &state)
+{
+    importFlyer(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadXls)->Arg(20000)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ReadXlsx)->Arg(20000)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ImportXls)->Arg(20000)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ImportXlsx)
+    ->Arg(20000)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 int main(int argc, char **argv)
 {
