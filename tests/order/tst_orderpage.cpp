@@ -1,12 +1,12 @@
 #include "OrderHarness.h"
 #include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPage.h"
-#include "order/widgets/PictureButton.h"
 #include "order/widgets/TFormInfoOTovare.h"
 #include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
-#include "platform/WebImage.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QApplication>
 #include <QImage>

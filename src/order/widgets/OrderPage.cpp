@@ -5,13 +5,13 @@
 #include "order/OrderSending.h"
 #include "order/WorkingOrder.h"
 #include "order/WorkingOrderModel.h"
-#include "order/widgets/OrderLook.h"
-#include "order/widgets/PictureButton.h"
 #include "order/widgets/QuantityKeys.h"
 #include "order/widgets/TFormInfoOTovare.h"
 #include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/PictureButton.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 
@@ -79,10 +79,10 @@ QLineEdit *entryBox(const QString &name, QWidget *parent)
     box->setObjectName(name);
     box->setFrame(false);
     box->setAlignment(Qt::AlignCenter);
-    box->setFont(orderlook::tahoma(24, true));
+    box->setFont(look::tahoma(24, true));
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, orderlook::kInputBlue);
+    palette.setColor(QPalette::Base, look::kInputBlue);
     box->setPalette(palette);
     return box;
 }
@@ -97,10 +97,10 @@ PictureButton *icon(const QString &name, const QString &file, const QString &hin
 
 } // namespace
 
-OrderPage::OrderPage(Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+OrderPage::OrderPage(Services &services, QWidget *parent) : PageBase(parent), m_services(services)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    orderlook::initIcons();
+    look::initPictures();
     buildControls();
     buildGrid();
     buildPopupMenu();
@@ -173,7 +173,7 @@ void OrderPage::buildControls()
         icon(QStringLiteral("BT_IMG_OdoslatObj"), QStringLiteral("odoslat.svg"), QString(), 40, this);
     BT_IMG_OdoslatObj->setText(QStringLiteral("Odoslať objednávku"));
     BT_IMG_OdoslatObj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BT_IMG_OdoslatObj->setFont(orderlook::tahoma(14, true));
+    BT_IMG_OdoslatObj->setFont(look::tahoma(14, true));
     BT_IMG_OdoslatObj->setFixedSize(220, 50);
     BT_IMG_OdoslatObj->move(kGridLeft + 897 - 220, 492);
 
@@ -183,6 +183,7 @@ void OrderPage::buildControls()
     silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
     LB_Verzia_Zalozka2->setPalette(silver);
     LB_Verzia_Zalozka2->setGeometry(960, 548, 50, 18);
+    setVersionLabel(LB_Verzia_Zalozka2);
 }
 
 void OrderPage::buildGrid()
@@ -192,7 +193,7 @@ void OrderPage::buildGrid()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_model);
     DBGrid1->setGeometry(kGridLeft, 140, 897, 318);
-    DBGrid1->setFont(orderlook::tahoma(12, true));
+    DBGrid1->setFont(look::tahoma(12, true));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -261,7 +262,7 @@ void OrderPage::wire()
     // Menu_KalkulacieUpravitParametre, Menu_KalkulacieVytvoritKategoriu and
     // Menu_ZalozitSkladoveKarty are wired by the calculation and shop subsystems.
 
-    connect(BT_IMG_Navrat, &QToolButton::clicked, this, &OrderPage::backRequested);
+    connect(BT_IMG_Navrat, &QToolButton::clicked, this, &PageBase::backRequested);
     connect(BT_IMG_Kalkulacia, &QToolButton::clicked, this, &OrderPage::calculationRequested);
     connect(BT_IMG_Import, &QToolButton::clicked, this, &OrderPage::importRequested);
     connect(BT_IMG_VymazCelu, &QToolButton::clicked, this, [this] { BT_IMG_VymazCeluClick(); });
