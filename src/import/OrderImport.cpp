@@ -49,6 +49,16 @@ QString shortened(const QString &text)
     return text.size() > 20 ? shown + QStringLiteral("...") : shown;
 }
 
+const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
+
+// The item a loop is at, on the third status line ("label position / count"),
+// and the bar moved there; the window processes pending events meanwhile.
+void showItem(Feedback &feedback, const QString &label, int position, int count)
+{
+    feedback.setStatus(2, label + QString::number(position) + QStringLiteral(" / ") + QString::number(count));
+    feedback.step(position);
+}
+
 // One phase of the import in the progress window, under the import's titles;
 // the window closes when the phase ends, also by an error.
 class ImportPhase {
@@ -248,9 +258,7 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
     CentralDb::Transaction transaction(m_services.db);
     for (int r = 0; r < lines.size(); ++r) {
         const Line &line = lines.at(r);
-        m_feedback.setStatus(2, QStringLiteral("Importovaná položka: ") + QString::number(r + 1) +
-                                    QStringLiteral(" / ") + total);
-        m_feedback.step(r + 1);
+        showItem(m_feedback, QStringLiteral("Importovaná položka: "), r + 1, int(lines.size()));
         m_services.db.exec(importstatements::kStorePendingLine,
                            {{QStringLiteral("int_kod"), line.kod},
                             {QStringLiteral("pocet"), line.pocet},
@@ -293,9 +301,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
             throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
                                        "nezmenila; import zostal rozpracovaný.")
                             .arg(kodId, items.text(i, 1)));
-        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) +
-                                    QStringLiteral(" / ") + QString::number(n));
-        m_feedback.step(i + 1);
+        showItem(m_feedback, kOrderedItem, i + 1, n);
         m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
@@ -397,9 +403,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                        "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
                                        "v rozpracovanom importe.")
                             .arg(kodId, identifier, items.text(j, 1)));
-        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) +
-                                    QStringLiteral(" / ") + QString::number(m));
-        m_feedback.step(j + 1);
+        showItem(m_feedback, kOrderedItem, j + 1, m);
         m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
