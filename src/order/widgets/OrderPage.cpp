@@ -447,8 +447,8 @@ void OrderPage::EB_PocetEnter()
 {
     if (EB_Pocet->text().isEmpty())
         return;
-    if (EB_Pocet->text().size() > 5) {
-        m_services.dialogs.inform(QStringLiteral("Prosím opravte počet kusov na objednanie."));
+    if (OrderEntry::isQuantityTooLong(EB_Pocet->text())) {
+        m_services.dialogs.inform(OrderEntry::correctQuantityMessage());
         return;
     }
     const bool done = runGuarded(m_services.dialogs, [&] {

@@ -1,5 +1,6 @@
 #include "order/widgets/TFormInfoOTovare.h"
 
+#include "order/OrderEntry.h"
 #include "order/widgets/OrderLook.h"
 #include "order/widgets/PictureButton.h"
 #include "order/widgets/QuantityKeys.h"
@@ -89,8 +90,8 @@ bool TFormInfoOTovare::eventFilter(QObject *watched, QEvent *event)
 
 TFormInfoOTovare::Outcome TFormInfoOTovare::VypocetPlusAktualizaciaMnozstva()
 {
-    if (EB_Pocet->text().size() > 5) {
-        const QString text = QStringLiteral("Prosím opravte počet kusov na objednanie.");
+    if (OrderEntry::isQuantityTooLong(EB_Pocet->text())) {
+        const QString text = OrderEntry::correctQuantityMessage();
         if (m_dialogs)
             m_dialogs->inform(text);
         else
