@@ -36,13 +36,9 @@ public:
     // Shows or hides the price columns according to CenyOnline.
     void ZobrazCenoveStlpce();
 
-    // The dialogs the main window created at start; created here when not set.
+    // The dialogs the main window created at start; set before the page is used.
     void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
                     TFormInfoObrazok *infoObrazok);
-    TFormTovarKoder *formTovarKoder();
-    TFormInfoOTovare *formInfoOTovare();
-    TFormPoznamka *formPoznamka();
-    TFormInfoObrazok *formInfoObrazok();
 
     // The follow-ups of sending in the shop's own system (wired by their subsystem).
     void setSendFollowUps(std::function<void()> createStockCards, std::function<void()> transferToEuroOffice);

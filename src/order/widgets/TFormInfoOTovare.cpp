@@ -1,5 +1,6 @@
 #include "order/widgets/TFormInfoOTovare.h"
 
+#include "order/OrderEntry.h"
 #include "order/widgets/QuantityKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/Look.h"
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace zef {
@@ -89,12 +89,10 @@ bool TFormInfoOTovare::eventFilter(QObject *watched, QEvent *event)
 
 TFormInfoOTovare::Outcome TFormInfoOTovare::VypocetPlusAktualizaciaMnozstva()
 {
-    if (EB_Pocet->text().size() > 5) {
-        const QString text = QStringLiteral("Prosím opravte počet kusov na objednanie.");
+    if (OrderEntry::isQuantityTooLong(EB_Pocet->text())) {
+        const QString text = OrderEntry::correctQuantityMessage();
         if (m_dialogs)
             m_dialogs->inform(text);
-        else
-            QMessageBox::information(this, windowTitle(), text);
         return Outcome::TooLong;
     }
     if (m_apply && !m_apply(tovar, EB_Pocet->text()))

@@ -1,8 +1,8 @@
-// Translation alone: bind variables, literals, refusals, and every central
-// statement the program sends (values that the program splices in are binds here).
+// Translation alone: bind variables, literals, refusals. Every central
+// statement the program sends is translated and prepared in the central
+// schema test.
 
 #include "platform/sqldialect/OracleDialect.h"
-#include "support/CentralStatements.h"
 
 #include <QtTest>
 
@@ -21,8 +21,6 @@ private slots:
     void statementKinds();
     void refusesWhatItDoesNotKnow_data();
     void refusesWhatItDoesNotKnow();
-    void everyCentralStatementTranslates_data();
-    void everyCentralStatementTranslates();
 };
 
 void TestOracleTranslation::bindNamesKeepTheirOrder_data()
@@ -199,29 +197,6 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow()
         QFAIL(qPrintable("translated instead of refused: " + t.sql));
     } catch (const SqlDialectError &e) {
         QVERIFY2(e.message().contains(named, Qt::CaseInsensitive), qPrintable(e.message()));
-    }
-}
-
-void TestOracleTranslation::everyCentralStatementTranslates_data()
-{
-    QTest::addColumn<QString>("sql");
-    const QStringList statements = zef::test::centralStatements();
-    for (int i = 0; i < statements.size(); ++i)
-        QTest::addRow("%d %s", i + 1, qPrintable(statements.at(i).left(40).simplified())) << statements.at(i);
-}
-
-void TestOracleTranslation::everyCentralStatementTranslates()
-{
-    QFETCH(QString, sql);
-    try {
-        const OracleTranslation t = translateOracle(sql);
-        if (t.kind != OracleTranslation::Kind::SetNlsSort)
-            QVERIFY(!t.sql.isEmpty());
-        // A link survives only inside a quoted routine name.
-        QVERIFY2(!QString(t.sql).remove(QRegularExpression(QStringLiteral("\"[^\"]*\""))).contains(u'@'),
-                 qPrintable(t.sql));
-    } catch (const SqlDialectError &e) {
-        QFAIL(qPrintable(e.message()));
     }
 }
 
