@@ -55,6 +55,13 @@ bool beyondNumberRange(double value)
     return !(std::fabs(value) < kOracleNumberLimit);
 }
 
+// A whole number for a count or a position, held within +-limit before it is
+// converted: converting a double beyond the integer's range is undefined.
+qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
+{
+    return qint64(qBound(-limit, number.truncatedTo(0).toDouble(), limit));
+}
+
 void resultError(sqlite3_context *ctx, const QString &message)
 {
     const QByteArray utf8 = message.toUtf8();
@@ -246,7 +253,8 @@ void oraTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const auto places = numberOf(argv[1]);
         if (!places)
             return sqlite3_result_error(ctx, kInvalidNumber, -1);
-        decimals = int(places->truncatedTo(0).toDouble());
+        // A NUMBER has at most 40 digits around an exponent of at most 130.
+        decimals = int(boundedWhole(*places, 1000));
     }
     resultNumber(ctx, number->truncatedTo(decimals));
 }
@@ -381,15 +389,15 @@ void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                  : std::optional<fmt::DecimalDigits>(fmt::DecimalDigits::fromInteger(chars.size()));
     if (!position || !length)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
-    qint64 p = qint64(position->truncatedTo(0).toDouble());
-    const double l = length->toDouble();
-    if (l < 1)
-        return sqlite3_result_null(ctx);
     const qint64 size = chars.size();
+    const qint64 p = boundedWhole(*position, double(size) + 1);
+    if (length->toDouble() < 1)
+        return sqlite3_result_null(ctx);
+    const qint64 l = boundedWhole(*length, double(size));
     qint64 start = p > 0 ? p - 1 : (p == 0 ? 0 : size + p);
     if (start < 0 || start >= size)
         return sqlite3_result_null(ctx);
-    const qint64 count = qMin<qint64>(qint64(l), size - start);
+    const qint64 count = qMin<qint64>(l, size - start);
     const QList<uint> part = chars.mid(start, count);
     resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size()));
 }

@@ -225,6 +225,10 @@ void TestOracleExecution::scalarResults_data()
     row("substr before slash",
         "select substr('ab/c',1,instr('ab/c','/')-1), substr('abc',1,instr('abc','/')-1) from dual",
         {"ab", "NULL"});
+    row("positions and places beyond any text",
+        "select substr('abc',1e30), substr('abc',-1e30), substr('abc',2,1e30), trunc(1.25,1e15), "
+        "trunc(1.25,-1e15) from dual",
+        {"NULL", "NULL", "bc", "1.25", "0"});
     row("upper lower", "select upper('čaj'), lower('ŽLTÝ') from dual", {"ČAJ", "žltý"});
     row("trunc number", "select trunc(2.7), trunc(-2.7), trunc(1.2345,2) from dual", {"2", "-2", "1.23"});
     row("trunc date",
