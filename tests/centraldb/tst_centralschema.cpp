@@ -137,8 +137,10 @@ void TestCentralSchema::datesKeepTheirForm()
                                      {{QStringLiteral("d"), QStringLiteral("01.03.2024")}}));
     fx.exec(
         QStringLiteral("insert into logy (partner, datum) values (1, to_date('01.03.2024','DD.MM.YYYY'))"));
-    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(),
+    QCOMPARE(fx.query(QStringLiteral("select to_char(datum,'YYYY-MM-DD hh24:mi:ss') from logy")).firstText(),
              QStringLiteral("2024-03-01 00:00:00"));
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).value(0, 0).toDateTime(),
+             QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 }
 
 void TestCentralSchema::demoDataIsDeterministicAndValid()
