@@ -9,6 +9,7 @@
 
 #include "centraldb/CentralDb.h"
 #include "centraldb/embedded/DemoData.h"
+#include "order/OrderStatements.h"
 #include "platform/Clock.h"
 #include "platform/sqldialect/OracleDialect.h"
 
@@ -27,51 +28,11 @@ namespace {
 
 constexpr int kCards = 100000;
 
-const QString kGoodsCondition = QStringLiteral(" KARTY.USED=1 ");
-
-const QString kBarcodeLookup =
-    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as "
-                   "skladom from karty "
-                   "where rownum=1 and ") +
-    kGoodsCondition +
-    QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
-
-const QString kInternalCodeLookup =
-    QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,zasoba as "
-                   "skladom from karty "
-                   "where rownum=1 and ") +
-    kGoodsCondition + QStringLiteral(" and int_kod=:text");
-
-const QString kFullTextLookup = QStringLiteral("select int_kod,nazov,kod_id from karty where ") +
-                                kGoodsCondition + QStringLiteral(" and nazov_bez_diakritiky like :contains");
-
-QString chooserPart(const QString &group, const QString &popis)
-{
-    return QStringLiteral("select '%1' as zotr,'%2' as popis,").arg(group, popis);
-}
-
-const QString kPrice =
-    QStringLiteral("karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie') as "
-                   "KS_Predaj,to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid,:idp),"
-                   "'FM99999990.0000') as cena,karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') "
-                   "as c_1,zef.getakcie(karty.kod_id) as akcie ");
-
-const QString kChooser =
-    chooserPart(QStringLiteral("1"), QStringLiteral("OBJ.")) +
-    QStringLiteral("karty.int_kod,karty.nazov,karty.kod_id,") + kPrice +
-    QStringLiteral(
-        "from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner and "
-        "obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains group by "
-        "karty.int_kod,karty.nazov,"
-        "karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),karty.zasoba,karty.c_1,"
-        "zef.getakcie(karty.kod_id) union all ") +
-    chooserPart(QStringLiteral("2"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") +
-    kPrice + QStringLiteral("from karty where used=1 and nazov_bez_diakritiky like :starts union all ") +
-    chooserPart(QStringLiteral("3"), QStringLiteral("    ")) + QStringLiteral("int_kod,nazov,kod_id,") +
-    kPrice +
-    QStringLiteral(
-        "from karty where used=1 and nazov_bez_diakritiky like :contains and nazov_bez_diakritiky not like "
-        ":starts order by 1,nazov");
+// The statements the order page sends, for the goods in use.
+const QString kBarcodeLookup = orderstatements::goodsByBarcode(servicestatements::kGoodsInUse);
+const QString kInternalCodeLookup = orderstatements::goodsByInternalCode(servicestatements::kGoodsInUse);
+const QString kFullTextLookup = orderstatements::goodsNameMatches(servicestatements::kGoodsInUse);
+const QString kChooser = orderstatements::kChooserRows;
 
 // Words as a shop assistant types them, already folded by the lookup: a
 // common word (about 1900 matching cards), a rarer pair and a brand.
@@ -140,7 +101,7 @@ void BM_InternalCodeLookup(benchmark::State &state)
     for (auto _ : state) {
         const SqlRows rows =
             b.db->query(kInternalCodeLookup,
-                        {{QStringLiteral("text"), b.internalCodes.at(next++ % b.internalCodes.size())}});
+                        {{QStringLiteral("int_kod"), b.internalCodes.at(next++ % b.internalCodes.size())}});
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -151,7 +112,7 @@ void BM_FullTextLookup(benchmark::State &state)
     const QString word = kFullTextWords.at(state.range(0));
     qsizetype found = 0;
     for (auto _ : state) {
-        const SqlRows rows = b.db->query(kFullTextLookup, {{QStringLiteral("contains"), u'%' + word + u'%'}});
+        const SqlRows rows = b.db->query(kFullTextLookup, {{QStringLiteral("pattern"), u'%' + word + u'%'}});
         found = rows.count();
         benchmark::DoNotOptimize(rows);
     }
@@ -162,11 +123,19 @@ void BM_GoodsChooser(benchmark::State &state)
 {
     Bench &b = bench();
     const QString word = kFullTextWords.at(state.range(0));
-    const QVariantMap binds{{QStringLiteral("rid"), QStringLiteral("062000101")},
-                            {QStringLiteral("idp"), QStringLiteral("50101")},
+    const QString rid = QStringLiteral("062000101"), idp = QStringLiteral("50101");
+    const QString contains = u'%' + word + u'%', starts = word + u'%';
+    const QVariantMap binds{{QStringLiteral("rid1"), rid},
+                            {QStringLiteral("idp1"), idp},
+                            {QStringLiteral("rid2"), rid},
+                            {QStringLiteral("idp2"), idp},
+                            {QStringLiteral("rid3"), rid},
+                            {QStringLiteral("idp3"), idp},
                             {QStringLiteral("partner"), QStringLiteral("12345")},
-                            {QStringLiteral("contains"), u'%' + word + u'%'},
-                            {QStringLiteral("starts"), word + u'%'}};
+                            {QStringLiteral("contains1"), contains},
+                            {QStringLiteral("starts2"), starts},
+                            {QStringLiteral("contains3"), contains},
+                            {QStringLiteral("starts3"), starts}};
     qsizetype found = 0;
     for (auto _ : state) {
         const SqlRows rows = b.db->query(kChooser, binds);

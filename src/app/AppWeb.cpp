@@ -1,15 +1,13 @@
 #include "app/AppWeb.h"
 
+#include "app/AppStatements.h"
 #include "centraldb/CentralDb.h"
 
 namespace zef {
 
 AppWebBanners NacitajAppWeb(CentralDb &db, const QString &partner)
 {
-    const SqlRows rows =
-        db.query(QStringLiteral(
-                     "select objekt,viditelny,url_img,url_odkaz from app_web where partner in (-1,:partner)"),
-                 {{QStringLiteral("partner"), partner}});
+    const SqlRows rows = db.query(appstatements::kWebBanners, {{QStringLiteral("partner"), partner}});
     AppWebBanners banners;
     for (int r = 0; r < rows.count(); ++r) {
         const QString objekt = rows.text(r, 0);

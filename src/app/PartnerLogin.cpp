@@ -1,5 +1,6 @@
 #include "app/PartnerLogin.h"
 
+#include "services/ServiceStatements.h"
 #include "services/Services.h"
 #include "services/SettingsLoader.h"
 
@@ -62,11 +63,9 @@ std::optional<PartnerRow> PartnerLogin::confirmPartner()
 
 QList<PartnerRow> PartnerLogin::partnerRows()
 {
-    const SqlRows rows = m_services.db.query(
-        QStringLiteral(
-            "select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo"),
-        {{QStringLiteral("id"), m_services.state.Partner},
-         {QStringLiteral("heslo"), m_services.state.Heslo}});
+    const SqlRows rows = m_services.db.query(servicestatements::kPartnerByLogin,
+                                             {{QStringLiteral("id"), m_services.state.Partner},
+                                              {QStringLiteral("heslo"), m_services.state.Heslo}});
     QList<PartnerRow> partners;
     for (int r = 0; r < rows.count(); ++r)
         partners.append({rows.text(r, QStringLiteral("id")), rows.text(r, QStringLiteral("ext_id")),

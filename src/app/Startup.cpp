@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
+#include "app/AppStatements.h"
 #include "services/LocalLog.h"
+#include "services/ServiceStatements.h"
 #include "services/Services.h"
 #include "services/SettingsLoader.h"
 
@@ -14,8 +16,6 @@ namespace zef {
 
 namespace {
 
-const QString kUsedGoodsOnly = QStringLiteral(" KARTY.USED=1 ");
-const QString kAllGoods = QStringLiteral(" 1=1 ");
 constexpr quint16 kKeepFilesDays = 5;
 
 } // namespace
@@ -57,15 +57,17 @@ void Startup::readSettingsAndLogStart()
 
 void Startup::prepareCentralSession()
 {
-    m_services.db.exec(QStringLiteral("ALTER SESSION SET NLS_SORT=XCZECH"));
+    m_services.db.exec(appstatements::kCzechSortOrder);
     RunState &state = m_services.state;
     state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
     state.INI_PodmienkaImportObjPlatneKarty =
-        m_services.GetINI(QStringLiteral("ImportObjPlatneKarty")) == QLatin1String("0") ? kAllGoods
-                                                                                        : kUsedGoodsOnly;
+        m_services.GetINI(QStringLiteral("ImportObjPlatneKarty")) == QLatin1String("0")
+            ? servicestatements::kAllGoods
+            : servicestatements::kGoodsInUse;
     state.INI_PodmienkaObjPlatneKarty =
-        m_services.GetINI(QStringLiteral("ObjPlatneKarty")) == QLatin1String("0") ? kAllGoods
-                                                                                  : kUsedGoodsOnly;
+        m_services.GetINI(QStringLiteral("ObjPlatneKarty")) == QLatin1String("0")
+            ? servicestatements::kAllGoods
+            : servicestatements::kGoodsInUse;
 }
 
 void turnOffWarningBeep()
@@ -79,7 +81,7 @@ void keepCentralConnectionAlive(Services &services)
 {
     services.Logovanie(QStringLiteral("Partner: ") + services.state.Partner +
                        QStringLiteral("-nastal timer..."));
-    services.db.query(QStringLiteral("select * from ini"));
+    services.db.query(appstatements::kKeepAlive);
 }
 
 } // namespace zef

@@ -4,8 +4,8 @@
 #include "app/widgets/TForm1.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/DesktopShell.h"
-#include "platform/WidgetDialogs.h"
+#include "platform/widgets/DesktopShell.h"
+#include "platform/widgets/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "import/ImportStatistics.h"
 
+#include "import/ImportStatements.h"
 #include "platform/CodePage.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
@@ -8,46 +9,6 @@
 #include <QFile>
 
 namespace zef {
-
-namespace {
-
-// The shop's name, found by the partner number that characters 1, 3, 5, 7
-// and 9 of the line's identifier spell.
-const QString kShopName = QStringLiteral(
-    "where id=substr(oo.zef_identifikator,1,1)||substr(oo.zef_identifikator,3,1)||"
-    "substr(oo.zef_identifikator,5,1)||substr(oo.zef_identifikator,7,1)||substr(oo.zef_identifikator,9,1)) "
-    "as partnernazov \n");
-
-// Pending lines whose card exists but is not in use.
-const QString kBulkUnusedCards =
-    QStringLiteral(
-        "select kk.int_kod,kk.nazov, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
-    kShopName +
-    QStringLiteral("from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and "
-                   "kk.used=0 order by kk.int_kod");
-
-// Pending lines whose internal code is no card at all.
-const QString kBulkUnknownCodes =
-    QStringLiteral("select oo.int_kod, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
-    kShopName +
-    QStringLiteral("from objimport oo where oo.int_kod not in (select int_kod from karty) and "
-                   "oo.partner=:partner order by oo.int_kod");
-
-const QString kSingleUnusedCards = QStringLiteral(
-    "select kk.int_kod,kk.nazov, oo.pocet \n"
-    "from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and kk.used=0 "
-    "order by kk.int_kod");
-
-// The import orders of today and the two days before at the wholesaler.
-const QString kRecentImportOrders = QStringLiteral(
-    "select ol.datum,ol.id,ol.partner, ol.pocet_pol,(select nazov from miesta_dodania@kelto where "
-    "rid=ol.miesto_dod) as parner_prevadzka,ol.suma_m, round(sum(((select hmotnost from sklad_karta@kelto "
-    "where id=oo.kod_id)*oo.pocet)/1000),0) as hmotnost_kg \n"
-    "from obj_odb_l@kelto ol, obj_odb_o@kelto oo where ol.rid=oo.rid_o and ol.datum>=trunc(sysdate)-2 and "
-    "c_stamp.getuserc@kelto(ol.i_stamp)=1000 and ol.partner=34943 and ol.suma_m>0 \n"
-    "group by ol.datum,ol.id,ol.partner, ol.pocet_pol,ol.miesto_dod,ol.suma_m order by ol.id");
-
-} // namespace
 
 ImportStatistics::ImportStatistics(Services &services) : m_services(services)
 {
@@ -72,11 +33,11 @@ void ImportStatistics::captureNotOrdered()
     const QString set = m_services.GetINI(QStringLiteral("StatistikyImportu"));
     if (set == QLatin1String("1")) {
         if (bulkVariant() == Variant::BulkUnknownCodes)
-            capture.bulkUnknownCodes = queryLines(kBulkUnknownCodes, true);
+            capture.bulkUnknownCodes = queryLines(importstatements::kBulkUnknownCodes, true);
         else
-            capture.bulkUnusedCards = queryLines(kBulkUnusedCards, true);
+            capture.bulkUnusedCards = queryLines(importstatements::kBulkUnusedCards, true);
     } else if (set == QLatin1String("2")) {
-        capture.single = queryLines(kSingleUnusedCards, true);
+        capture.single = queryLines(importstatements::kSingleUnusedCards, true);
     }
     m_capture = capture;
 }
@@ -100,13 +61,13 @@ QStringList ImportStatistics::notOrderedLines(Variant variant)
     }
     switch (variant) {
     case Variant::BulkUnusedCards:
-        return queryLines(kBulkUnusedCards, true);
+        return queryLines(importstatements::kBulkUnusedCards, true);
     case Variant::BulkUnknownCodes:
-        return queryLines(kBulkUnknownCodes, true);
+        return queryLines(importstatements::kBulkUnknownCodes, true);
     case Variant::Single:
         break;
     }
-    return queryLines(kSingleUnusedCards, true);
+    return queryLines(importstatements::kSingleUnusedCards, true);
 }
 
 QStringList ImportStatistics::queryLines(const QString &sql, bool bindPartner)
@@ -152,7 +113,7 @@ void ImportStatistics::VykonajStatistikyImportuHromadne()
         m_services.shell.open(neobjednane);
 
     QFile::remove(sumare);
-    const QStringList orders = queryLines(kRecentImportOrders, false);
+    const QStringList orders = queryLines(importstatements::kRecentImportOrders, false);
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - statistika poctov, hmotnosti"));
     writeFile(sumareFileName(), orders);
     if (ZistiVelkostSuboru(sumare) > 0)

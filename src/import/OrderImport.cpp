@@ -1,8 +1,11 @@
 #include "import/OrderImport.h"
 
+#include "import/ImportStatements.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
+#include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
+#include "services/ServiceStatements.h"
 #include "services/Services.h"
 
 #include <QFileInfo>
@@ -13,42 +16,6 @@
 namespace zef {
 
 namespace {
-
-const QString kPendingCount =
-    QStringLiteral("select count(*) as pocet from objimport where partner=:partner");
-const QString kDeletePending = QStringLiteral("delete from objimport where partner=:partner");
-const QString kStoreLine =
-    QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) "
-                   "values (:int_kod,:pocet,:zef_identifikator,:partner,:poznamka)");
-const QString kIdentifiers = QStringLiteral(
-    "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
-    "group by zef_identifikator order by zef_identifikator");
-const QString kShopCredentials =
-    QStringLiteral("select id, ext_id, nazov, ulica, ext_cislo from partneri where id=:id and heslo=:heslo");
-const QString kDeleteWorkingOrder = QStringLiteral("delete from obj where partner=:partner");
-const QString kDeleteShopLines =
-    QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
-
-// The goods condition is a fragment of SQL chosen at start-up; only its two
-// known forms are ever spliced into a statement.
-const QString kAllCards = QStringLiteral(" 1=1 ");
-const QString kCardsInUse = QStringLiteral(" KARTY.USED=1 ");
-
-QString singleOrderItems(const QString &condition)
-{
-    return QStringLiteral("select karty.kod_id,sum(objimport.pocet) from objimport, karty "
-                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
-           condition + QStringLiteral(" group by karty.kod_id");
-}
-
-QString shopOrderItems(const QString &condition)
-{
-    return QStringLiteral(
-               "select karty.kod_id,sum(objimport.pocet),min(objimport.poznamka) from objimport, karty "
-               "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
-           condition +
-           QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
-}
 
 const QString kResumeQuestion =
     QStringLiteral("V systéme máte rozpracovaný import objednávky/objednávok - v predchádzajúcom spracovaní "
@@ -80,6 +47,16 @@ QString shortened(const QString &text)
         if (c.unicode() < 0x20)
             c = u'?';
     return text.size() > 20 ? shown + QStringLiteral("...") : shown;
+}
+
+const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
+
+// The item a loop is at, on the third status line ("label position / count"),
+// and the bar moved there; the window processes pending events meanwhile.
+void showItem(Feedback &feedback, const QString &label, int position, int count)
+{
+    feedback.setStatus(2, label + QString::number(position) + QStringLiteral(" / ") + QString::number(count));
+    feedback.step(position);
 }
 
 // One phase of the import in the progress window, under the import's titles;
@@ -116,7 +93,7 @@ OrderImport::~OrderImport() = default;
 QString OrderImport::importCondition() const
 {
     const QString &condition = m_services.state.INI_PodmienkaImportObjPlatneKarty;
-    if (condition != kAllCards && condition != kCardsInUse)
+    if (!servicestatements::isGoodsCondition(condition))
         throw Error(
             QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
     return condition;
@@ -197,13 +174,14 @@ bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
 int OrderImport::PocetRozpracovanychRiadkov()
 {
     const SqlRows rows = m_services.db.query(
-        kPendingCount, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+        importstatements::kPendingCount, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
     return rows.isEmpty() ? 0 : rows.value(0, QStringLiteral("pocet")).toInt();
 }
 
 void OrderImport::ImportObjednavky_ZmazaniePredchadzajucejObjednavky()
 {
-    m_services.db.exec(kDeletePending, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    m_services.db.exec(importstatements::kDeletePending,
+                       {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
 }
 
 void OrderImport::NacitajSubor(const QString &fileName)
@@ -280,14 +258,13 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
     CentralDb::Transaction transaction(m_services.db);
     for (int r = 0; r < lines.size(); ++r) {
         const Line &line = lines.at(r);
-        m_feedback.setStatus(2, QStringLiteral("Importovaná položka: ") + QString::number(r + 1) +
-                                    QStringLiteral(" / ") + total);
-        m_feedback.step(r + 1);
-        m_services.db.exec(kStoreLine, {{QStringLiteral("int_kod"), line.kod},
-                                        {QStringLiteral("pocet"), line.pocet},
-                                        {QStringLiteral("zef_identifikator"), line.identifikator},
-                                        {QStringLiteral("partner"), partner},
-                                        {QStringLiteral("poznamka"), line.poznamka}});
+        showItem(m_feedback, QStringLiteral("Importovaná položka: "), r + 1, int(lines.size()));
+        m_services.db.exec(importstatements::kStorePendingLine,
+                           {{QStringLiteral("int_kod"), line.kod},
+                            {QStringLiteral("pocet"), line.pocet},
+                            {QStringLiteral("zef_identifikator"), line.identifikator},
+                            {QStringLiteral("partner"), partner},
+                            {QStringLiteral("poznamka"), line.poznamka}});
     }
     transaction.commit();
 }
@@ -303,15 +280,15 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     // so an interruption leaves the lines pending and the order as it was.
     CentralDb::Transaction transaction(db);
     if (state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek)
-        db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
+        db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
 
     std::optional<ImportPhase> progress(std::in_place, m_feedback);
     m_feedback.setStatus(0, QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
     m_feedback.setStatus(1, QString());
     m_feedback.setStatus(2, QString());
 
-    const SqlRows items =
-        db.query(singleOrderItems(importCondition()), {{QStringLiteral("partner"), partner}});
+    const SqlRows items = db.query(importstatements::singleOrderItems(importCondition()),
+                                   {{QStringLiteral("partner"), partner}});
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - start"));
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
 
@@ -324,9 +301,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
             throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
                                        "nezmenila; import zostal rozpracovaný.")
                             .arg(kodId, items.text(i, 1)));
-        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(i + 1) +
-                                    QStringLiteral(" / ") + QString::number(n));
-        m_feedback.step(i + 1);
+        showItem(m_feedback, kOrderedItem, i + 1, n);
         m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
@@ -335,7 +310,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - koniec"));
     progress.reset(); // the window closes before the pending lines are removed
 
-    db.exec(kDeletePending, {{QStringLiteral("partner"), partner}});
+    db.exec(importstatements::kDeletePending, {{QStringLiteral("partner"), partner}});
     transaction.commit();
 }
 
@@ -343,8 +318,8 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
 {
     RunState &state = m_services.state;
     const QString importingPartner = state.Partner;
-    const SqlRows identifiers =
-        m_services.db.query(kIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
+    const SqlRows identifiers = m_services.db.query(
+        importstatements::kShopIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
     if (identifiers.isEmpty()) {
         ImportJednejObjednavkyZTabulkyObjImport();
         return;
@@ -386,9 +361,9 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
             m_feedback.setRange(1, n);
             m_feedback.step(i + 1);
 
-            const SqlRows shop =
-                m_services.db.query(kShopCredentials, {{QStringLiteral("id"), numberBind(state.Partner)},
-                                                       {QStringLiteral("heslo"), state.Heslo}});
+            const SqlRows shop = m_services.db.query(
+                servicestatements::kPartnerByLogin,
+                {{QStringLiteral("id"), numberBind(state.Partner)}, {QStringLiteral("heslo"), state.Heslo}});
             if (shop.count() == 1)
                 processShop(identifier, importingPartner);
             else
@@ -412,8 +387,8 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     // order is sent and its lines are gone, or nothing of it is sent and its
     // lines stay pending, so a resume never sends a shop twice.
     CentralDb::Transaction transaction(db);
-    db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
-    const SqlRows items = db.query(shopOrderItems(importCondition()),
+    db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
+    const SqlRows items = db.query(importstatements::shopOrderItems(importCondition()),
                                    {{QStringLiteral("partner"), numberBind(importingPartner)},
                                     {QStringLiteral("zef_identifikator"), identifier}});
     OrderEntry entry(m_services);
@@ -428,9 +403,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                        "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
                                        "v rozpracovanom importe.")
                             .arg(kodId, identifier, items.text(j, 1)));
-        m_feedback.setStatus(2, QStringLiteral("Objednávaná položka: ") + QString::number(j + 1) +
-                                    QStringLiteral(" / ") + QString::number(m));
-        m_feedback.step(j + 1);
+        showItem(m_feedback, kOrderedItem, j + 1, m);
         m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
@@ -442,9 +415,9 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
 
-    db.exec(kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
-    db.exec(kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
-                               {QStringLiteral("zef_identifikator"), identifier}});
+    db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
+    db.exec(importstatements::kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
+                                                 {QStringLiteral("zef_identifikator"), identifier}});
     transaction.commit();
 }
 

@@ -1,7 +1,9 @@
 #include "order/GoodsLookup.h"
 
+#include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Helpers.h"
+#include "services/ServiceStatements.h"
 #include "services/Services.h"
 
 namespace zef {
@@ -13,44 +15,10 @@ namespace {
 QString goodsCondition(const RunState &state)
 {
     const QString &c = state.INI_PodmienkaObjPlatneKarty;
-    if (c == QLatin1String(" KARTY.USED=1 ") || c == QLatin1String(" 1=1 "))
+    if (servicestatements::isGoodsCondition(c))
         return c;
     throw Error(QStringLiteral("Neplatná podmienka platných kariet: ") + c);
 }
-
-QString goodsSelect(const RunState &state)
-{
-    return QStringLiteral("select int_kod,nazov,kod_id,vb,decode(predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-                          "zasoba as skladom from karty where rownum=1 and ") +
-           goodsCondition(state);
-}
-
-// The chooser's three groups; each price is the partner's own from the wholesaler.
-const QString kChooserGroup1 = QStringLiteral(
-    "select '1' as zotr,'OBJ.' as popis,karty.int_kod,karty.nazov,karty.kod_id,karty.vb,"
-    "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-    "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid1,:idp1),'FM99999990.0000') as cena,"
-    "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as c_1,zef.getakcie(karty.kod_id) as "
-    "akcie "
-    "from obj_o, karty, obj_l where karty.used=1 and obj_l.id=obj_o.id and obj_l.partner=:partner "
-    "and obj_o.kod_id=karty.kod_id and karty.nazov_bez_diakritiky like :contains1 "
-    "group by karty.int_kod,karty.nazov,karty.kod_id,karty.vb,decode(karty.predaj_na_vb,0,'Áno','Nie'),"
-    "karty.zasoba,karty.c_1,zef.getakcie(karty.kod_id) union all ");
-const QString kChooserGroup2 =
-    QStringLiteral("select '2' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
-                   "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-                   "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid2,:idp2),'FM99999990.0000') as cena,"
-                   "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as "
-                   "c_1,zef.getakcie(karty.kod_id) as akcie "
-                   "from karty where used=1 and nazov_bez_diakritiky like :starts2 union all ");
-const QString kChooserGroup3 =
-    QStringLiteral("select '3' as zotr,'    ' as popis,int_kod,nazov,kod_id,karty.vb,"
-                   "decode(karty.predaj_na_vb,0,'Áno','Nie') as KS_Predaj,"
-                   "to_char(vamor_zef.getcenu3@kelto(karty.kod_id,:rid3,:idp3),'FM99999990.0000') as cena,"
-                   "karty.zasoba as skladom, to_char(karty.c_1,'FM99999990.0000') as "
-                   "c_1,zef.getakcie(karty.kod_id) as akcie "
-                   "from karty where used=1 and nazov_bez_diakritiky like :contains3 "
-                   "and nazov_bez_diakritiky not like :starts3 order by 1,nazov");
 
 const QString kTraceEan = QStringLiteral("Vkladanie tovaru - Zistovanie na ciarovy kod - ");
 const QString kTraceIntKod = QStringLiteral("Vkladanie tovaru - Zistovanie na interny kod - ");
@@ -143,16 +111,14 @@ LookupResult GoodsLookup::NacitajZadanyTovar(const QString &text, GoodsChooser &
 
 std::optional<FoundGoods> GoodsLookup::findByBarcode(const QString &ean)
 {
-    const QString sql =
-        goodsSelect(m_services.state) +
-        QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
+    const QString sql = orderstatements::goodsByBarcode(goodsCondition(m_services.state));
     trace(kTraceEan + QStringLiteral("SQL:") + sql);
     return findOne(sql, {{QStringLiteral("ean"), ean}});
 }
 
 std::optional<FoundGoods> GoodsLookup::findByInternalCode(const QString &intKod)
 {
-    return findOne(goodsSelect(m_services.state) + QStringLiteral(" and int_kod=:int_kod"),
+    return findOne(orderstatements::goodsByInternalCode(goodsCondition(m_services.state)),
                    {{QStringLiteral("int_kod"), intKod}});
 }
 
@@ -167,9 +133,7 @@ bool GoodsLookup::fullTextHasMatch(const QString &pattern)
 {
     // Only whether some goods match counts here (the chooser lists them):
     // the first match is enough.
-    const QString sql = QStringLiteral("select int_kod,nazov,kod_id from karty where ") +
-                        goodsCondition(m_services.state) +
-                        QStringLiteral(" and nazov_bez_diakritiky like :pattern and rownum=1");
+    const QString sql = orderstatements::goodsNameMatches(goodsCondition(m_services.state));
     return !m_services.db.query(sql, {{QStringLiteral("pattern"), u'%' + pattern + u'%'}}).isEmpty();
 }
 
@@ -179,7 +143,7 @@ SqlRows GoodsLookup::chooserRows(const QString &fulltext)
     const QString contains = u'%' + fulltext + u'%';
     const QString starts = fulltext + u'%';
     const QVariant idPartner = numberBind(state.ID_Partner);
-    return m_services.db.query(kChooserGroup1 + kChooserGroup2 + kChooserGroup3,
+    return m_services.db.query(orderstatements::kChooserRows,
                                {{QStringLiteral("rid1"), state.RID_MD},
                                 {QStringLiteral("idp1"), idPartner},
                                 {QStringLiteral("partner"), numberBind(state.Partner)},

@@ -1,19 +1,10 @@
 #include "order/InvoicePrefill.h"
 
+#include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
 namespace zef {
-
-namespace {
-
-const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partner");
-const QString kCopyInvoice = QStringLiteral(
-    "insert into obj (partner,id,kod_id,pocet,cena,celkom) select :partner,id_r,kod_id,pocet,cena,pocet*cena "
-    "from faktura_obsah@kelto fo, faktura_list@kelto fl where fl.rid=fo.rid_o and fl.miesto_dod=:rid_md "
-    "and fo.rid_o=:rid_o");
-
-} // namespace
 
 InvoicePrefill::InvoicePrefill(Services &services) : m_services(services)
 {
@@ -38,10 +29,10 @@ bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
     // A failure while copying the lines keeps the old working order.
     const QVariant p = numberBind(m_services.state.Partner);
     CentralDb::Transaction transaction(m_services.db);
-    m_services.db.exec(kDeleteAll, {{QStringLiteral("partner"), p}});
-    m_services.db.exec(kCopyInvoice, {{QStringLiteral("partner"), p},
-                                      {QStringLiteral("rid_md"), m_services.state.RID_MD},
-                                      {QStringLiteral("rid_o"), answer}});
+    m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
+    m_services.db.exec(orderstatements::kCopyInvoice, {{QStringLiteral("partner"), p},
+                                                       {QStringLiteral("rid_md"), m_services.state.RID_MD},
+                                                       {QStringLiteral("rid_o"), answer}});
     transaction.commit();
     m_services.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = true;
     return true;

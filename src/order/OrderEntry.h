@@ -13,6 +13,16 @@ class OrderEntry {
 public:
     explicit OrderEntry(Services &services);
 
+    // A typed quantity longer than this is refused before it reaches the
+    // order (the quantity box of the order page and of the quantity dialog),
+    // with correctQuantityMessage() shown and the box kept for correction.
+    static constexpr int kMaxQuantityLength = 5;
+    static bool isQuantityTooLong(const QString &typed) { return typed.size() > kMaxQuantityLength; }
+    static QString correctQuantityMessage()
+    {
+        return QStringLiteral("Prosím opravte počet kusov na objednanie.");
+    }
+
     // Adds goods kod_id (decimal text) with the typed quantity text to the partner's working order,
     // with every rule (allowed goods, deposit packaging, rounding, PocetKsZadanimVB, online prices, replace,
     // delete at 0)

@@ -1,5 +1,6 @@
 #include "order/OrderSending.h"
 
+#include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
@@ -8,23 +9,6 @@
 namespace zef {
 
 namespace {
-
-const QString kMaxOrderNumber = QStringLiteral("select max(id) from obj_l");
-const QString kInsertHeader = QStringLiteral("insert into obj_l(id, partner) values (:id,:partner)");
-const QString kInsertLines = QStringLiteral(
-    "insert into obj_o(id, id_r, kod_id, pocet) select :id as id,obj.id as id_r, obj.kod_id as kod_id, "
-    "obj.pocet as pocet from obj where partner=:partner");
-const QString kHandOver = QStringLiteral(
-    "insert into "
-    "vamor_zef_obj@kelto(stav,cislo_obj,datum,idr,kod_id,pocet,cena,miesto_dod,poznamka,ext_dokument) "
-    "select 0 as stav,:cislo_obj as cislo_obj,trunc(sysdate) as datum,obj.id as idr, obj.kod_id as kod_id, "
-    "obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:partner) as miesto_dod,"
-    ":poznamka as poznamka, :ext_dokument as ext_dokument from obj where partner=:partner2");
-const QString kProcess = QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(:cislo_obj);\nend;");
-const QString kWholesalerOrder = QStringLiteral(
-    "select id from obj_odb_l@kelto where datum>sysdate-2 and rownum=1 and ext_dokument=:ext_dokument");
-const QString kItemCount = QStringLiteral("select count(*) from obj where partner=:partner");
-const QString kDeleteAll = QStringLiteral("delete from obj where partner=:partner");
 
 // Two clients may read the same highest number; the key of obj_l refuses
 // the second, which then takes the next number.
@@ -75,26 +59,29 @@ void OrderSending::InsertniRozpracovanuObjDoDBKelto()
         // neither an order without lines nor a half-handed-over order, and
         // the working order is still there to be sent again.
         CentralDb::Transaction transaction(db);
-        const int n = db.query(kMaxOrderNumber).firstText().toInt() + 1;
+        const int n = db.query(orderstatements::kMaxOrderNumber).firstText().toInt() + 1;
         try {
-            db.exec(kInsertHeader, {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
+            db.exec(orderstatements::kInsertOrderHeader,
+                    {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
         } catch (const DbError &) {
             // Taken meanwhile by another client: try the next number.
-            if (attempt < kOrderNumberAttempts && db.query(kMaxOrderNumber).firstText().toInt() >= n)
+            if (attempt < kOrderNumberAttempts &&
+                db.query(orderstatements::kMaxOrderNumber).firstText().toInt() >= n)
                 continue;
             throw;
         }
         state.NewCisloObj = n;
-        db.exec(kInsertLines, {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
+        db.exec(orderstatements::kInsertOrderLines,
+                {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
         m_services.Logovanie(QStringLiteral("Odoslanie objednavky:") + QStringLiteral("ZEF") +
                              QString::number(n));
         const QString document = externalDocument(n, position);
-        db.exec(kHandOver, {{QStringLiteral("cislo_obj"), n},
-                            {QStringLiteral("partner"), p},
-                            {QStringLiteral("poznamka"), state.PoznamkaKObj},
-                            {QStringLiteral("ext_dokument"), document},
-                            {QStringLiteral("partner2"), p}});
-        db.exec(kProcess, {{QStringLiteral("cislo_obj"), n}});
+        db.exec(orderstatements::kHandOverOrder, {{QStringLiteral("cislo_obj"), n},
+                                                  {QStringLiteral("partner"), p},
+                                                  {QStringLiteral("poznamka"), state.PoznamkaKObj},
+                                                  {QStringLiteral("ext_dokument"), document},
+                                                  {QStringLiteral("partner2"), p}});
+        db.exec(orderstatements::kProcessOrder, {{QStringLiteral("cislo_obj"), n}});
         transaction.commit();
         break;
     }
@@ -117,7 +104,9 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
     if (state.Partner_Ext_Id.isEmpty())
         return SendResult::NotSent;
     const QVariant p = numberBind(state.Partner);
-    if (m_services.db.query(kItemCount, {{QStringLiteral("partner"), p}}).firstText().toInt() == 0)
+    if (m_services.db.query(orderstatements::kItemCount, {{QStringLiteral("partner"), p}})
+            .firstText()
+            .toInt() == 0)
         return SendResult::NotSent;
     if (!dialogs.confirm(
             QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?")))
@@ -131,7 +120,9 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
     const QString document = externalDocument(state.NewCisloObj);
     if (!document.isEmpty()) {
         state.NewCisloObjVlozenej =
-            m_services.db.query(kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}}).firstText();
+            m_services.db
+                .query(orderstatements::kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}})
+                .firstText();
         if (!state.NewCisloObjVlozenej.isEmpty())
             dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") +
                            state.NewCisloObjVlozenej + u'.');
@@ -154,7 +145,7 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
         hooks.transferToEuroOffice)
         hooks.transferToEuroOffice();
 
-    m_services.db.exec(kDeleteAll, {{QStringLiteral("partner"), p}});
+    m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
     return SendResult::Sent;
 }
 

@@ -48,7 +48,7 @@ QString RegionalFormat::fieldText(const QVariant &value) const
     case QMetaType::QDate:
         return formatDate(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return formatDateTime(value.toDateTime());
     default:
         return value.toString();
     }

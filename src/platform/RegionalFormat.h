@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,11 @@ public:
 
     // The short date format "dd.MM.yyyy".
     QString formatDate(const QDate &date) const { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+    // A date value with its time, as the program shows dates read from a database.
+    static QString formatDateTime(const QDateTime &moment)
+    {
+        return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
 
 private:
     QLocale m_locale;

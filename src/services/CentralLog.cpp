@@ -3,6 +3,7 @@
 #include "centraldb/CentralDb.h"
 #include "platform/Dialogs.h"
 #include "services/RunState.h"
+#include "services/ServiceStatements.h"
 
 namespace zef {
 
@@ -26,12 +27,10 @@ void CentralLog::Logovanie(const QString &Text)
     QString verzia = m_state.VerziaProgramu;
     verzia.replace(u',', u'.');
     try {
-        m_db.exec(QStringLiteral("insert into logy (partner,datum,verzia,ip,operacia) "
-                                 "values (:partner,sysdate,:verzia,:ip,:operacia)"),
-                  {{QStringLiteral("partner"), m_state.Partner},
-                   {QStringLiteral("verzia"), verzia},
-                   {QStringLiteral("ip"), QString()},
-                   {QStringLiteral("operacia"), Text}});
+        m_db.exec(servicestatements::kCentralLogRow, {{QStringLiteral("partner"), m_state.Partner},
+                                                      {QStringLiteral("verzia"), verzia},
+                                                      {QStringLiteral("ip"), QString()},
+                                                      {QStringLiteral("operacia"), Text}});
     } catch (const std::exception &) {
         m_dialogs.inform(kLogFailed);
     }

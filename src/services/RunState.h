@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceStatements.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,8 @@ struct RunState {
     bool CenyOnline = false;
     bool Debug_mod = false;
 
-    QString INI_PodmienkaObjPlatneKarty = QStringLiteral(" KARTY.USED=1 ");
-    QString INI_PodmienkaImportObjPlatneKarty = QStringLiteral(" KARTY.USED=1 ");
+    QString INI_PodmienkaObjPlatneKarty = servicestatements::kGoodsInUse;
+    QString INI_PodmienkaImportObjPlatneKarty = servicestatements::kGoodsInUse;
 
     bool ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = false;
     QString PoznamkaKObj;

@@ -3,6 +3,7 @@
 #include "centraldb/CentralDb.h"
 #include "platform/Dialogs.h"
 #include "services/RunState.h"
+#include "services/ServiceStatements.h"
 
 namespace zef {
 
@@ -12,10 +13,6 @@ const QString kParamsFailed = QStringLiteral(
     "Pri načítaní parametrov z databázy nastala chyba. Prosím skontrolujte, či máte aktívne spojenie do "
     "internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov kontaktujte prosím "
     "support.");
-
-const QString kPartnerValue =
-    QStringLiteral("select val from ini where upper(ini)=upper(:nazov) and partner=:partner");
-const QString kDefaultValue = QStringLiteral("select val from ini_default where upper(ini)=upper(:nazov)");
 
 } // namespace
 
@@ -33,13 +30,15 @@ QString ServerParams::GetINI(const QString &NazovINI)
     auto run = [&]() {
         QString value;
         if (!partnerStepDone) {
-            value = m_db.query(kPartnerValue, {{QStringLiteral("nazov"), NazovINI},
-                                               {QStringLiteral("partner"), m_state.Partner}})
+            value = m_db.query(servicestatements::kPartnerParameter,
+                               {{QStringLiteral("nazov"), NazovINI},
+                                {QStringLiteral("partner"), m_state.Partner}})
                         .firstText();
             partnerStepDone = true;
         }
         if (value.isEmpty())
-            value = m_db.query(kDefaultValue, {{QStringLiteral("nazov"), NazovINI}}).firstText();
+            value = m_db.query(servicestatements::kDefaultParameter, {{QStringLiteral("nazov"), NazovINI}})
+                        .firstText();
         return value;
     };
     try {

@@ -1,5 +1,6 @@
 #include "services/SettingsLoader.h"
 
+#include "services/ServiceStatements.h"
 #include "services/Services.h"
 
 namespace zef {
@@ -20,15 +21,13 @@ void NacitajCenyOnlineAMiestoDodania(Services &services)
     state.ID_Partner = QStringLiteral("0");
     if (!state.CenyOnline)
         return;
-    const QString rid = services.db
-                            .query(QStringLiteral("select ext_id from partneri where id=:partner"),
-                                   {{QStringLiteral("partner"), state.Partner}})
-                            .firstText();
+    const QString rid =
+        services.db
+            .query(servicestatements::kPartnerDeliveryPlace, {{QStringLiteral("partner"), state.Partner}})
+            .firstText();
     state.RID_MD = rid.isEmpty() ? QStringLiteral("062000000") : rid;
     const QString idPartner =
-        services.db
-            .query(QStringLiteral("select id_partner from miesta_dodania@kelto where rid=:rid"),
-                   {{QStringLiteral("rid"), state.RID_MD}})
+        services.db.query(servicestatements::kWholesalerPartner, {{QStringLiteral("rid"), state.RID_MD}})
             .firstText();
     state.ID_Partner = idPartner.isEmpty() ? QStringLiteral("0") : idPartner;
 }

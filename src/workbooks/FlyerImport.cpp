@@ -5,25 +5,13 @@
 #include "workbooks/ChainWorkbook.h"
 #include "workbooks/PriceRounding.h"
 #include "workbooks/RowGuard.h"
+#include "workbooks/WorkbookStatements.h"
 
 #include <QDir>
 
 namespace zef {
 
 namespace {
-
-// The flyer and the chain's tables made from it; the chain fills these again itself.
-const char *const kEmptyFlyer[] = {
-    "delete from akcie_import",      "delete from sorba_letak_l",     "delete from sorba_letak_o",
-    "delete from sorba_vernostne_l", "delete from sorba_vernostne_o", "delete from sorba_mini_l",
-    "delete from sorba_mini_o",      "delete from sorba_extra_o",
-};
-
-const QString kInsert = QStringLiteral(
-    "insert into akcie_import (id,int_kod,poznamka,nazov_tovar,nakup_mini,dph,cena,ean,datum_od,datum_do,"
-    "nazov_akcie,platnost_vychod,platnost_stred_zapad,volitelny_sortiment) values (:id,:int_kod,:poznamka,"
-    ":nazov_tovar,:nakup_mini,:dph,:cena,:ean,:datum_od,:datum_do,:nazov_akcie,:platnost_vychod,"
-    ":platnost_stred_zapad,:volitelny_sortiment)");
 
 // The article name's column is 80 characters wide.
 constexpr int kNameLength = 80;
@@ -110,8 +98,8 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
     int barcodeRows = 0;
 
     CentralDb::Transaction transaction(db);
-    for (const char *statement : kEmptyFlyer)
-        db.exec(QLatin1StringView(statement));
+    for (const QString &statement : workbookstatements::flyerClearing())
+        db.exec(statement);
 
     const int rowCount = cells.rowCount();
     for (int r = 1; r <= rowCount; ++r) {
@@ -159,20 +147,21 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
                     zeroPrice = true;
                     return;
                 }
-                db.exec(kInsert, {{QStringLiteral("id"), r},
-                                  {QStringLiteral("int_kod"), row.intKod},
-                                  {QStringLiteral("poznamka"), row.poznamka},
-                                  {QStringLiteral("nazov_tovar"), row.nazovTovar},
-                                  {QStringLiteral("nakup_mini"), row.nakupMini},
-                                  {QStringLiteral("dph"), row.dph},
-                                  {QStringLiteral("cena"), price.value},
-                                  {QStringLiteral("ean"), row.ean},
-                                  {QStringLiteral("datum_od"), row.datumOd},
-                                  {QStringLiteral("datum_do"), row.datumDo},
-                                  {QStringLiteral("nazov_akcie"), row.nazovAkcie},
-                                  {QStringLiteral("platnost_vychod"), row.platnostVychod},
-                                  {QStringLiteral("platnost_stred_zapad"), row.platnostStredZapad},
-                                  {QStringLiteral("volitelny_sortiment"), row.volitelnySortiment}});
+                db.exec(workbookstatements::kInsertFlyerArticle,
+                        {{QStringLiteral("r"), r},
+                         {QStringLiteral("c1"), row.intKod},
+                         {QStringLiteral("c2"), row.poznamka},
+                         {QStringLiteral("c3"), row.nazovTovar},
+                         {QStringLiteral("c4"), row.nakupMini},
+                         {QStringLiteral("c5"), row.dph},
+                         {QStringLiteral("c6"), price.value},
+                         {QStringLiteral("c7"), row.ean},
+                         {QStringLiteral("c8"), row.datumOd},
+                         {QStringLiteral("c9"), row.datumDo},
+                         {QStringLiteral("c10"), row.nazovAkcie},
+                         {QStringLiteral("c11"), row.platnostVychod},
+                         {QStringLiteral("c12"), row.platnostStredZapad},
+                         {QStringLiteral("c14"), row.volitelnySortiment}});
             },
             [&] {
                 m_services.LogovanieSubor(

@@ -5,20 +5,13 @@
 #include "workbooks/ChainWorkbook.h"
 #include "workbooks/PriceRounding.h"
 #include "workbooks/RowGuard.h"
+#include "workbooks/WorkbookStatements.h"
 
 #include <QDir>
 
 namespace zef {
 
 namespace {
-
-const QString kDeleteHead = QStringLiteral("delete from sorba_sezona_l");
-const QString kDeleteArticles = QStringLiteral("delete from sorba_sezona_o");
-const QString kInsertHead = QStringLiteral(
-    "insert into sorba_sezona_l (nazov,datum_od,datum_do) values (:nazov,:datum_od,:datum_do)");
-const QString kInsertArticle =
-    QStringLiteral("insert into sorba_sezona_o (id,ck,nazov,cena,int_kod,dph,poznamka) values "
-                   "(:id,:ck,:nazov,:cena,:int_kod,:dph,:poznamka)");
 
 // Where the head block keeps its values, counted from the head row.
 constexpr int kHeadColumn = 4;
@@ -80,11 +73,11 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
         seasonName = cells.text(r + kNameRowsBelow, kValidityColumn);
         firstArticleRow = r + kArticleRowsBelow;
         m_services.LogovanieSubor(QStringLiteral("Sorba sezona ") + seasonName);
-        db.exec(kDeleteHead);
-        db.exec(kDeleteArticles);
-        db.exec(kInsertHead, {{QStringLiteral("nazov"), seasonName},
-                              {QStringLiteral("datum_od"), validity.left(10)},
-                              {QStringLiteral("datum_do"), validity.mid(13, 23)}});
+        db.exec(workbookstatements::kClearSeasonHead);
+        db.exec(workbookstatements::kClearSeasonArticles);
+        db.exec(workbookstatements::kInsertSeasonHead, {{QStringLiteral("nazov"), seasonName},
+                                                        {QStringLiteral("od"), validity.left(10)},
+                                                        {QStringLiteral("do"), validity.mid(13, 23)}});
     }
     if (firstArticleRow == 0)
         throw FileError(
@@ -116,13 +109,14 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
                                           nazov + u'#' + price.text + u'#' + dph);
                 if (intKod.isEmpty())
                     intKod = QStringLiteral("0");
-                db.exec(kInsertArticle, {{QStringLiteral("id"), r},
-                                         {QStringLiteral("ck"), ck},
-                                         {QStringLiteral("nazov"), nazov},
-                                         {QStringLiteral("cena"), price.value},
-                                         {QStringLiteral("int_kod"), intKod},
-                                         {QStringLiteral("dph"), dph.isEmpty() ? QStringLiteral("20") : dph},
-                                         {QStringLiteral("poznamka"), poznamka}});
+                db.exec(workbookstatements::kInsertSeasonArticle,
+                        {{QStringLiteral("r"), r},
+                         {QStringLiteral("c14"), ck},
+                         {QStringLiteral("c4"), nazov},
+                         {QStringLiteral("cena"), price.value},
+                         {QStringLiteral("c1"), intKod},
+                         {QStringLiteral("c9"), dph.isEmpty() ? QStringLiteral("20") : dph},
+                         {QStringLiteral("c2"), poznamka}});
             },
             [&] { m_services.LogovanieSubor(QStringLiteral("Error: Nespravna cena pri eane:") + ck); });
     }

@@ -19,6 +19,9 @@ private slots:
     void numericColumnRefusesText_data();
     void numericColumnRefusesText();
     void datesBoundAsText();
+    void datesComeBackAsDates_data();
+    void datesComeBackAsDates();
+    void dateReadIsBoundBackUnchanged();
     void missingBindIsAnError();
     void errorCarriesDriverTextAndStatement();
     void corruptFileGivesClearError();
@@ -130,14 +133,69 @@ void TestCentralConnection::datesBoundAsText()
     const QDateTime moment(QDate(2024, 2, 29), QTime(23, 0));
     fx.exec(QStringLiteral("insert into logy (partner,datum,verzia,ip,operacia) values (1,:d,'9.9','','x')"),
             {{QStringLiteral("d"), moment}});
-    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(),
-             QStringLiteral("2024-02-29 23:00:00"));
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).value(0, 0).toDateTime(), moment);
     QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>sysdate-2/24")).firstText(),
              QStringLiteral("1"));
     QCOMPARE(fx.query(QStringLiteral("select count(*) from logy where datum>=:d"),
                       {{QStringLiteral("d"), QDate(2024, 2, 29)}})
                  .firstText(),
              QStringLiteral("1"));
+}
+
+void TestCentralConnection::datesComeBackAsDates_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected"); // a QDateTime, or the text that is no date
+    const QDateTime stored(QDate(2024, 2, 29), QTime(23, 0));
+    QTest::newRow("DATE column") << "select datum from logy" << QVariant(stored);
+    QTest::newRow("qualified, with alias") << "select l.datum as kedy from logy l" << QVariant(stored);
+    QTest::newRow("every column") << "select * from logy" << QVariant(stored);
+    QTest::newRow("from a subquery") << "select x.datum from (select datum from logy) x" << QVariant(stored);
+    QTest::newRow("sysdate") << "select sysdate from dual"
+                             << QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 30, 15)));
+    QTest::newRow("to_date") << "select to_date('01.02.2024 09:05','DD.MM.YYYY HH24:MI') from dual"
+                             << QVariant(QDateTime(QDate(2024, 2, 1), QTime(9, 5)));
+    QTest::newRow("trunc of a date") << "select trunc(datum) from logy"
+                                     << QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    QTest::newRow("date arithmetic") << "select datum+2/24 from logy"
+                                     << QVariant(QDateTime(QDate(2024, 3, 1), QTime(1, 0)));
+    QTest::newRow("latest") << "select max(datum) from logy where partner=1" << QVariant(stored);
+    QTest::newRow("to_char stays text")
+        << "select to_char(datum,'DD.MM.YYYY') from logy" << QVariant(QStringLiteral("29.02.2024"));
+    QTest::newRow("days between are a number")
+        << "select sysdate-datum from logy where rownum=1" << QVariant(QStringLiteral("0.0626736111111111"));
+}
+
+void TestCentralConnection::datesComeBackAsDates()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    CentralDbFixture fx;
+    fx.clock().setNow(QDateTime(QDate(2024, 3, 1), QTime(0, 30, 15, 400)));
+    fx.execNative(QStringLiteral("INSERT INTO logy (partner, datum) VALUES (1, '2024-02-29 23:00:00')"));
+    const SqlRows rows = fx.query(sql);
+    const QVariant value = rows.value(0, sql.startsWith(QLatin1String("select *")) ? 1 : 0);
+    if (expected.typeId() == QMetaType::QDateTime) {
+        QCOMPARE(value.typeId(), QMetaType::QDateTime);
+        QCOMPARE(value.toDateTime(), expected.toDateTime());
+        QCOMPARE(value.toDateTime().timeSpec(), Qt::LocalTime); // as the Oracle driver gives it
+    } else {
+        QCOMPARE(rows.text(0, 0), expected.toString());
+    }
+}
+
+void TestCentralConnection::dateReadIsBoundBackUnchanged()
+{
+    CentralDbFixture fx;
+    fx.execNative(QStringLiteral("INSERT INTO logy (partner, datum) VALUES (1, '2024-02-29 23:00:00'),"
+                                 " (2, '2024-02-29 23:00:01')"));
+    const QVariant read = fx.query(QStringLiteral("select datum from logy where partner=1")).value(0, 0);
+    QCOMPARE(
+        fx.query(QStringLiteral("select partner from logy where datum=:d"), {{QStringLiteral("d"), read}})
+            .firstText(),
+        QStringLiteral("1"));
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy where partner=1")).firstText(),
+             QStringLiteral("29.02.2024 23:00:00"));
 }
 
 void TestCentralConnection::missingBindIsAnError()

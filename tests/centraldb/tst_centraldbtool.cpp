@@ -33,6 +33,7 @@ private slots:
     void createsEmptyDatabaseOnce();
     void createsDemoData();
     void printsRowsAndChanges();
+    void printsDatesAsTheProgramShowsThem();
     void errorStopsTheRun();
     void sessionSettingHoldsForTheNextStatement();
     void acceptsTheAnonymousBlock();
@@ -92,6 +93,30 @@ void TestCentralDbTool::printsRowsAndChanges()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out,
              QStringLiteral("1\n1\n2\nID\tNAZOV\tEXT_ID\tPOL\n1\tObchod Čučoriedka\t\t3.5\n2\t\t\t3.5\n"));
+}
+
+void TestCentralDbTool::printsDatesAsTheProgramShowsThem()
+{
+    QCOMPARE(runTool({QStringLiteral("create"), file()}).exitCode, 0);
+    const ToolRun run =
+        runTool({QStringLiteral("sql"), file(),
+                 QStringLiteral("insert into logy (partner, datum, operacia) values "
+                                "(1, to_date('29.02.2024 23:05:09','DD.MM.YYYY HH24:MI:SS'), 'x')"),
+                 QStringLiteral("select datum, trunc(datum) as den, datum+1 as zajtra, "
+                                "to_char(datum,'YYYY-MM-DD hh24:mi:ss') as text from logy"),
+                 QStringLiteral("select * from logy"), QStringLiteral("select sysdate as teraz from dual")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(
+        lines.mid(0, 6),
+        (QStringList{"1", "DATUM\tDEN\tZAJTRA\tTEXT",
+                     "29.02.2024 23:05:09\t29.02.2024 00:00:00\t01.03.2024 23:05:09\t2024-02-29 23:05:09",
+                     "PARTNER\tDATUM\tVERZIA\tIP\tOPERACIA", "1\t29.02.2024 23:05:09\t\t\tx", "TERAZ"}));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(lines.value(6))
+                 .hasMatch(),
+             qPrintable(run.out));
 }
 
 void TestCentralDbTool::errorStopsTheRun()

@@ -1,57 +1,32 @@
 // The embedded schema against the client's statements: every central
-// statement prepares (its tables, columns and routines exist), the queries
-// run on the demo data, and the keys the client relies on hold.
+// statement of every subsystem prepares (its tables, columns and routines
+// exist), the queries run on the demo data, and the keys the client relies on
+// hold. The statements are the constants the subsystems send; the shell's own
+// are proven beside its tests.
 
-#include "platform/sqldialect/OracleDialect.h"
+#include "calc/CalcStatements.h"
+#include "cards/CardStatements.h"
+#include "exports/ExportStatements.h"
+#include "import/ImportStatements.h"
+#include "order/OrderStatements.h"
+#include "services/ServiceStatements.h"
+#include "shopdb/ShopDbStatements.h"
 #include "support/CentralDbFixture.h"
-#include "support/CentralStatements.h"
+#include "support/CentralStatementCheck.h"
+#include "workbooks/WorkbookStatements.h"
 
-#include <QSqlDriver>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 using namespace zef;
-using zef::sqldialect::OracleTranslation;
 using zef::test::CentralDbFixture;
 
 namespace {
 
-sqlite3 *handleOf(CentralDb &db)
+QStringList centralStatements()
 {
-    const QVariant handle = db.connection().driver()->handle();
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// The statements the client sends beyond the shared list.
-QStringList moreStatements()
-{
-    QStringList statements;
-    for (const char *table :
-         {"akcie_import", "sorba_letak_l", "sorba_letak_o", "sorba_vernostne_l", "sorba_vernostne_o",
-          "sorba_mini_l", "sorba_mini_o", "sorba_extra_o", "sorba_sezona_l", "sorba_sezona_o"})
-        statements << QStringLiteral("delete from %1").arg(QLatin1String(table));
-    statements << QStringLiteral("select count(*) as pocet from ciselnik_kariet where partner=:p")
-               << QStringLiteral("select val from ini where upper(ini)=upper(:nazov) and partner=:partner");
-    return statements;
-}
-
-// Plausible values for every bind of the shared list: numbers where the
-// statements compare with numbers, a date text for the sales day.
-QVariantMap sampleBinds(const QStringList &names)
-{
-    QVariantMap binds;
-    for (const QString &name : names) {
-        if (name == QLatin1String("den"))
-            binds.insert(name, QStringLiteral("29.02.2024"));
-        else if (name == QLatin1String("Kategoria"))
-            binds.insert(name, QStringLiteral("Nápoje"));
-        else if (name == QLatin1String("f") || name == QLatin1String("text"))
-            binds.insert(name, QStringLiteral("MLIEKO"));
-        else
-            binds.insert(name, QStringLiteral("12345"));
-    }
-    return binds;
+    return servicestatements::all() + orderstatements::all() + importstatements::all() +
+           calcstatements::all() + shopdbstatements::all() + cardstatements::all() + exportstatements::all() +
+           workbookstatements::all();
 }
 
 } // namespace
@@ -72,48 +47,23 @@ private slots:
 
 void TestCentralSchema::everyCentralStatementPrepares_data()
 {
-    QTest::addColumn<QString>("sql");
-    const QStringList statements = zef::test::centralStatements() + moreStatements();
-    for (int i = 0; i < statements.size(); ++i)
-        QTest::addRow("%d %s", i + 1, qPrintable(statements.at(i).left(50).simplified())) << statements.at(i);
+    test::addStatementRows(centralStatements());
 }
 
 void TestCentralSchema::everyCentralStatementPrepares()
 {
     QFETCH(QString, sql);
     static CentralDbFixture fx;
-    const OracleTranslation translation = sqldialect::translateOracle(sql);
-    if (translation.kind == OracleTranslation::Kind::SetNlsSort)
-        return;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = translation.sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(handleOf(fx.db()), text.constData(), int(text.size()), &stmt, nullptr);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(handleOf(fx.db())));
-    QStringList binds;
-    for (int i = 1; stmt && i <= sqlite3_bind_parameter_count(stmt); ++i)
-        binds << QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
-    sqlite3_finalize(stmt);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message + QStringLiteral(" in: ") + translation.sql));
-    for (const QString &name : translation.bindNames)
-        QVERIFY2(binds.contains(name), qPrintable(name));
+    const QString problem = test::statementProblem(fx.db(), sql);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestCentralSchema::everyCentralQueryRunsOnDemoData()
 {
     CentralDbFixture fx(CentralDbFixture::Data::Demo);
     int queries = 0;
-    for (const QString &sql : zef::test::centralStatements()) {
-        const OracleTranslation translation = sqldialect::translateOracle(sql);
-        if (translation.kind != OracleTranslation::Kind::Query &&
-            translation.kind != OracleTranslation::Kind::SetNlsSort)
-            continue;
-        try {
-            fx.db().run(sql, sampleBinds(translation.bindNames));
-            ++queries;
-        } catch (const DbError &error) {
-            QFAIL(qPrintable(error.message() + QStringLiteral(" in: ") + sql));
-        }
-    }
+    const QString problem = test::queryProblem(fx.db(), centralStatements(), &queries);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(queries > 40);
 }
 
@@ -187,8 +137,10 @@ void TestCentralSchema::datesKeepTheirForm()
                                      {{QStringLiteral("d"), QStringLiteral("01.03.2024")}}));
     fx.exec(
         QStringLiteral("insert into logy (partner, datum) values (1, to_date('01.03.2024','DD.MM.YYYY'))"));
-    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).firstText(),
+    QCOMPARE(fx.query(QStringLiteral("select to_char(datum,'YYYY-MM-DD hh24:mi:ss') from logy")).firstText(),
              QStringLiteral("2024-03-01 00:00:00"));
+    QCOMPARE(fx.query(QStringLiteral("select datum from logy")).value(0, 0).toDateTime(),
+             QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 }
 
 void TestCentralSchema::demoDataIsDeterministicAndValid()

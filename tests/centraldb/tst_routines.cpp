@@ -10,8 +10,6 @@ using zef::test::CentralDbFixture;
 
 namespace {
 
-const QString kNow = QStringLiteral("2024-03-01 10:00:00");
-
 QVariantMap binds(std::initializer_list<std::pair<QString, QVariant>> values)
 {
     QVariantMap map;
@@ -81,7 +79,8 @@ void TestRoutines::repeatedSalesFigureReplacesTheDay()
     block(fx, QStringLiteral("zef.SetZasoba(1,10,12.5);"));
     block(fx, QStringLiteral("zef.SetZasoba(1,10,8);"));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GETZASOBA(1,10) from dual")), QStringLiteral("8"));
-    QCOMPARE(scalar(fx, QStringLiteral("select datum from zasoby")), kNow);
+    QCOMPARE(fx.query(QStringLiteral("select datum from zasoby")).value(0, 0).toDateTime(),
+             QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     QCOMPARE(scalar(fx, QStringLiteral("select ZEF.GETZASOBA(1,11) from dual")), QStringLiteral("0"));
 }
 
@@ -268,7 +267,7 @@ void TestRoutines::handedOverOrderBecomesWholesalerOrder()
     const SqlRows order = fx.query(QStringLiteral("select datum, partner, miesto_dod, suma_m, pocet_pol, "
                                                   "poznamka, c_stamp.getuserc@kelto(i_stamp) as uzivatel"
                                                   " from obj_odb_l@kelto"));
-    QCOMPARE(order.text(0, QStringLiteral("datum")).left(10), QStringLiteral("2024-03-01"));
+    QCOMPARE(order.value(0, QStringLiteral("datum")).toDateTime().date(), QDate(2024, 3, 1));
     QCOMPARE(order.text(0, QStringLiteral("partner")), QStringLiteral("50101"));
     QCOMPARE(order.text(0, QStringLiteral("miesto_dod")), QStringLiteral("062000101"));
     QCOMPARE(order.text(0, QStringLiteral("suma_m")),

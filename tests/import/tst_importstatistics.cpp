@@ -101,7 +101,8 @@ void TestImportStatistics::bulkListsCardsNotInUseCapturedBeforeRemoval()
     QCOMPARE(sums.last(), QString());
     const QStringList columns = sums.first().split(u';');
     QCOMPARE(columns.size(), 7);
-    QVERIFY2(columns.at(0).contains(QStringLiteral("2024")), qPrintable(sums.first()));
+    // The order's date as the program shows dates (the Oracle driver hands back a date, not its text).
+    QCOMPARE(columns.at(0), QStringLiteral("01.03.2024 10:00:00"));
     QCOMPARE(columns.mid(2), (QStringList{"34943", "1", QStringLiteral("Prevádzka A"), "2", "3"}));
 
     QCOMPARE(h->shell.opened, (QStringList{statPath(QStringLiteral("stat_neobjednane.csv")),

@@ -1,12 +1,12 @@
 #include "OrderHarness.h"
 #include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPage.h"
-#include "order/widgets/PictureButton.h"
 #include "order/widgets/TFormInfoOTovare.h"
 #include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
-#include "platform/WebImage.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -83,6 +83,9 @@ void TestOrderPage::init()
     window = std::make_unique<QWidget>();
     window->resize(1018, 575);
     page = new OrderPage(h->services, window.get());
+    // As the main window does at start: the page's dialogs, created once.
+    page->setDialogs(new TFormTovarKoder(window.get()), new TFormInfoOTovare(window.get()),
+                     new TFormPoznamka(window.get()), new TFormInfoObrazok(window.get()));
     page->resize(1018, 575);
     window->show();
     window->activateWindow();

@@ -77,8 +77,8 @@ void TestOrderSending::recordsAndHandsOverTheOrder()
                         "select stav, cislo_obj, datum, idr, kod_id, pocet, cena, miesto_dod, poznamka, "
                         "ext_dokument from vamor_zef_obj@kelto order by idr")),
         (QStringList{
-            "1|1|2024-03-01 00:00:00|1|100|3|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1",
-            "1|1|2024-03-01 00:00:00|2|200|12|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1"}));
+            "1|1|01.03.2024 00:00:00|1|100|3|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1",
+            "1|1|01.03.2024 00:00:00|2|200|12|0|062000001|Prosím doručiť ráno, vchod \"B\" (Jano's)|ZEF1"}));
     QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument, pocet_pol from obj_odb_l@kelto")),
              QStringList{"ZEF1|2"});
     QCOMPARE(h.centralLogTexts(), QStringList{QStringLiteral("Odoslanie objednavky:ZEF1")});

@@ -1,6 +1,5 @@
 #include "platform/CodePage.h"
 #include "platform/Error.h"
-#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,12 +15,6 @@ class TestCodePage : public QObject {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
-    }
-    static void writeAll(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 
 private slots:
@@ -85,77 +78,6 @@ private slots:
         writeAnsiLines(path, {QStringLiteral("čaj"), QStringLiteral("b")});
         QCOMPARE(readAll(path), QByteArray("\xE8"
                                            "aj\r\nb\r\n"));
-    }
-
-    void iniReadsWithoutRegardToCase()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("zef.ini"));
-        writeAll(path,
-                 "; comment\r\n[zef]\r\n identifikator = 1627384950 \r\nDebug=\"1\"\r\n[Other]\r\nKey=x\r\n");
-        IniFile ini(path);
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("0")),
-                 QStringLiteral("1627384950"));
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("debug"), QStringLiteral("0")),
-                 QStringLiteral("1"));
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Key"), QStringLiteral("def")),
-                 QStringLiteral("def"));
-        QCOMPARE(ini.readString(QStringLiteral("Missing"), QStringLiteral("Key"), QStringLiteral("d")),
-                 QStringLiteral("d"));
-    }
-
-    void iniBadFilesReadAsDefaults_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no section") << QByteArray("Identifikator=123\r\n");
-        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xFF\xFE\x00[", 7);
-    }
-    void iniBadFilesReadAsDefaults()
-    {
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("zef.ini"));
-        writeAll(path, content);
-        IniFile ini(path);
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("0")),
-                 QStringLiteral("0"));
-    }
-
-    void iniWriteKeepsTheRestOfTheFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("zef.ini"));
-        writeAll(path, "[ZEF]\nDebug=1\n\n[CentralDB]\nDriver=embedded\n");
-        IniFile ini(path);
-        ini.writeString(QStringLiteral("zef"), QStringLiteral("Identifikator"), QStringLiteral("1627384950"));
-        QCOMPARE(
-            readAll(path),
-            QByteArray(
-                "[ZEF]\r\nDebug=1\r\nIdentifikator=1627384950\r\n\r\n[CentralDB]\r\nDriver=embedded\r\n"));
-        ini.writeString(QStringLiteral("ZEF"), QStringLiteral("IDENTIFIKATOR"), QStringLiteral("x"));
-        QCOMPARE(ini.readString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), {}),
-                 QStringLiteral("x"));
-        QCOMPARE(ini.readString(QStringLiteral("CentralDB"), QStringLiteral("Driver"), {}),
-                 QStringLiteral("embedded"));
-    }
-
-    void iniWriteCreatesFileAndSection()
-    {
-        QTemporaryDir dir;
-        IniFile ini(dir.filePath(QStringLiteral("new.ini")));
-        QVERIFY(!ini.exists());
-        ini.writeString(QStringLiteral("ZEF"), QStringLiteral("Identifikator"), QStringLiteral("1"));
-        QCOMPARE(readAll(ini.path()), QByteArray("[ZEF]\r\nIdentifikator=1\r\n"));
-        QVERIFY(ini.remove());
-        QVERIFY(!ini.exists());
-    }
-
-    void iniWriteFailureThrows()
-    {
-        IniFile ini(QStringLiteral("/nonexistent-folder/zef.ini"));
-        QVERIFY_THROWS_EXCEPTION(
-            FileError, ini.writeString(QStringLiteral("ZEF"), QStringLiteral("K"), QStringLiteral("v")));
     }
 };
 

@@ -81,7 +81,8 @@ private slots:
         const SqlRows rows = h.fx.query(QStringLiteral("select partner,datum,verzia,ip,operacia from logy"));
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.text(0, QStringLiteral("partner")), QStringLiteral("12345"));
-        QCOMPARE(rows.text(0, QStringLiteral("datum")), QStringLiteral("2024-03-01 10:00:00"));
+        QCOMPARE(rows.value(0, QStringLiteral("datum")).toDateTime(),
+                 QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
         QCOMPARE(rows.text(0, QStringLiteral("verzia")), QStringLiteral("9.9"));
         QVERIFY(rows.value(0, QStringLiteral("ip")).isNull());
         QCOMPARE(rows.text(0, QStringLiteral("operacia")), QStringLiteral("Objednanie tovaru 'Žltý' čaj"));

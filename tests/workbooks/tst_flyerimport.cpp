@@ -294,7 +294,7 @@ void TestFlyerImport::edgeCases_data()
          {QStringLiteral("error: Súbor {file}, hárok Hárok1: bunka G2 obsahuje chybovú hodnotu #N/A namiesto "
                          "údaja; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
     };
-    for (const QString format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+    for (const QString &format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
         for (const Case &c : cases)
             QTest::addRow("%s, %s", c.name, qPrintable(format))
                 << format << c.sheet << c.debug << c.flyer << c.log << c.shown;

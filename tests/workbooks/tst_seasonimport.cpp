@@ -188,7 +188,7 @@ void TestSeasonImport::edgeCases_data()
              "error: Súbor {file}, hárok Hárok1: bunka H5 obsahuje chybovú hodnotu #REF! namiesto "
              "údaja; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
     };
-    for (const QString format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
+    for (const QString &format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
         for (const Case &c : cases)
             QTest::addRow("%s, %s", c.name, qPrintable(format))
                 << format << c.sheet << c.head << c.articles << c.log << c.shown;

@@ -1,6 +1,6 @@
 #include "app/widgets/PlaceholderPage.h"
 
-#include "app/widgets/ShellLook.h"
+#include "platform/widgets/Look.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,7 +16,7 @@ constexpr int kBandHeight = 64;
 PlaceholderPage::PlaceholderPage(const QString &objectName, const QString &heading, const QString &note,
                                  const QString &backButtonName, const QString &versionLabelName,
                                  QWidget *parent)
-    : QWidget(parent)
+    : PageBase(parent)
 {
     setObjectName(objectName);
     setAutoFillBackground(true);
@@ -26,15 +26,16 @@ PlaceholderPage::PlaceholderPage(const QString &objectName, const QString &headi
 
     backButton = look::backButton(backButtonName, QStringLiteral("Návrat"), this);
     backButton->setGeometry(14, 10, 44, 44);
-    connect(backButton, &QToolButton::clicked, this, &PlaceholderPage::backRequested);
+    connect(backButton, &QToolButton::clicked, this, &PageBase::backRequested);
 
     auto *title = new QLabel(heading, this);
     title->setStyleSheet(QStringLiteral("color: #1F5FA8; font-size: 22px; font-weight: bold;"));
     title->setGeometry(72, 16, 600, 32);
 
-    versionLabel = look::versionLabel(versionLabelName, this);
-    versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    versionLabel->setGeometry(kWidth - 214, 22, 200, 20);
+    QLabel *version = look::versionLabel(versionLabelName, this);
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version->setGeometry(kWidth - 214, 22, 200, 20);
+    setVersionLabel(version);
 
     auto *text = new QLabel(note, this);
     text->setObjectName(QStringLiteral("LB_Pripravuje"));

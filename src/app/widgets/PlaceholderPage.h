@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/widgets/PageBase.h"
 
 class QLabel;
 class QToolButton;
@@ -10,7 +10,7 @@ namespace zef {
 // A page whose content arrives with its own subsystem: its heading, a short
 // note, the back button and the version label, so the navigation between
 // the pages works already.
-class PlaceholderPage : public QWidget {
+class PlaceholderPage : public PageBase {
     Q_OBJECT
 public:
     PlaceholderPage(const QString &objectName, const QString &heading, const QString &note,
@@ -18,10 +18,6 @@ public:
                     QWidget *parent = nullptr);
 
     QToolButton *backButton = nullptr;
-    QLabel *versionLabel = nullptr;
-
-signals:
-    void backRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

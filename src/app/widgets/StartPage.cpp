@@ -1,7 +1,7 @@
 #include "app/widgets/StartPage.h"
 
-#include "app/widgets/ShellLook.h"
-#include "platform/WebImage.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ QLabel *label(const QString &text, const QString &style, QWidget *parent)
 
 } // namespace
 
-StartPage::StartPage(QWidget *parent) : QWidget(parent)
+StartPage::StartPage(QWidget *parent) : PageBase(parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     setAutoFillBackground(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/widgets/PageBase.h"
 
 class QLabel;
 class QProgressBar;
@@ -15,7 +15,7 @@ class WebImage;
 // Page index 0 "1.Uvod": the four picture buttons, the logos and links, the
 // web banners, the footer, and the chain-administration controls of the
 // retail chain's central account.
-class StartPage : public QWidget {
+class StartPage : public PageBase {
     Q_OBJECT
 public:
     explicit StartPage(QWidget *parent = nullptr);

@@ -6,13 +6,14 @@
 #include "app/Startup.h"
 #include "app/widgets/DialogWindows.h"
 #include "app/widgets/PlaceholderPage.h"
-#include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
-#include "platform/WebImage.h"
 #include "platform/widgets/BarFeedback.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/PageBase.h"
+#include "platform/widgets/WebImage.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 #include "workbooks/FlyerImport.h"
@@ -118,21 +119,21 @@ void TForm1::buildPages()
         QStringLiteral("Návrh objednávky podľa zásob a predajov Vašej predajne pripravujeme pre ďalšiu "
                        "verziu programu."),
         QStringLiteral("BT_IMG_KalkulaciaNavrat"), QStringLiteral("LB_Verzia_Zalozka3"), PageControl1);
-    LB_Verzia_Zalozka3 = TabSheet3->versionLabel;
+    LB_Verzia_Zalozka3 = TabSheet3->versionLabel();
 
     TabSheet4 = new PlaceholderPage(
         QStringLiteral("TabSheet4"), QStringLiteral("Prehľady a exporty"),
         QStringLiteral("Prehľady, štatistiky a exporty údajov pripravujeme pre ďalšiu verziu programu."),
         QStringLiteral("BT_IMG_Navrat_Prehlady"), QStringLiteral("LB_Verzia_Zalozka4"), PageControl1);
     BT_IMG_Navrat_Prehlady = TabSheet4->backButton;
-    LB_Verzia_Zalozka4 = TabSheet4->versionLabel;
+    LB_Verzia_Zalozka4 = TabSheet4->versionLabel();
 
     TabSheet5 = new PlaceholderPage(
         QStringLiteral("TabSheet5"), QStringLiteral("Číselník kariet"),
         QStringLiteral("Vlastný číselník kariet tovaru pripravujeme pre ďalšiu verziu programu."),
         QStringLiteral("Image4"), QStringLiteral("LB_Verzia_Zalozka5"), PageControl1);
     Image4 = TabSheet5->backButton;
-    TabSheet5->versionLabel->hide();
+    TabSheet5->versionLabel()->hide();
 
     PageControl1->addTab(TabSheet1, QStringLiteral("1.Uvod"));
     PageControl1->addTab(TabSheet2, QStringLiteral("2.Objednavka"));
@@ -158,12 +159,12 @@ void TForm1::wire()
     connect(start->BT_Spracovanie_Sorba_Sezony_XLS, &QPushButton::clicked, this,
             &TForm1::BT_Spracovanie_Sorba_Sezony_XLSClick);
 
-    connect(TabSheet2, &OrderPage::backRequested, this, &TForm1::BT_IMG_NavratClick);
+    connect(TabSheet2, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
     connect(TabSheet2, &OrderPage::calculationRequested, this, [this] { showPage(PageKalkulacia); });
     connect(TabSheet2, &OrderPage::importRequested, this, &TForm1::BT_IMG_ImportClick);
-    connect(TabSheet3, &PlaceholderPage::backRequested, this, [this] { showPage(PageObjednavka); });
-    connect(TabSheet4, &PlaceholderPage::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
-    connect(TabSheet5, &PlaceholderPage::backRequested, this, &TForm1::BT_IMG_NavratClick);
+    connect(TabSheet3, &PageBase::backRequested, this, [this] { showPage(PageObjednavka); });
+    connect(TabSheet4, &PageBase::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
+    connect(TabSheet5, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
 
     connect(TimerNaOdpajanie, &QTimer::timeout, this, &TForm1::TimerNaOdpajanieTimer);
 }
@@ -199,6 +200,10 @@ void TForm1::runAction(const std::function<void()> &action)
 void TForm1::showPage(Page page)
 {
     PageControl1->setCurrentIndex(page);
+    if (auto *shown = qobject_cast<PageBase *>(PageControl1->widget(page))) {
+        shown->enter();
+        shown->setDefaultFocus();
+    }
 }
 
 void TForm1::FormShow()
@@ -222,10 +227,9 @@ void TForm1::FormShow()
         const QString verzia = m_services.state.VerziaProgramu;
         TabSheet1->LB_Footer->setText(TabSheet1->LB_Footer->text() + QStringLiteral("   Verzia programu: ") +
                                       verzia);
-        if (TabSheet2->LB_Verzia_Zalozka2)
-            TabSheet2->LB_Verzia_Zalozka2->setText(verzia);
-        LB_Verzia_Zalozka3->setText(verzia);
-        LB_Verzia_Zalozka4->setText(verzia);
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (auto *page = qobject_cast<PageBase *>(PageControl1->widget(i)))
+                page->setVersion(verzia);
 
         startup.readSettingsAndLogStart();
         TabSheet2->ZobrazCenoveStlpce();

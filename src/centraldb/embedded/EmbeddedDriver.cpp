@@ -3,7 +3,7 @@
 // in Oracle's dialect are translated, the Oracle functions and the package
 // routines are registered on the connection, and the statements then run on
 // SQLite's own API so that binds keep Oracle's rules ('' is NULL, dates as
-// text).
+// text). Dates come back as QDateTime, as from Oracle.
 
 #include "centraldb/CentralDriver.h"
 #include "centraldb/embedded/EmbeddedFiles.h"
@@ -253,13 +253,21 @@ CentralDb::Result EmbeddedDriver::runTranslated(const OracleTranslation &transla
         m_routines->statementStarts();
         result.isQuery = translation.kind == OracleTranslation::Kind::Query;
         if (result.isQuery) {
-            for (int c = 0; c < statement.columnCount(); ++c)
+            // Oracle hands dates back as dates, SQLite as the stored text: a
+            // column is a date when the translation says so by its syntax
+            // (sysdate, to_date, date arithmetic) or when it is a column
+            // declared DATE (also through "select *").
+            QList<bool> dates;
+            for (int c = 0; c < statement.columnCount(); ++c) {
                 result.rows.columns << statement.columnName(c).toUpper(); // as Oracle names them
+                dates << (translation.dateResultColumns.contains(c) ||
+                          statement.declaredType(c).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0);
+            }
             while (statement.step()) {
                 QVariantList row;
                 row.reserve(result.rows.columns.size());
                 for (int c = 0; c < result.rows.columns.size(); ++c)
-                    row << statement.column(c);
+                    row << (dates.at(c) ? embedded::dateValue(statement.column(c)) : statement.column(c));
                 result.rows.rows << row;
             }
         } else {

@@ -27,6 +27,14 @@ QString dateText(const QDate &day)
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
+QVariant dateValue(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QString)
+        return stored;
+    const QDateTime moment = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return moment.isValid() ? QVariant(moment) : stored;
+}
+
 StatementCache::~StatementCache()
 {
     clear();
@@ -168,6 +176,12 @@ int Statement::columnCount() const
 QString Statement::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString Statement::declaredType(int column) const
+{
+    const char *type = sqlite3_column_decltype(m_stmt, column);
+    return type ? QString::fromUtf8(type) : QString();
 }
 
 QVariant Statement::column(int column) const

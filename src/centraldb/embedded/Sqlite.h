@@ -20,6 +20,9 @@ namespace zef::embedded {
 // Dates are stored as text 'YYYY-MM-DD HH:MM:SS' in local time.
 QString dateText(const QDateTime &moment);
 QString dateText(const QDate &day);
+// A stored date as the date (local time) that Oracle hands back; any other
+// value (NULL, a text of another form) unchanged.
+QVariant dateValue(const QVariant &stored);
 
 // Prepared statements of one connection, kept for reuse by their text.
 class StatementCache {
@@ -61,6 +64,9 @@ public:
     bool step();
     int columnCount() const;
     QString columnName(int column) const;
+    // The type a result column is declared with in its table ("DATE"), or ""
+    // for an expression.
+    QString declaredType(int column) const;
     QVariant column(int column) const;
     // Rows changed by this statement (after its last step).
     int changes() const;

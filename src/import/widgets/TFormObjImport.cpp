@@ -1,5 +1,7 @@
 #include "import/widgets/TFormObjImport.h"
 
+#include "platform/widgets/Look.h"
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -37,7 +39,8 @@ TFormObjImport::TFormObjImport(QWidget *parent) : QDialog(parent)
     setModal(false);
     setFixedSize(500, 200);
     setStyleSheet(QStringLiteral("QDialog#FormObjImport { background: #808080; }"
-                                 "QFrame#Panel { background: rgb(210, 232, 251); }"));
+                                 "QFrame#Panel { background: %1; }")
+                      .arg(look::kInputBlue.name()));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);

@@ -2,7 +2,7 @@
 
 #include "order/GoodsLookup.h"
 
-#include <QWidget>
+#include "platform/widgets/PageBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class TFormInfoObrazok;
 
 // Page index 1 "2.Objednavka": goods entry, quantity entry, the working
 // order grid with its totals line, and the order's icons.
-class OrderPage : public QWidget {
+class OrderPage : public PageBase {
     Q_OBJECT
 public:
     OrderPage(Services &services, QWidget *parent = nullptr);
@@ -36,13 +36,9 @@ public:
     // Shows or hides the price columns according to CenyOnline.
     void ZobrazCenoveStlpce();
 
-    // The dialogs the main window created at start; created here when not set.
+    // The dialogs the main window created at start; set before the page is used.
     void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
                     TFormInfoObrazok *infoObrazok);
-    TFormTovarKoder *formTovarKoder();
-    TFormInfoOTovare *formInfoOTovare();
-    TFormPoznamka *formPoznamka();
-    TFormInfoObrazok *formInfoObrazok();
 
     // The follow-ups of sending in the shop's own system (wired by their subsystem).
     void setSendFollowUps(std::function<void()> createStockCards, std::function<void()> transferToEuroOffice);
@@ -87,7 +83,6 @@ public:
     QLabel *LB_Verzia_Zalozka2 = nullptr;
 
 signals:
-    void backRequested();        // BT_IMG_Navrat
     void calculationRequested(); // BT_IMG_Kalkulacia (calculation page comes later; emit only)
     void importRequested();      // BT_IMG_Import (the import helper wires it)
 

@@ -1,15 +1,15 @@
 #include "order/widgets/TFormInfoOTovare.h"
 
-#include "order/widgets/OrderLook.h"
-#include "order/widgets/PictureButton.h"
+#include "order/OrderEntry.h"
 #include "order/widgets/QuantityKeys.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace zef {
@@ -17,7 +17,7 @@ namespace zef {
 TFormInfoOTovare::TFormInfoOTovare(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormInfoOTovare"));
-    orderlook::makeLightBlueDialog(this);
+    look::makeLightBlueDialog(this);
     setFixedSize(500, 300);
 
     auto *panel = new QFrame(this);
@@ -30,17 +30,17 @@ TFormInfoOTovare::TFormInfoOTovare(QWidget *parent) : QDialog(parent)
     EB_NazovTovaru->setGeometry(10, 30, 460, 34);
     EB_NazovTovaru->setEnabled(false);
     EB_NazovTovaru->setAlignment(Qt::AlignCenter);
-    EB_NazovTovaru->setFont(orderlook::tahoma(19, true));
+    EB_NazovTovaru->setFont(look::tahoma(19, true));
     EB_NazovTovaru->setFrame(false);
 
     EB_Pocet = new QLineEdit(panel);
     EB_Pocet->setObjectName(QStringLiteral("EB_Pocet"));
     EB_Pocet->setGeometry(140, 95, 200, 56);
     EB_Pocet->setAlignment(Qt::AlignCenter);
-    EB_Pocet->setFont(orderlook::tahoma(35, true));
+    EB_Pocet->setFont(look::tahoma(35, true));
     EB_Pocet->setFrame(false);
     EB_Pocet->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a8fa6; background: %1; }")
-                                .arg(orderlook::kInputBlue.name()));
+                                .arg(look::kInputBlue.name()));
     EB_Pocet->installEventFilter(this);
 
     BT_IMG_Ok = new PictureButton(QStringLiteral(":/order/icons/ok.svg"), QSize(64, 64), panel);
@@ -89,12 +89,10 @@ bool TFormInfoOTovare::eventFilter(QObject *watched, QEvent *event)
 
 TFormInfoOTovare::Outcome TFormInfoOTovare::VypocetPlusAktualizaciaMnozstva()
 {
-    if (EB_Pocet->text().size() > 5) {
-        const QString text = QStringLiteral("Prosím opravte počet kusov na objednanie.");
+    if (OrderEntry::isQuantityTooLong(EB_Pocet->text())) {
+        const QString text = OrderEntry::correctQuantityMessage();
         if (m_dialogs)
             m_dialogs->inform(text);
-        else
-            QMessageBox::information(this, windowTitle(), text);
         return Outcome::TooLong;
     }
     if (m_apply && !m_apply(tovar, EB_Pocet->text()))

@@ -1,7 +1,7 @@
 #include "order/widgets/TFormInfoObrazok.h"
 
-#include "order/widgets/OrderLook.h"
-#include "platform/WebImage.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@ namespace zef {
 TFormInfoObrazok::TFormInfoObrazok(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormInfoObrazok"));
-    orderlook::makeLightBlueDialog(this);
+    look::makeLightBlueDialog(this);
     setFixedSize(420, 420);
     WebImage1 = new WebImage(this);
     WebImage1->setObjectName(QStringLiteral("WebImage1"));

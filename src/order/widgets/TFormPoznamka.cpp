@@ -1,7 +1,7 @@
 #include "order/widgets/TFormPoznamka.h"
 
-#include "order/widgets/OrderLook.h"
-#include "order/widgets/PictureButton.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ namespace zef {
 TFormPoznamka::TFormPoznamka(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPoznamka"));
-    orderlook::makeLightBlueDialog(this);
+    look::makeLightBlueDialog(this);
     setFixedSize(516, 292);
 
     auto *panel = new QFrame(this);
@@ -28,14 +28,14 @@ TFormPoznamka::TFormPoznamka(QWidget *parent) : QDialog(parent)
     LB_Popis = new QLabel(QStringLiteral("Ak máte doplňujúce informácie k objednávke, zadajte ich prosím..."),
                           panel);
     LB_Popis->setObjectName(QStringLiteral("LB_Popis"));
-    LB_Popis->setFont(orderlook::tahoma(12, true));
+    LB_Popis->setFont(look::tahoma(12, true));
     LB_Popis->setGeometry(14, 8, 456, 30);
     LB_Popis->setWordWrap(true); // the whole sentence, whatever the font in use
 
     MemoPoznamka = new QPlainTextEdit(panel);
     MemoPoznamka->setObjectName(QStringLiteral("MemoPoznamka"));
     MemoPoznamka->setGeometry(14, 42, 456, 140);
-    MemoPoznamka->setFont(orderlook::tahoma(13, false));
+    MemoPoznamka->setFont(look::tahoma(13, false));
     MemoPoznamka->installEventFilter(this);
     // At most 250 characters, also when text is pasted.
     connect(MemoPoznamka, &QPlainTextEdit::textChanged, this, [this] {

@@ -1,7 +1,7 @@
 #include "order/widgets/TFormTovarKoder.h"
 
-#include "order/widgets/OrderLook.h"
 #include "platform/RegionalFormat.h"
+#include "platform/widgets/Look.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -82,14 +82,14 @@ private:
 TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormTovarKoder"));
-    orderlook::makeLightBlueDialog(this);
+    look::makeLightBlueDialog(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new ChooserModel(this);
     DBGrid1->setModel(m_model);
-    DBGrid1->setFont(orderlook::tahoma(11, true));
+    DBGrid1->setFont(look::tahoma(11, true));
     DBGrid1->setShowGrid(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 #include "platform/sql/SqlRows.h"
 
+#include "platform/RegionalFormat.h"
+
 #include <cmath>
 
 namespace zef {
@@ -64,6 +66,10 @@ QString SqlRows::text(int row, int column) const
     case QMetaType::Double:
     case QMetaType::Float:
         return numberText(v.toDouble());
+    case QMetaType::QDate:
+        return RegionalFormat().formatDate(v.toDate());
+    case QMetaType::QDateTime:
+        return RegionalFormat::formatDateTime(v.toDateTime());
     default:
         return v.toString();
     }

@@ -22,7 +22,8 @@ public:
     QVariant value(int row, int column) const;
     // Throws DbError for an unknown column.
     QVariant value(int row, const QString &column) const;
-    // NULL gives "", other values their QVariant text (numbers with a point).
+    // NULL gives "", a date the program's form "dd.MM.yyyy HH:mm:ss", other
+    // values their QVariant text (numbers with a point).
     QString text(int row, int column) const;
     QString text(int row, const QString &column) const;
     // First column of the first row, "" without a row.

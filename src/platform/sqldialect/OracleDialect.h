@@ -24,7 +24,14 @@ struct OracleTranslation {
     QString sql;           // SQLite text (for Call: a "SELECT <call expression>" that runs the routine)
     QString nlsSort;       // for SetNlsSort ("ALTER SESSION SET NLS_SORT=XCZECH" -> "XCZECH"); sql empty
     QStringList bindNames; // bind names in order of appearance, without ':' (equal to the input's)
+    // For a query: positions (from 0) of the result columns that hold dates by
+    // their syntax (a DATE column, sysdate, to_date, trunc of a date, date
+    // arithmetic). SQLite hands them back as stored text; Oracle as dates.
+    QList<int> dateResultColumns;
 };
+
+// Oracle's NUMBER holds magnitudes below 1e126; beyond is ORA-01426 (numeric overflow).
+constexpr double kOracleNumberLimit = 1e126;
 
 // Thread-safe, cacheable by text. Throws SqlDialectError for anything it does not understand.
 OracleTranslation translateOracle(const QString &oracleSql);

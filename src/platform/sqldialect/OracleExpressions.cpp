@@ -3,6 +3,9 @@
 
 #include "platform/sqldialect/OracleTranslator.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace zef::sqldialect {
 
 namespace {
@@ -64,32 +67,61 @@ QString OracleTranslator::identifier(const OracleToken &token) const
     return token.text;
 }
 
+OracleTranslator::Expr OracleTranslator::predicate()
+{
+    return conditionOperand(condition());
+}
+
+OracleTranslator::Expr OracleTranslator::value()
+{
+    return valueOperand(condition());
+}
+
+const OracleTranslator::Expr &OracleTranslator::conditionOperand(const Expr &operand) const
+{
+    // SQLite would take any value for true or false (where kod_id, having 1).
+    if (operand.type != ValueType::Condition)
+        oracleError("ORA-00920: invalid relational operator");
+    return operand;
+}
+
+const OracleTranslator::Expr &OracleTranslator::valueOperand(const Expr &operand) const
+{
+    // Oracle's SQL has no truth values: a comparison cannot be selected, added or compared.
+    if (operand.type == ValueType::Condition)
+        fail(QStringLiteral("a condition where a value belongs"));
+    return operand;
+}
+
+// The operands are collected and joined once: a long chain is copied once, not once per operand.
 OracleTranslator::Expr OracleTranslator::condition()
 {
-    Expr left = conjunction();
-    while (acceptWord("or")) {
-        const Expr right = conjunction();
-        left = Expr{u'(' + left.sql + QStringLiteral(" OR ") + right.sql + u')', ValueType::Unknown};
-    }
-    return left;
+    Expr first = conjunction();
+    if (!peek().isWord("or"))
+        return first;
+    QStringList operands{conditionOperand(first).sql};
+    while (acceptWord("or"))
+        operands << conditionOperand(conjunction()).sql;
+    return Expr{u'(' + operands.join(QStringLiteral(" OR ")) + u')', ValueType::Condition};
 }
 
 OracleTranslator::Expr OracleTranslator::conjunction()
 {
-    Expr left = negation();
-    while (acceptWord("and")) {
-        const Expr right = negation();
-        left = Expr{u'(' + left.sql + QStringLiteral(" AND ") + right.sql + u')', ValueType::Unknown};
-    }
-    return left;
+    Expr first = negation();
+    if (!peek().isWord("and"))
+        return first;
+    QStringList operands{conditionOperand(first).sql};
+    while (acceptWord("and"))
+        operands << conditionOperand(negation()).sql;
+    return Expr{u'(' + operands.join(QStringLiteral(" AND ")) + u')', ValueType::Condition};
 }
 
 OracleTranslator::Expr OracleTranslator::negation()
 {
     const NestingGuard nesting(*this);
     if (acceptWord("not")) {
-        const Expr operand = negation();
-        return Expr{QStringLiteral("(NOT ") + operand.sql + u')', ValueType::Unknown};
+        const Expr operand = conditionOperand(negation());
+        return Expr{QStringLiteral("(NOT ") + operand.sql + u')', ValueType::Condition};
     }
     return comparison();
 }
@@ -111,107 +143,107 @@ OracleTranslator::Expr OracleTranslator::comparison()
         (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=") ||
          t.text == QLatin1String("^=") || t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
          t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+        valueOperand(left);
         QString op = take().text;
         if (op == QLatin1String("!=") || op == QLatin1String("^="))
             op = QStringLiteral("<>");
         if (peek().isWord("any") || peek().isWord("some") || peek().isWord("all"))
             fail(QStringLiteral("comparison with %1").arg(peek().text.toUpper()));
-        const Expr right = additive();
+        const Expr right = valueOperand(additive());
         return Expr{u'(' + compared(left, right) + u' ' + op + u' ' + compared(right, left) + u')',
-                    ValueType::Unknown};
+                    ValueType::Condition};
     }
-    if (acceptWord("is")) {
+    if (peek().isWord("is")) {
+        valueOperand(left);
+        take();
         const bool negated = acceptWord("not");
         expectWord("null");
         return Expr{u'(' + left.sql +
                         (negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")),
-                    ValueType::Unknown};
+                    ValueType::Condition};
     }
     const bool negated =
         peek().isWord("not") && (peek(1).isWord("like") || peek(1).isWord("between") || peek(1).isWord("in"));
+    if (!negated && !peek().isWord("like") && !peek().isWord("between") && !peek().isWord("in"))
+        return left;
+    valueOperand(left);
     if (negated)
         take();
     const QString no = negated ? QStringLiteral(" NOT") : QString();
     if (acceptWord("like")) {
-        const Expr pattern = additive();
+        const Expr pattern = valueOperand(additive());
         QString sql = u'(' + left.sql + no + QStringLiteral(" LIKE ") + pattern.sql;
         if (acceptWord("escape"))
-            sql += QStringLiteral(" ESCAPE ") + additive().sql;
-        return Expr{sql + u')', ValueType::Unknown};
+            sql += QStringLiteral(" ESCAPE ") + valueOperand(additive()).sql;
+        return Expr{sql + u')', ValueType::Condition};
     }
     if (acceptWord("between")) {
-        const Expr low = additive();
+        const Expr low = valueOperand(additive());
         expectWord("and");
-        const Expr high = additive();
+        const Expr high = valueOperand(additive());
         return Expr{u'(' + compared(left, low) + no + QStringLiteral(" BETWEEN ") + compared(low, left) +
                         QStringLiteral(" AND ") + compared(high, left) + u')',
-                    ValueType::Unknown};
+                    ValueType::Condition};
     }
-    if (acceptWord("in")) {
-        expectSymbol("(");
-        QString list;
-        if (peek().isWord("select")) {
-            list = selectStatement();
-        } else {
-            QStringList items;
-            do {
-                const Expr item = additive();
-                items << compared(item, left);
-            } while (acceptSymbol(","));
-            list = joined(items);
-        }
-        expectSymbol(")");
-        return Expr{u'(' + left.sql + no + QStringLiteral(" IN (") + list + QStringLiteral("))"),
-                    ValueType::Unknown};
+    expectWord("in");
+    expectSymbol("(");
+    QString list;
+    if (peek().isWord("select")) {
+        list = selectStatement();
+    } else {
+        QStringList items;
+        do {
+            const Expr item = valueOperand(additive());
+            items << compared(item, left);
+        } while (acceptSymbol(","));
+        list = joined(items);
     }
-    return left;
+    expectSymbol(")");
+    return Expr{u'(' + left.sql + no + QStringLiteral(" IN (") + list + QStringLiteral("))"),
+                ValueType::Condition};
 }
 
 OracleTranslator::Expr OracleTranslator::additive()
 {
-    Expr left = multiplicative();
-    QList<Expr> concatParts;
-    for (;;) {
-        if (acceptSymbol("||")) {
-            if (concatParts.isEmpty())
-                concatParts << left;
-            concatParts << multiplicative();
-            continue;
-        }
-        if (peek().isSymbol("+") || peek().isSymbol("-")) {
-            if (!concatParts.isEmpty()) {
-                left = concatenation(concatParts);
-                concatParts.clear();
-            }
-            const QString op = take().text;
-            left = arithmetic(left, op, multiplicative());
-            continue;
-        }
-        break;
+    const Expr first = multiplicative();
+    auto additiveOperator = [this] {
+        return peek().isSymbol("||") || peek().isSymbol("+") || peek().isSymbol("-");
+    };
+    if (!additiveOperator())
+        return first;
+    QList<ChainStep> steps;
+    while (additiveOperator()) {
+        const QString op = take().text;
+        steps << ChainStep{op, multiplicative()};
     }
-    return concatParts.isEmpty() ? left : concatenation(concatParts);
+    return additiveChain(first, steps);
 }
 
 OracleTranslator::Expr OracleTranslator::multiplicative()
 {
-    Expr left = unary();
+    const Expr first = unary();
+    if (!peek().isSymbol("*") && !peek().isSymbol("/"))
+        return first;
+    QList<ChainStep> steps;
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
         const QString op = take().text;
-        left = arithmetic(left, op, unary());
+        steps << ChainStep{op, unary()};
     }
-    return left;
+    return multiplicativeChain(first, steps);
 }
 
 OracleTranslator::Expr OracleTranslator::unary()
 {
     const NestingGuard nesting(*this);
-    if (acceptSymbol("+"))
-        return unary();
+    if (acceptSymbol("+")) {
+        Expr operand = valueOperand(unary());
+        return operand;
+    }
     if (acceptSymbol("-")) {
-        const Expr operand = unary();
+        const Expr operand = valueOperand(unary());
         if (operand.type == ValueType::Date)
             fail(QStringLiteral("minus sign before a date"));
-        return Expr{QStringLiteral("(-") + numeric(operand).sql + u')', ValueType::Number};
+        return Expr{QStringLiteral("(-") + numeric(operand).sql + u')', ValueType::Number, operand.literal};
     }
     return primary();
 }
@@ -223,73 +255,35 @@ OracleTranslator::Expr OracleTranslator::numeric(const Expr &value) const
     return value;
 }
 
-OracleTranslator::Expr OracleTranslator::concatenation(const QList<Expr> &parts)
-{
-    QStringList args;
-    for (const Expr &part : parts)
-        args << part.sql;
-    return Expr{QStringLiteral("ora_concat(") + joined(args) + u')', ValueType::Text};
-}
-
-OracleTranslator::Expr OracleTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
-{
-    const bool leftDate = left.type == ValueType::Date;
-    const bool rightDate = right.type == ValueType::Date;
-    if (op == QLatin1String("/")) {
-        if (leftDate || rightDate)
-            fail(QStringLiteral("division of a date"));
-        return Expr{QStringLiteral("ora_div(") + left.sql + QStringLiteral(", ") + right.sql + u')',
-                    ValueType::Number};
-    }
-    if (op == QLatin1String("*")) {
-        if (leftDate || rightDate)
-            fail(QStringLiteral("multiplication of a date"));
-        return Expr{u'(' + numeric(left).sql + QStringLiteral(" * ") + numeric(right).sql + u')',
-                    ValueType::Number};
-    }
-    if (op == QLatin1String("+")) {
-        if (leftDate && rightDate)
-            fail(QStringLiteral("date plus date"));
-        if (leftDate || rightDate)
-            return Expr{QStringLiteral("ora_date_add(") + left.sql + QStringLiteral(", ") + right.sql + u')',
-                        ValueType::Date};
-        return Expr{u'(' + numeric(left).sql + QStringLiteral(" + ") + numeric(right).sql + u')',
-                    ValueType::Number};
-    }
-    // '-': a date less days is a date, a date less a date is a number of days.
-    if (leftDate || rightDate) {
-        ValueType type = ValueType::Unknown;
-        if (rightDate)
-            type = ValueType::Number;
-        else if (right.type == ValueType::Number || right.type == ValueType::Bind ||
-                 right.type == ValueType::Text)
-            type = ValueType::Date;
-        return Expr{QStringLiteral("ora_date_sub(") + left.sql + QStringLiteral(", ") + right.sql + u')',
-                    type};
-    }
-    return Expr{u'(' + numeric(left).sql + QStringLiteral(" - ") + numeric(right).sql + u')',
-                ValueType::Number};
-}
-
 OracleTranslator::Expr OracleTranslator::primary()
 {
     const OracleToken &t = peek();
     switch (t.type) {
-    case OracleToken::Type::Number:
-        return Expr{take().text, ValueType::Number};
+    case OracleToken::Type::Number: {
+        // SQLite would read 1e400 as infinity and store it.
+        const double magnitude = std::fabs(std::strtod(t.text.toLatin1().constData(), nullptr));
+        if (!(magnitude < kOracleNumberLimit))
+            oracleError("ORA-01426: numeric overflow");
+        return Expr{take().text, ValueType::Number, true};
+    }
     case OracleToken::Type::String: {
         const QString text = take().text;
         if (text.isEmpty())
-            return Expr{QStringLiteral("NULL"), ValueType::Null}; // Oracle: '' is NULL
-        return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text};
+            return Expr{QStringLiteral("NULL"), ValueType::Null, true}; // Oracle: '' is NULL
+        return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text, true};
     }
     case OracleToken::Type::Bind:
         return Expr{u':' + take().text, ValueType::Bind};
     case OracleToken::Type::QuotedName: {
-        QString sql = identifier(take());
-        if (acceptSymbol("."))
-            sql += u'.' + identifier(take());
-        return Expr{sql, ValueType::Unknown};
+        OracleToken column = take();
+        QString sql = identifier(column);
+        if (acceptSymbol(".")) {
+            column = take();
+            sql += u'.' + identifier(column);
+        }
+        noteColumn(column.text.toLower());
+        return Expr{sql,
+                    m_dateColumns.contains(column.text.toLower()) ? ValueType::Date : ValueType::Unknown};
     }
     case OracleToken::Type::Symbol:
         if (t.isSymbol("("))
@@ -307,15 +301,18 @@ OracleTranslator::Expr OracleTranslator::subqueryOrParenthesis()
 {
     expectSymbol("(");
     if (peek().isWord("select")) {
-        const QString sql = selectStatement();
+        QList<bool> dateItems;
+        const QString sql = selectStatement(&dateItems);
         expectSymbol(")");
-        return Expr{u'(' + sql + u')', ValueType::Unknown};
+        // A scalar subquery of one date column is a date.
+        const bool date = dateItems.size() == 1 && dateItems.first();
+        return Expr{u'(' + sql + u')', date ? ValueType::Date : ValueType::Unknown};
     }
     const Expr inner = condition();
     if (peek().isSymbol(","))
         fail(QStringLiteral("a list of values in parentheses"));
     expectSymbol(")");
-    return Expr{u'(' + inner.sql + u')', inner.type};
+    return Expr{u'(' + inner.sql + u')', inner.type, inner.literal};
 }
 
 OracleTranslator::Expr OracleTranslator::wordPrimary()
@@ -323,7 +320,7 @@ OracleTranslator::Expr OracleTranslator::wordPrimary()
     const OracleToken first = peek();
     const QString lower = first.text.toLower();
     if (acceptWord("null"))
-        return Expr{QStringLiteral("NULL"), ValueType::Null};
+        return Expr{QStringLiteral("NULL"), ValueType::Null, true};
     if (first.isWord("case"))
         return caseExpression();
     if (acceptWord("exists")) {
@@ -332,7 +329,7 @@ OracleTranslator::Expr OracleTranslator::wordPrimary()
             unexpected(QStringLiteral("SELECT"));
         const QString sql = selectStatement();
         expectSymbol(")");
-        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Unknown};
+        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Condition};
     }
     if (first.isWord("sysdate")) {
         take();
@@ -367,26 +364,43 @@ OracleTranslator::Expr OracleTranslator::wordPrimary()
     }
     if (peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")"))
         fail(QStringLiteral("outer join (+)"));
+    noteColumn(column);
     return Expr{sql, m_dateColumns.contains(column) ? ValueType::Date : ValueType::Unknown};
+}
+
+void OracleTranslator::noteColumn(const QString &lowerName)
+{
+    if (!m_blocks.isEmpty() && m_blocks.last().aggregateDepth == 0)
+        m_blocks.last().columnsOutsideAggregates << lowerName;
 }
 
 OracleTranslator::Expr OracleTranslator::caseExpression()
 {
     expectWord("case");
     QString sql = QStringLiteral("(CASE");
-    if (!peek().isWord("when"))
-        sql += u' ' + additive().sql;
+    // "case x when 1 then": WHEN takes values; "case when x=1 then": conditions.
+    const bool simple = !peek().isWord("when");
+    if (simple)
+        sql += u' ' + valueOperand(additive()).sql;
     if (!peek().isWord("when"))
         unexpected(QStringLiteral("WHEN"));
+    // The result is a date when every branch gives a date (or NULL).
+    bool anyDate = false;
+    bool onlyDates = true;
+    auto result = [&](const Expr &branch) {
+        anyDate = anyDate || branch.type == ValueType::Date;
+        onlyDates = onlyDates && (branch.type == ValueType::Date || branch.type == ValueType::Null);
+        return branch.sql;
+    };
     while (acceptWord("when")) {
-        sql += QStringLiteral(" WHEN ") + condition().sql;
+        sql += QStringLiteral(" WHEN ") + (simple ? value().sql : predicate().sql);
         expectWord("then");
-        sql += QStringLiteral(" THEN ") + condition().sql;
+        sql += QStringLiteral(" THEN ") + result(value());
     }
     if (acceptWord("else"))
-        sql += QStringLiteral(" ELSE ") + condition().sql;
+        sql += QStringLiteral(" ELSE ") + result(value());
     expectWord("end");
-    return Expr{sql + QStringLiteral(" END)"), ValueType::Unknown};
+    return Expr{sql + QStringLiteral(" END)"), anyDate && onlyDates ? ValueType::Date : ValueType::Unknown};
 }
 
 QList<OracleTranslator::Expr> OracleTranslator::argumentList()
@@ -396,7 +410,7 @@ QList<OracleTranslator::Expr> OracleTranslator::argumentList()
     if (acceptSymbol(")"))
         return args;
     do {
-        args << condition();
+        args << value();
     } while (acceptSymbol(","));
     expectSymbol(")");
     return args;
@@ -443,19 +457,26 @@ OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
             prefix = QStringLiteral("DISTINCT ");
         else
             acceptWord("all");
-        const Expr arg = condition();
+        // Columns inside an aggregate need not be grouped by.
+        if (!m_blocks.isEmpty())
+            ++m_blocks.last().aggregateDepth;
+        const Expr arg = value();
+        if (!m_blocks.isEmpty())
+            --m_blocks.last().aggregateDepth;
         if (peek().isSymbol(","))
             fail(QStringLiteral("%1 with more than one argument").arg(f));
         expectSymbol(")");
         const ValueType type =
             (f == QLatin1String("min") || f == QLatin1String("max")) ? arg.type : ValueType::Number;
-        if ((f == QLatin1String("sum") || f == QLatin1String("avg")) && arg.type == ValueType::Date)
+        const bool adds = f == QLatin1String("sum") || f == QLatin1String("avg");
+        if (adds && arg.type == ValueType::Date)
             fail(QStringLiteral("%1 of a date").arg(f));
-        return Expr{
+        const QString sql =
             f + u'(' + prefix +
-                (type == ValueType::Number && f != QLatin1String("count") ? numeric(arg).sql : arg.sql) +
-                u')',
-            type == ValueType::Bind || type == ValueType::Text ? ValueType::Unknown : type};
+            (type == ValueType::Number && f != QLatin1String("count") ? numeric(arg).sql : arg.sql) + u')';
+        // A sum can leave the range of an Oracle NUMBER as any addition can.
+        return Expr{adds ? QStringLiteral("ora_checked(") + sql + u')' : sql,
+                    type == ValueType::Bind || type == ValueType::Text ? ValueType::Unknown : type};
     }
 
     const QList<Expr> args = argumentList();

@@ -40,6 +40,27 @@ ConnectionState *stateOf(sqlite3_context *ctx)
 }
 
 const char kInvalidNumber[] = "ORA-01722: invalid number";
+const char kNumericOverflow[] = "ORA-01426: numeric overflow";
+const char kYearOutOfRange[] = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+
+// A date is kept as 'YYYY-MM-DD HH:MM:SS': years 1 to 9999 (Oracle also
+// knows the years before Christ, which the program never uses).
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+// More days than lie between the first and the last day of those years.
+constexpr double kMaxDayShift = 3.7e6;
+
+bool beyondNumberRange(double value)
+{
+    return !(std::fabs(value) < kOracleNumberLimit);
+}
+
+// A whole number for a count or a position, held within +-limit before it is
+// converted: converting a double beyond the integer's range is undefined.
+qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
+{
+    return qint64(qBound(-limit, number.truncatedTo(0).toDouble(), limit));
+}
 
 void resultError(sqlite3_context *ctx, const QString &message)
 {
@@ -159,8 +180,15 @@ void addDays(sqlite3_context *ctx, const QDateTime &date, sqlite3_value *days, i
     const auto number = numberOf(days);
     if (!number)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
-    const qint64 seconds = qRound64(number->toDouble() * 86400.0) * sign;
-    resultDate(ctx, date.addSecs(seconds));
+    // Checked before the seconds are counted: sysdate - 1e15 would overflow them.
+    const double shift = number->toDouble() * sign;
+    if (!(std::fabs(shift) < kMaxDayShift))
+        return sqlite3_result_error(ctx, kYearOutOfRange, -1);
+    const QDateTime moved = date.addSecs(qRound64(shift * 86400.0));
+    const int year = moved.date().year();
+    if (!moved.isValid() || year < kFirstYear || year > kLastYear)
+        return sqlite3_result_error(ctx, kYearOutOfRange, -1);
+    resultDate(ctx, moved);
 }
 
 // date + n or n + date: n days, fractions included (2/24 is two hours).
@@ -225,7 +253,8 @@ void oraTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const auto places = numberOf(argv[1]);
         if (!places)
             return sqlite3_result_error(ctx, kInvalidNumber, -1);
-        decimals = int(places->truncatedTo(0).toDouble());
+        // A NUMBER has at most 40 digits around an exponent of at most 130.
+        decimals = int(boundedWhole(*places, 1000));
     }
     resultNumber(ctx, number->truncatedTo(decimals));
 }
@@ -332,7 +361,19 @@ void oraDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (y != -1 && x % y == 0)
             return sqlite3_result_int64(ctx, x / y);
     }
-    resultNumber(ctx, a->toDouble() / b->toDouble());
+    const double quotient = a->toDouble() / b->toDouble();
+    if (beyondNumberRange(quotient))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
+    resultNumber(ctx, quotient);
+}
+
+// The result of Oracle arithmetic (+ - * and sums), handed on unchanged
+// unless it lies beyond what a NUMBER holds.
+void oraChecked(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && beyondNumberRange(sqlite3_value_double(argv[0])))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -348,15 +389,15 @@ void oraSubstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                  : std::optional<fmt::DecimalDigits>(fmt::DecimalDigits::fromInteger(chars.size()));
     if (!position || !length)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
-    qint64 p = qint64(position->truncatedTo(0).toDouble());
-    const double l = length->toDouble();
-    if (l < 1)
-        return sqlite3_result_null(ctx);
     const qint64 size = chars.size();
+    const qint64 p = boundedWhole(*position, double(size) + 1);
+    if (length->toDouble() < 1)
+        return sqlite3_result_null(ctx);
+    const qint64 l = boundedWhole(*length, double(size));
     qint64 start = p > 0 ? p - 1 : (p == 0 ? 0 : size + p);
     if (start < 0 || start >= size)
         return sqlite3_result_null(ctx);
-    const qint64 count = qMin<qint64>(qint64(l), size - start);
+    const qint64 count = qMin<qint64>(l, size - start);
     const QList<uint> part = chars.mid(start, count);
     resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size()));
 }
@@ -453,6 +494,7 @@ void registerOracleFunctions(sqlite3 *db, OracleSession *session)
         {"ora_concat", -1, pure, oraConcat},
         {"ora_decode", -1, pure, oraDecode},
         {"ora_div", 2, pure, oraDiv},
+        {"ora_checked", 1, pure, oraChecked},
         {"ora_substr", 2, pure, oraSubstr},
         {"ora_substr", 3, pure, oraSubstr},
         {"ora_upper", 1, pure, oraUpper},

@@ -113,6 +113,13 @@ void OracleTranslator::fail(const QString &what) const
             .arg(what, keywordList(m_tokens, m_pos, 4), m_sql.simplified()));
 }
 
+void OracleTranslator::oracleError(const char *error) const
+{
+    throw SqlDialectError(
+        QStringLiteral("%1 (near \"%2\") in: %3")
+            .arg(QLatin1String(error), keywordList(m_tokens, m_pos, 4), m_sql.simplified()));
+}
+
 void OracleTranslator::unexpected(const QString &expected) const
 {
     const OracleToken &t = peek();
@@ -133,7 +140,12 @@ OracleTranslation OracleTranslator::translate()
         return callBlock();
     if (first.isWord("select")) {
         result.kind = OracleTranslation::Kind::Query;
-        result.sql = selectStatement();
+        QList<bool> dateItems;
+        result.sql = selectStatement(&dateItems);
+        for (int i = 0; i < dateItems.size(); ++i) {
+            if (dateItems.at(i))
+                result.dateResultColumns << i;
+        }
     } else if (first.isWord("insert")) {
         result.sql = insertStatement();
     } else if (first.isWord("update")) {
@@ -202,7 +214,7 @@ OracleTranslation OracleTranslator::callBlock()
     return result;
 }
 
-QString OracleTranslator::selectStatement()
+QString OracleTranslator::selectStatement(QList<bool> *dateItems)
 {
     const NestingGuard nesting(*this);
     QStringList parts;
@@ -227,7 +239,17 @@ QString OracleTranslator::selectStatement()
     for (;;) {
         if (peek().isSymbol("("))
             fail(QStringLiteral("parenthesised query as a member of UNION"));
-        parts << queryBlock(compound, &blockOrderBy, compound);
+        QList<bool> memberDates;
+        parts << queryBlock(compound, &blockOrderBy, compound, &memberDates);
+        // A column of a compound query is a date when any member gives a date there.
+        if (dateItems) {
+            for (int i = 0; i < memberDates.size(); ++i) {
+                if (i < dateItems->size())
+                    (*dateItems)[i] = dateItems->at(i) || memberDates.at(i);
+                else
+                    dateItems->append(memberDates.at(i));
+            }
+        }
         ++members;
         if (acceptWord("union")) {
             parts << (acceptWord("all") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION"));
@@ -244,7 +266,8 @@ QString OracleTranslator::selectStatement()
     return parts.join(u' ');
 }
 
-QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool compound)
+QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool compound,
+                                     QList<bool> *dateItems)
 {
     expectWord("select");
     m_blocks.append(BlockState());
@@ -258,10 +281,13 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
     }
 
     QStringList items;
+    QList<QStringList> itemColumns; // per item: the columns it names outside aggregates
+    bool star = false;
     do {
         if (peek().isSymbol("*")) {
             take();
             items << QStringLiteral("*");
+            star = true;
             continue;
         }
         if (peek().type == OracleToken::Type::Word && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
@@ -269,9 +295,14 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
             take();
             take();
             items << identifier(table) + QStringLiteral(".*");
+            star = true;
             continue;
         }
-        const Expr value = condition();
+        m_blocks.last().columnsOutsideAggregates.clear();
+        const Expr value = this->value();
+        itemColumns << m_blocks.last().columnsOutsideAggregates;
+        if (!star)
+            dateItems->append(value.type == ValueType::Date);
         QString item = value.sql;
         if (acceptWord("as")) {
             const OracleToken alias = take();
@@ -285,6 +316,7 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
         items << item;
     } while (acceptSymbol(","));
     sql += items.join(QStringLiteral(", "));
+    const bool itemAggregate = m_blocks.last().aggregate;
 
     if (!peek().isWord("from"))
         unexpected(QStringLiteral("FROM"));
@@ -300,17 +332,31 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
 
     QString tail;
     bool grouped = false;
+    QSet<QString> groupColumns;
     if (acceptWord("group")) {
         expectWord("by");
         grouped = true;
         QStringList terms;
         do {
-            terms << condition().sql;
+            m_blocks.last().columnsOutsideAggregates.clear();
+            const Expr term = value();
+            for (const QString &column : std::as_const(m_blocks.last().columnsOutsideAggregates))
+                groupColumns.insert(column);
+            // Oracle groups by a number as by any constant; SQLite would read
+            // it as the position of a select-list item.
+            terms << (term.literal && term.type == ValueType::Number
+                          ? QStringLiteral("CAST(") + term.sql + QStringLiteral(" AS NUMERIC)")
+                          : term.sql);
         } while (acceptSymbol(","));
         tail += QStringLiteral(" GROUP BY ") + terms.join(QStringLiteral(", "));
     }
-    if (acceptWord("having"))
-        tail += QStringLiteral(" HAVING ") + condition().sql;
+    checkGrouping(itemColumns, grouped, groupColumns, itemAggregate);
+    if (acceptWord("having")) {
+        m_blocks.last().columnsOutsideAggregates.clear();
+        tail += QStringLiteral(" HAVING ") + predicate().sql;
+        if (grouped)
+            checkGrouping({m_blocks.last().columnsOutsideAggregates}, true, groupColumns, true);
+    }
     bool ordered = false;
     if (!compound && peek().isWord("order")) {
         ordered = true;
@@ -352,13 +398,31 @@ QString OracleTranslator::queryBlock(bool compoundMember, bool *hasOrderBy, bool
     return sql + QStringLiteral(" FROM ") + limited + tail;
 }
 
+void OracleTranslator::checkGrouping(const QList<QStringList> &itemColumns, bool grouped,
+                                     const QSet<QString> &groupColumns, bool itemAggregate) const
+{
+    // A grouped (or aggregated) query gives one row per group: a column that is
+    // neither grouped by nor inside an aggregate has no one value there. SQLite
+    // would pick any row's value; Oracle refuses. Columns are matched by name,
+    // so a column used only inside a grouped expression is let through.
+    if (!grouped && !itemAggregate)
+        return;
+    for (const QStringList &columns : itemColumns) {
+        for (const QString &column : columns) {
+            if (!groupColumns.contains(column))
+                oracleError(grouped ? "ORA-00979: not a GROUP BY expression"
+                                    : "ORA-00937: not a single-group group function");
+        }
+    }
+}
+
 QString OracleTranslator::orderByClause()
 {
     expectWord("order");
     expectWord("by");
     QStringList terms;
     do {
-        const Expr term = condition();
+        const Expr term = value();
         bool descending = false;
         if (acceptWord("desc"))
             descending = true;
@@ -415,7 +479,7 @@ QList<OracleTranslator::FromItem> OracleTranslator::fromClause()
         item.sql = join + u' ' + item.sql;
         if (join != QLatin1String("CROSS JOIN")) {
             if (acceptWord("on")) {
-                item.sql += QStringLiteral(" ON ") + condition().sql;
+                item.sql += QStringLiteral(" ON ") + predicate().sql;
             } else if (acceptWord("using")) {
                 expectSymbol("(");
                 QStringList columns;
@@ -489,7 +553,7 @@ QString OracleTranslator::whereCondition(int *rownumLimit)
     QStringList conjuncts;
     for (;;) {
         if (!rownumConjunct(rownumLimit))
-            conjuncts << negation().sql;
+            conjuncts << conditionOperand(negation()).sql;
         if (!acceptWord("and"))
             break;
     }
@@ -502,7 +566,7 @@ QString OracleTranslator::whereCondition(int *rownumLimit)
         // An OR beside rownum makes it no longer a plain condition on this block.
         if (*rownumLimit >= 0)
             fail(QStringLiteral("rownum inside an OR condition"));
-        sql = u'(' + sql + QStringLiteral(" OR ") + conjunction().sql + u')';
+        sql = u'(' + sql + QStringLiteral(" OR ") + conditionOperand(conjunction()).sql + u')';
     }
     return sql;
 }
@@ -585,7 +649,7 @@ QString OracleTranslator::insertStatement()
         m_blocks.append(BlockState());
         QStringList values;
         do {
-            values << condition().sql;
+            values << value().sql;
         } while (acceptSymbol(","));
         m_blocks.removeLast();
         expectSymbol(")");
@@ -620,11 +684,11 @@ QString OracleTranslator::updateStatement()
         if (peek().isSymbol("."))
             fail(QStringLiteral("qualified column %1.%2 in SET").arg(column.text, peek(1).text));
         expectSymbol("=");
-        assignments << identifier(column) + QStringLiteral(" = ") + condition().sql;
+        assignments << identifier(column) + QStringLiteral(" = ") + value().sql;
     } while (acceptSymbol(","));
     sql += QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "));
     if (acceptWord("where"))
-        sql += QStringLiteral(" WHERE ") + condition().sql;
+        sql += QStringLiteral(" WHERE ") + predicate().sql;
     m_blocks.removeLast();
     return sql;
 }
@@ -642,7 +706,7 @@ QString OracleTranslator::deleteStatement()
         sql += QStringLiteral(" AS ") + identifier(take());
     m_blocks.append(BlockState());
     if (acceptWord("where"))
-        sql += QStringLiteral(" WHERE ") + condition().sql;
+        sql += QStringLiteral(" WHERE ") + predicate().sql;
     m_blocks.removeLast();
     return sql;
 }

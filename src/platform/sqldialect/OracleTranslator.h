@@ -20,14 +20,26 @@ public:
 
 private:
     // What the translator knows of a value's type from the syntax alone.
-    enum class ValueType { Unknown, Number, Text, Date, Bind, Null };
+    // Condition: a truth value (a comparison, AND, OR, NOT, EXISTS), which
+    // Oracle accepts only where a condition belongs, never as a value.
+    enum class ValueType { Unknown, Number, Text, Date, Bind, Null, Condition };
     struct Expr {
         QString sql;
         ValueType type = ValueType::Unknown;
+        bool literal = false; // a literal as written, perhaps signed or in parentheses
     };
-    // Per query block: whether an aggregate was seen (decides how rownum is emulated).
+    // Per query block: whether an aggregate was seen (decides how rownum is
+    // emulated), and the columns named outside aggregates (to tell whether a
+    // grouped query selects only what it groups by).
     struct BlockState {
         bool aggregate = false;
+        int aggregateDepth = 0;
+        QStringList columnsOutsideAggregates; // lower-case column names, without table
+    };
+    // One operator and its right operand in a chain such as a + b - c || d.
+    struct ChainStep {
+        QString op;
+        Expr operand;
     };
     struct FromItem {
         QString sql;          // as emitted, with alias
@@ -40,8 +52,12 @@ private:
     // Statements
     OracleTranslation alterSession();
     OracleTranslation callBlock();
-    QString selectStatement();
-    QString queryBlock(bool compoundMember, bool *hasOrderBy, bool compound);
+    // dateItems (may be null): per select-list item, whether it is a date by
+    // syntax; items after a * are not listed.
+    QString selectStatement(QList<bool> *dateItems = nullptr);
+    QString queryBlock(bool compoundMember, bool *hasOrderBy, bool compound, QList<bool> *dateItems);
+    void checkGrouping(const QList<QStringList> &itemColumns, bool grouped, const QSet<QString> &groupColumns,
+                       bool itemAggregate) const;
     QString orderByClause();
     QString insertStatement();
     QString updateStatement();
@@ -53,6 +69,8 @@ private:
     bool rownumConjunct(int *rownumLimit);
 
     // Expressions, Oracle precedence from loosest to tightest
+    Expr predicate();      // a condition where Oracle requires one (WHERE, HAVING, ON, WHEN)
+    Expr value();          // an expression where Oracle requires a value
     Expr condition();      // OR
     Expr conjunction();    // AND
     Expr negation();       // NOT
@@ -67,8 +85,11 @@ private:
     Expr caseExpression();
     Expr subqueryOrParenthesis();
     QList<Expr> argumentList();
-    Expr concatenation(const QList<Expr> &parts);
-    Expr arithmetic(const Expr &left, const QString &op, const Expr &right);
+    Expr additiveChain(const Expr &first, const QList<ChainStep> &steps);
+    Expr multiplicativeChain(const Expr &first, const QList<ChainStep> &steps);
+    const Expr &valueOperand(const Expr &operand) const;     // refuses a condition
+    const Expr &conditionOperand(const Expr &operand) const; // ORA-00920 for a value
+    void noteColumn(const QString &lowerName);
     Expr numeric(const Expr &value) const; // a text or bind operand read as Oracle reads numbers
     QString compared(const Expr &side, const Expr &other) const;
     QString identifier(const OracleToken &token) const;
@@ -83,6 +104,8 @@ private:
     bool atClauseEnd() const;
     bool isReserved(const OracleToken &token) const;
     [[noreturn]] void fail(const QString &what) const;
+    // A statement Oracle itself refuses: the message starts with Oracle's error.
+    [[noreturn]] void oracleError(const char *error) const;
     [[noreturn]] void unexpected(const QString &expected) const;
 
     // Each level of nesting (parentheses, NOT, a sign, a subquery) costs stack:

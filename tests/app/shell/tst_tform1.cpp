@@ -1,11 +1,11 @@
 #include "ShellHarness.h"
 
-#include "app/widgets/ShellLook.h"
 #include "app/widgets/StartPage.h"
 #include "app/widgets/TForm1.h"
 #include "order/widgets/OrderPage.h"
-#include "order/widgets/PictureButton.h"
-#include "platform/WebImage.h"
+#include "platform/widgets/Look.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -141,8 +141,12 @@ private slots:
     void cleanup();
     void scalarResults_data();
     void scalarResults();
-    void runtimeErrors_data();
-    void runtimeErrors();
+    void oracleErrors_data();
+    void oracleErrors();
+    void overflowIsNeverStored();
+    void groupByConstantIsOneGroup();
+    void longChains_data();
+    void longChains();
     void emptyTextIsNull();
     void numberColumnsRejectText();
     void sysdateArithmetic();
@@ -221,6 +225,10 @@ void TestOracleExecution::scalarResults_data()
     row("substr before slash",
         "select substr('ab/c',1,instr('ab/c','/')-1), substr('abc',1,instr('abc','/')-1) from dual",
         {"ab", "NULL"});
+    row("positions and places beyond any text",
+        "select substr('abc',1e30), substr('abc',-1e30), substr('abc',2,1e30), trunc(1.25,1e15), "
+        "trunc(1.25,-1e15) from dual",
+        {"NULL", "NULL", "bc", "1.25", "0"});
     row("upper lower", "select upper('čaj'), lower('ŽLTÝ') from dual", {"ČAJ", "žltý"});
     row("trunc number", "select trunc(2.7), trunc(-2.7), trunc(1.2345,2) from dual", {"2", "-2", "1.23"});
     row("trunc date",
@@ -250,7 +258,7 @@ void TestOracleExecution::scalarResults()
     QCOMPARE(actual, expected);
 }
 
-void TestOracleExecution::runtimeErrors_data()
+void TestOracleExecution::oracleErrors_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("oracleError");
@@ -272,14 +280,119 @@ void TestOracleExecution::runtimeErrors_data()
                                        << "ORA-01821";
     QTest::newRow("unknown number mask") << "select to_char(5,'FM$999') from dual"
                                          << "ORA-01481";
+    // Conditions that compare nothing: SQLite would read the value as true or false.
+    QTest::newRow("where a column") << "select 1 from dual where dummy"
+                                    << "ORA-00920: invalid relational operator";
+    QTest::newRow("having a number") << "select count(*) from dual having 1"
+                                     << "ORA-00920";
+    QTest::newRow("or a number") << "select 1 from dual where dummy='X' or 2"
+                                 << "ORA-00920";
+    QTest::newRow("and a bind") << "select 1 from dual where :a and dummy='X'"
+                                << "ORA-00920";
+    QTest::newRow("not a column") << "select 1 from dual where not dummy"
+                                  << "ORA-00920";
+    QTest::newRow("join on a column") << "select 1 from dual a join dual b on a.dummy"
+                                      << "ORA-00920";
+    QTest::newRow("when a value") << "select case when dummy then 1 end from dual"
+                                  << "ORA-00920";
+    QTest::newRow("update where a number") << "update t set a=1 where 1"
+                                           << "ORA-00920";
+    // Columns a grouped query cannot give one value for.
+    QTest::newRow("group by a position") << "select dummy, count(*) from dual group by 1"
+                                         << "ORA-00979: not a GROUP BY expression";
+    QTest::newRow("grouped by a text") << "select dummy, count(*) from dual group by 'x'"
+                                       << "ORA-00979";
+    QTest::newRow("having a column not grouped") << "select count(*) from dual group by 1 having dummy='X'"
+                                                 << "ORA-00979";
+    QTest::newRow("column beside an aggregate") << "select dummy, count(*) from dual"
+                                                << "ORA-00937: not a single-group group function";
+    // Numbers beyond Oracle's NUMBER: SQLite would go on with infinity.
+    QTest::newRow("literal beyond") << "select 1e400 from dual"
+                                    << "ORA-01426: numeric overflow";
+    QTest::newRow("literal at the limit") << "select -1e126 from dual"
+                                          << "ORA-01426";
+    QTest::newRow("product beyond") << "select 1e100*1e100 from dual"
+                                    << "ORA-01426";
+    QTest::newRow("sum beyond") << "select 9e125+1e125 from dual"
+                                << "ORA-01426";
+    QTest::newRow("quotient beyond") << "select 1e125/1e-10 from dual"
+                                     << "ORA-01426";
+    QTest::newRow("aggregate beyond") << "select sum(x) from (select 9e125 as x from dual union all "
+                                         "select 9e125 from dual)"
+                                      << "ORA-01426";
+    // Dates outside the years 1 to 9999.
+    QTest::newRow("days beyond any year") << "select sysdate - 1e15 from dual"
+                                          << "ORA-01841: (full) year must be between -4713 and +9999";
+    QTest::newRow("days added beyond") << "select sysdate + 1e15 from dual"
+                                       << "ORA-01841";
+    QTest::newRow("before the year 1") << "select sysdate - 740000 from dual"
+                                       << "ORA-01841";
+    QTest::newRow("after the year 9999")
+        << "select to_date('31.12.9999 23:00','DD.MM.YYYY HH24:MI') + 1/12 from dual"
+        << "ORA-01841";
 }
 
-void TestOracleExecution::runtimeErrors()
+void TestOracleExecution::oracleErrors()
 {
     QFETCH(QString, sql);
     QFETCH(QString, oracleError);
     const QString message = m_db->failure(sql);
     QVERIFY2(message.contains(oracleError), qPrintable(message));
+}
+
+void TestOracleExecution::overflowIsNeverStored()
+{
+    m_db->raw("CREATE TABLE n(x NUMBER CHECK (typeof(x) IN ('integer','real','null')))");
+    m_db->run("insert into n(x) values (1e125)");
+    QVERIFY(m_db->failure("insert into n(x) values (1e400)").contains("ORA-01426"));
+    QVERIFY(m_db->failure("insert into n(x) values (1e100*1e100)").contains("ORA-01426"));
+    QVERIFY(m_db->failure("update n set x=x*10").contains("ORA-01426"));
+    QVERIFY(m_db->failure("insert into n(x) select x+x*9 from n").contains("ORA-01426"));
+    QCOMPARE(m_db->column("select count(*) from n where x=1e125"), QStringList{"1"});
+}
+
+void TestOracleExecution::groupByConstantIsOneGroup()
+{
+    m_db->raw("CREATE TABLE t(a, b)");
+    m_db->raw("CREATE TABLE e(a)");
+    m_db->raw("INSERT INTO t VALUES (1,'x'),(2,'x'),(3,'y')");
+    // Oracle groups by the number itself, not by the first column.
+    QCOMPARE(m_db->column("select count(*) from t group by 1"), QStringList{"3"});
+    QCOMPARE(m_db->column("select count(*) from t group by -1, (2)"), QStringList{"3"});
+    QCOMPARE(m_db->column("select 7, max(a) from t group by 1"), QStringList{"7"});
+    QCOMPARE(m_db->run("select count(*) from e group by 1").size(), 0);
+    // Grouping by columns and by expressions of them still works.
+    QCOMPARE(m_db->column("select b||':'||count(*) from t group by b order by b"),
+             (QStringList{"x:2", "y:1"}));
+    QCOMPARE(m_db->column("select upper(t.b) from t group by upper(b) having count(*)>1"), QStringList{"X"});
+}
+
+void TestOracleExecution::longChains_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<qlonglong>("expected");
+    QStringList ones(64000, QStringLiteral("1"));
+    QTest::newRow("64000 ones") << ones.join(u'+') << qlonglong(64000);
+    // Signs in every position of a long run: a split that lost a sign would show.
+    QString signs = QStringLiteral("1000");
+    qlonglong sum = 1000;
+    for (int i = 1; i <= 5000; ++i) {
+        const bool minus = i % 3 == 0 || i % 7 == 0;
+        signs += (minus ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(i);
+        sum += minus ? -i : i;
+    }
+    QTest::newRow("signs") << signs << sum;
+    QStringList factors(64000, QStringLiteral("1"));
+    factors.last() = QStringLiteral("2");
+    QTest::newRow("64000 factors") << factors.join(u'*') << qlonglong(2);
+    QTest::newRow("short, left to right") << QStringLiteral("10-2-3+4*2*3-6/3") << qlonglong(27);
+}
+
+void TestOracleExecution::longChains()
+{
+    QFETCH(QString, expression);
+    QFETCH(qlonglong, expected);
+    QCOMPARE(m_db->value("select " + expression + " from dual").toLongLong(), expected);
 }
 
 void TestOracleExecution::emptyTextIsNull()

@@ -1,8 +1,8 @@
-// Translation alone: bind variables, literals, refusals, and every central
-// statement the program sends (values that the program splices in are binds here).
+// Translation alone: bind variables, literals, refusals. Every central
+// statement the program sends is translated and prepared in the central
+// schema test.
 
 #include "platform/sqldialect/OracleDialect.h"
-#include "support/CentralStatements.h"
 
 #include <QtTest>
 
@@ -21,8 +21,8 @@ private slots:
     void statementKinds();
     void refusesWhatItDoesNotKnow_data();
     void refusesWhatItDoesNotKnow();
-    void everyCentralStatementTranslates_data();
-    void everyCentralStatementTranslates();
+    void datesAmongTheResultColumns_data();
+    void datesAmongTheResultColumns();
 };
 
 void TestOracleTranslation::bindNamesKeepTheirOrder_data()
@@ -83,8 +83,9 @@ void TestOracleTranslation::statementKinds_data()
                                 << "SELECT id_partner FROM kelto.miesta_dodania WHERE (rid = :rid)";
     QTest::newRow("scalar rownum") << "select a from t where rownum=1" << int(Kind::Query)
                                    << "SELECT a FROM t LIMIT 1";
-    QTest::newRow("precedence") << "select 'x'||2*3 from dual" << int(Kind::Query)
-                                << "SELECT ora_concat('x', (2 * 3)) FROM (SELECT 'X' AS dummy) AS dual";
+    QTest::newRow("precedence")
+        << "select 'x'||2*3 from dual" << int(Kind::Query)
+        << "SELECT ora_concat('x', ora_checked((2 * 3))) FROM (SELECT 'X' AS dummy) AS dual";
     QTest::newRow("delete without from")
         << "delete obj where partner=:p" << int(Kind::Statement) << "DELETE FROM obj WHERE (partner = :p)";
     QTest::newRow("insert select")
@@ -176,6 +177,10 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow_data()
                                          << "AS before a table alias";
     QTest::newRow("empty") << "   "
                            << "empty statement";
+    QTest::newRow("condition as a value") << "select 1=1 from dual"
+                                          << "condition where a value belongs";
+    QTest::newRow("condition as an argument") << "select nvl(dummy is null,1) from dual"
+                                              << "condition where a value belongs";
     // Nested far beyond any real statement: refused, never a stack overflow.
     const int deep = 20000;
     QTest::newRow("deep parentheses")
@@ -202,28 +207,31 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow()
     }
 }
 
-void TestOracleTranslation::everyCentralStatementTranslates_data()
+void TestOracleTranslation::datesAmongTheResultColumns_data()
 {
     QTest::addColumn<QString>("sql");
-    const QStringList statements = zef::test::centralStatements();
-    for (int i = 0; i < statements.size(); ++i)
-        QTest::addRow("%d %s", i + 1, qPrintable(statements.at(i).left(40).simplified())) << statements.at(i);
+    QTest::addColumn<QList<int>>("dates");
+    QTest::newRow("date expressions")
+        << "select datum, id, sysdate, to_date('01.02.2024','DD.MM.YYYY'), trunc(sysdate), sysdate-1, "
+           "datum+1/24, sysdate-datum, to_char(sysdate,'DD.MM.YYYY'), trunc(2.5) from logy"
+        << QList<int>{0, 2, 3, 4, 5, 6};
+    QTest::newRow("aggregates and choices")
+        << "select max(l.datum), count(datum), nvl(datum,sysdate), (select min(datum) from logy), "
+           "case when id=1 then sysdate end, case when id=1 then sysdate else 'x' end from logy l group by "
+           "l.datum, id"
+        << QList<int>{0, 2, 3, 4};
+    QTest::newRow("link table") << "select ol.datum as d from obj_odb_l@kelto ol" << QList<int>{0};
+    QTest::newRow("compound") << "select 1 as a, null as b from dual union all select 2, sysdate from dual"
+                              << QList<int>{1};
+    QTest::newRow("after a star, unknown") << "select sysdate, l.*, sysdate from logy l" << QList<int>{0};
+    QTest::newRow("no query") << "update logy set datum=sysdate" << QList<int>{};
 }
 
-void TestOracleTranslation::everyCentralStatementTranslates()
+void TestOracleTranslation::datesAmongTheResultColumns()
 {
     QFETCH(QString, sql);
-    try {
-        const OracleTranslation t = translateOracle(sql);
-        if (t.kind != OracleTranslation::Kind::SetNlsSort)
-            QVERIFY(!t.sql.isEmpty());
-        // A link survives only inside a quoted routine name.
-        QVERIFY2(!QString(t.sql).remove(QRegularExpression(QStringLiteral("\"[^\"]*\""))).contains(u'@'),
-                 qPrintable(t.sql));
-    } catch (const SqlDialectError &e) {
-        QFAIL(qPrintable(e.message()));
-    }
+    QFETCH(QList<int>, dates);
+    QCOMPARE(translateOracle(sql).dateResultColumns, dates);
 }
-
 QTEST_GUILESS_MAIN(TestOracleTranslation)
 #include "tst_oracletranslation.moc"

@@ -1,15 +1,16 @@
-#include "app/widgets/ShellLook.h"
+#include "platform/widgets/Look.h"
 
 #include <QIcon>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QToolButton>
 
 // Resources of a static library are registered by hand by the program that
 // links it.
-static void initShellResources()
+static void registerPictures()
 {
-    Q_INIT_RESOURCE(zef_app);
+    Q_INIT_RESOURCE(look);
 }
 
 namespace zef::look {
@@ -18,12 +19,35 @@ namespace {
 
 QString resourcePath(const QString &name)
 {
-    static const bool registered = (initShellResources(), true);
-    Q_UNUSED(registered);
+    initPictures();
     return QStringLiteral(":/app/images/") + name;
 }
 
 } // namespace
+
+void initPictures()
+{
+    static const bool registered = (registerPictures(), true);
+    Q_UNUSED(registered);
+}
+
+QFont tahoma(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void makeLightBlueDialog(QWidget *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, kInputBlue);
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+}
 
 QPixmap picture(const QString &name, const QSize &size)
 {

@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "platform/widgets/DesktopShell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/WebImage.h"
+#include "platform/widgets/WebImage.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,13 +1,13 @@
-#include "order/widgets/PictureButton.h"
+#include "platform/widgets/PictureButton.h"
 
-#include "order/widgets/OrderLook.h"
+#include "platform/widgets/Look.h"
 
 namespace zef {
 
 PictureButton::PictureButton(const QString &iconPath, const QSize &size, QWidget *parent)
     : QToolButton(parent)
 {
-    orderlook::initIcons();
+    look::initPictures();
     setIcon(QIcon(iconPath));
     setIconSize(size);
     setFixedSize(size + QSize(6, 6));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -9,17 +10,29 @@ class QToolButton;
 
 namespace zef {
 
-// The house look of the main window's pages: colours, pictures and the few
-// kinds of controls the start page and the simple pages share.
+// The house look of every page and dialog: colours, fonts, pictures and the
+// few kinds of controls the pages share.
 namespace look {
 
 inline const QColor kBlue(0x1F, 0x5F, 0xA8);
 inline const QColor kBlueLight(0x2A, 0x78, 0xC9);
-inline const QColor kInputBlue(210, 232, 251); // RGBToColor(210, 232, 251)
+// RGBToColor(210, 232, 251): the input boxes, the program's own dialogs and
+// progress windows.
+inline const QColor kInputBlue(210, 232, 251);
 inline const QColor kText(0x1B, 0x2B, 0x3A);
 inline const QColor kMuted(0x5F, 0x6B, 0x7A);
 inline const QColor kPanel(0xF3, 0xF8, 0xFD);
 inline const QColor kPanelBorder(0xD6, 0xE2, 0xF0);
+
+// Tahoma at a pixel size (Qt falls back where Tahoma is not installed).
+QFont tahoma(int pixelSize, bool bold);
+
+// Makes sure the pictures (":/app/images/...", ":/order/icons/...") are
+// registered: the library that holds them is static.
+void initPictures();
+
+// A borderless modal dialog on the light-blue background.
+void makeLightBlueDialog(QWidget *dialog);
 
 // A picture of the application's resources rendered sharp at the given size.
 QPixmap picture(const QString &name, const QSize &size);

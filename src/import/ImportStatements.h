@@ -1,0 +1,110 @@
+#pragma once
+
+// The central statements of the order import: the pending import (table
+// objimport), the goods it orders and the statistics of what it could not
+// order. The code sends these constants, and the schema test walks all()
+// against the embedded database.
+
+#include "services/ServiceStatements.h"
+
+#include <QStringList>
+
+namespace zef::importstatements {
+
+// ---- The pending import ---------------------------------------------------------
+
+inline const QString kPendingCount =
+    QStringLiteral("select count(*) as pocet from objimport where partner=:partner");
+inline const QString kDeletePending = QStringLiteral("delete from objimport where partner=:partner");
+inline const QString kStorePendingLine =
+    QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner,poznamka) "
+                   "values (:int_kod,:pocet,:zef_identifikator,:partner,:poznamka)");
+// The shops of a bulk import, one identifier each.
+inline const QString kShopIdentifiers = QStringLiteral(
+    "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
+    "group by zef_identifikator order by zef_identifikator");
+inline const QString kDeleteShopLines =
+    QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
+
+// The goods of the pending import, summed per card. The goods condition is
+// one of servicestatements::goodsConditions(), checked by the caller before
+// it is spliced in.
+inline QString singleOrderItems(const QString &goodsCondition)
+{
+    return QStringLiteral("select karty.kod_id,sum(objimport.pocet) from objimport, karty "
+                          "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
+           goodsCondition + QStringLiteral(" group by karty.kod_id");
+}
+
+inline QString shopOrderItems(const QString &goodsCondition)
+{
+    return QStringLiteral(
+               "select karty.kod_id,sum(objimport.pocet),min(objimport.poznamka) from objimport, karty "
+               "where objimport.partner=:partner and OBJIMPORT.INT_KOD=KARTY.INT_KOD and ") +
+           goodsCondition +
+           QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
+}
+
+// ---- Orders taken over from Oberon (to come) ------------------------------------
+// The shop's barcodes and quantities (table objimportean) become pending
+// import lines by the wholesaler's internal code.
+
+inline const QString kStoreBarcodeLine =
+    QStringLiteral("insert into objimportean(ean,pocet,partner) values (:ean,:pocet,:partner)");
+inline const QString kDeleteBarcodeLines = QStringLiteral("delete from objimportean where partner=:partner");
+inline const QString kBarcodeLinesToPending = QStringLiteral(
+    "insert into objimport (int_kod,pocet,partner) select (select int_kod from karty where "
+    "kod_id=(select kod_id from ciarove_kody where ean=objimportean.ean and rownum=1)),pocet,partner "
+    "from objimportean where partner=:partner");
+
+// ---- Statistics of the import ---------------------------------------------------
+
+// The shop's name, found by the partner number that characters 1, 3, 5, 7
+// and 9 of the line's identifier spell.
+inline const QString kShopName = QStringLiteral(
+    "where id=substr(oo.zef_identifikator,1,1)||substr(oo.zef_identifikator,3,1)||"
+    "substr(oo.zef_identifikator,5,1)||substr(oo.zef_identifikator,7,1)||substr(oo.zef_identifikator,9,1)) "
+    "as partnernazov \n");
+
+// Pending lines whose card exists but is not in use.
+inline const QString kBulkUnusedCards =
+    QStringLiteral(
+        "select kk.int_kod,kk.nazov, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
+    kShopName +
+    QStringLiteral("from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and "
+                   "kk.used=0 order by kk.int_kod");
+
+// Pending lines whose internal code is no card at all.
+inline const QString kBulkUnknownCodes =
+    QStringLiteral("select oo.int_kod, oo.pocet, oo.zef_identifikator,(select nazov from partneri \n") +
+    kShopName +
+    QStringLiteral("from objimport oo where oo.int_kod not in (select int_kod from karty) and "
+                   "oo.partner=:partner order by oo.int_kod");
+
+inline const QString kSingleUnusedCards = QStringLiteral(
+    "select kk.int_kod,kk.nazov, oo.pocet \n"
+    "from objimport oo, karty kk where oo.int_kod=kk.int_kod and oo.partner=:partner and kk.used=0 "
+    "order by kk.int_kod");
+
+// The import orders of today and the two days before at the wholesaler.
+inline const QString kRecentImportOrders = QStringLiteral(
+    "select ol.datum,ol.id,ol.partner, ol.pocet_pol,(select nazov from miesta_dodania@kelto where "
+    "rid=ol.miesto_dod) as parner_prevadzka,ol.suma_m, round(sum(((select hmotnost from sklad_karta@kelto "
+    "where id=oo.kod_id)*oo.pocet)/1000),0) as hmotnost_kg \n"
+    "from obj_odb_l@kelto ol, obj_odb_o@kelto oo where ol.rid=oo.rid_o and ol.datum>=trunc(sysdate)-2 and "
+    "c_stamp.getuserc@kelto(ol.i_stamp)=1000 and ol.partner=34943 and ol.suma_m>0 \n"
+    "group by ol.datum,ol.id,ol.partner, ol.pocet_pol,ol.miesto_dod,ol.suma_m order by ol.id");
+
+// Every statement above, the goods statements once for each goods condition.
+inline QStringList all()
+{
+    QStringList statements = {kPendingCount,       kDeletePending,         kStorePendingLine,
+                              kShopIdentifiers,    kDeleteShopLines,       kStoreBarcodeLine,
+                              kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
+                              kBulkUnknownCodes,   kSingleUnusedCards,     kRecentImportOrders};
+    for (const QString &condition : servicestatements::goodsConditions())
+        statements << singleOrderItems(condition) << shopOrderItems(condition);
+    return statements;
+}
+
+} // namespace zef::importstatements
