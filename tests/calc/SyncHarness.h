@@ -11,23 +11,16 @@
 
 namespace zef::test {
 
-// A partner whose shop runs Oberon on the test MariaDB server, with a fresh
-// central database whose clock is the server's (the shop statements use the
-// server's curdate()), the link switched on and both marks a day old.
-class SyncHarness : public ServicesFixture {
+// A partner with the shop link switched on, a fresh central database, and
+// what the synchronisation left there.
+class SyncCentral : public ServicesFixture {
 public:
     static constexpr int kPartner = 12345;
 
-    SyncHarness()
+    SyncCentral()
     {
-        serverNow = MariaDbServer::now();
-        fx.clock().setNow(serverNow);
         state.Partner = QString::number(kPartner);
-        shop.writeShopParams(fx, kPartner);
         fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"), kPartner);
-        setMark(QStringLiteral("KalkulaciaZasoby"), text(serverNow.addDays(-1)));
-        setMark(QStringLiteral("KalkulaciaPredaje"), text(serverNow.addDays(-1)));
-        setMark(QStringLiteral("KalkulaciaPosunDni"), QStringLiteral("0"));
     }
 
     // Every row shown and one row per batch unless a test says otherwise.
@@ -57,24 +50,12 @@ public:
                    {{QStringLiteral("n"), name}, {QStringLiteral("p"), kPartner}})
             .firstText();
     }
-    // Where a finished phase puts its mark: the central time less two hours.
-    QString movedMark() const { return text(serverNow.addSecs(-2 * 3600)); }
 
     // A central card with one barcode.
     void addCentralCard(int kodId, const QString &ean)
     {
         fx.addCard(kodId, QStringLiteral("K%1").arg(kodId), QStringLiteral("Tovar %1").arg(kodId));
         fx.addBarcode(kodId, ean);
-    }
-
-    // A shop card changed an hour ago (after the marks) unless told otherwise.
-    int addShopCard(const QStringList &codes, const QVariant &quantity, const QVariant &changed = {})
-    {
-        OberonDatabase::StockCard card;
-        card.ean = OberonDatabase::eanList(codes);
-        card.mnozstvoZostatok = quantity;
-        card.dateTimeLastUpdateAmount = changed.isNull() ? QVariant(serverNow.addSecs(-3600)) : changed;
-        return shop.addCard(card);
     }
 
     // The partner's central stock, "kod_id=zasoba" by kod_id.
@@ -84,13 +65,14 @@ public:
             QStringLiteral("SELECT kod_id || '=' || zasoba FROM zasoby WHERE partner = %1 ORDER BY kod_id")
                 .arg(kPartner));
     }
-    // The partner's central sales, "kod_id:days ago=pocet" by kod_id and day.
+    // The partner's central sales, "kod_id:days before today=pocet" by kod_id
+    // and day, the latest first.
     QStringList centralSales()
     {
         return rows(
             QStringLiteral("SELECT kod_id || ':' || CAST(julianday('%1') - julianday(den) AS INTEGER) "
                            "|| '=' || pocet FROM predaje WHERE partner = %2 ORDER BY kod_id, den DESC")
-                .arg(serverNow.date().toString(QStringLiteral("yyyy-MM-dd")))
+                .arg(fx.clock().today().toString(QStringLiteral("yyyy-MM-dd")))
                 .arg(kPartner));
     }
     QStringList rows(const QString &sqliteSql)
@@ -103,6 +85,37 @@ public:
         return texts;
     }
 
+    RecordingFeedback feedback;
+};
+
+// The partner's shop runs Oberon on the test MariaDB server. The central
+// clock is the server's (the shop statements use the server's curdate());
+// both marks are a day old.
+class SyncHarness : public SyncCentral {
+public:
+    SyncHarness()
+    {
+        serverNow = MariaDbServer::now();
+        fx.clock().setNow(serverNow);
+        shop.writeShopParams(fx, kPartner);
+        setMark(QStringLiteral("KalkulaciaZasoby"), text(serverNow.addDays(-1)));
+        setMark(QStringLiteral("KalkulaciaPredaje"), text(serverNow.addDays(-1)));
+        setMark(QStringLiteral("KalkulaciaPosunDni"), QStringLiteral("0"));
+    }
+
+    // Where a finished phase puts its mark: the central time less two hours.
+    QString movedMark() const { return text(serverNow.addSecs(-2 * 3600)); }
+
+    // A shop card changed an hour ago (after the marks) unless told otherwise.
+    int addShopCard(const QStringList &codes, const QVariant &quantity, const QVariant &changed = {})
+    {
+        OberonDatabase::StockCard card;
+        card.ean = OberonDatabase::eanList(codes);
+        card.mnozstvoZostatok = quantity;
+        card.dateTimeLastUpdateAmount = changed.isNull() ? QVariant(serverNow.addSecs(-3600)) : changed;
+        return shop.addCard(card);
+    }
+
     // The sales views, as the first run of a shop leaves them.
     QStringList shopViews()
     {
@@ -113,7 +126,6 @@ public:
 
     QDateTime serverNow;
     OberonDatabase shop;
-    RecordingFeedback feedback;
 };
 
 } // namespace zef::test
