@@ -17,14 +17,24 @@ const QString kSetPredaj =
 } // namespace
 
 CentralSyncWriter::CentralSyncWriter(CentralDb &db, const QString &partner, int batchRows)
-    : m_db(db), m_partner(numberBind(partner)), m_batchRows(std::max(1, batchRows))
+    : m_db(db), m_batchRows(std::max(1, batchRows))
 {
+    // The value maps are kept and refilled: a phase makes two calls a row.
+    const QVariant partnerValue = numberBind(partner);
+    m_lookupBinds.insert(QStringLiteral("ean"), QVariant());
+    for (QVariantMap *binds : {&m_zasobaBinds, &m_predajBinds}) {
+        binds->insert(QStringLiteral("partner"), partnerValue);
+        binds->insert(QStringLiteral("kod_id"), QVariant());
+        binds->insert(QStringLiteral("mnozstvo"), QVariant());
+    }
+    m_predajBinds.insert(QStringLiteral("den"), QVariant());
 }
 
 QVariant CentralSyncWriter::kodId(const QString &ean)
 {
     // A barcode may stand on more than one card; the first found is taken.
-    const SqlRows rows = m_db.query(kKodId, {{QStringLiteral("ean"), ean}});
+    m_lookupBinds[QStringLiteral("ean")] = ean;
+    const SqlRows rows = m_db.query(kKodId, m_lookupBinds);
     return rows.isEmpty() ? QVariant() : rows.value(0, 0);
 }
 
@@ -40,9 +50,9 @@ bool CentralSyncWriter::setZasoba(const QString &ean, double quantity)
     const QVariant card = kodId(ean);
     if (card.isNull())
         return false;
-    m_db.exec(kSetZasoba, {{QStringLiteral("partner"), m_partner},
-                           {QStringLiteral("kod_id"), card},
-                           {QStringLiteral("mnozstvo"), quantity}});
+    m_zasobaBinds[QStringLiteral("kod_id")] = card;
+    m_zasobaBinds[QStringLiteral("mnozstvo")] = quantity;
+    m_db.exec(kSetZasoba, m_zasobaBinds);
     return true;
 }
 
@@ -52,10 +62,10 @@ bool CentralSyncWriter::setPredaj(const QString &ean, const QDate &day, double q
     const QVariant card = kodId(ean);
     if (card.isNull())
         return false;
-    m_db.exec(kSetPredaj, {{QStringLiteral("partner"), m_partner},
-                           {QStringLiteral("den"), day.toString(QStringLiteral("dd.MM.yyyy"))},
-                           {QStringLiteral("kod_id"), card},
-                           {QStringLiteral("mnozstvo"), quantity}});
+    m_predajBinds[QStringLiteral("den")] = day.toString(QStringLiteral("dd.MM.yyyy"));
+    m_predajBinds[QStringLiteral("kod_id")] = card;
+    m_predajBinds[QStringLiteral("mnozstvo")] = quantity;
+    m_db.exec(kSetPredaj, m_predajBinds);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -40,7 +41,7 @@ private:
     void openBatch();
 
     CentralDb &m_db;
-    QVariant m_partner;
+    QVariantMap m_lookupBinds, m_zasobaBinds, m_predajBinds;
     int m_batchRows;
     int m_rowsInBatch = 0;
     std::optional<SqlTransaction> m_batch;

@@ -48,7 +48,7 @@ std::optional<double> rowQuantity(LocalLog &log, const QVariant &value, const QS
 
 std::optional<QDate> rowDay(LocalLog &log, const QString &value, const QString &ean)
 {
-    const QDate day = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate day = QDate::fromString(value.left(10), Qt::ISODate);
     if (!day.isValid()) {
         log.LogovanieSubor(QStringLiteral("Synchronizacia: predaj tovaru s EAN kodom ") + ean +
                            QStringLiteral(" nema platny den \"") + value +
