@@ -76,6 +76,7 @@ private slots:
     void wrongParameters_data();
     void wrongParameters();
     void unreachableShop();
+    void warehouseWithoutCardTable();
     void stop_data();
     void stop();
     void stopAskedBeforeTheRunIsForgotten();
@@ -427,6 +428,29 @@ void TestOberonSync::unreachableShop()
     QCOMPARE(h.feedback.status[0], QString());
     for (const QString &text : h.dialogs.shown + h.localLogTexts())
         QVERIFY2(!text.contains(QStringLiteral("zle-heslo-123")), qPrintable(text));
+}
+
+void TestOberonSync::warehouseWithoutCardTable()
+{
+    // A warehouse number the shop does not have: the driver's words, no
+    // password, nothing written, the marks where they were.
+    SyncHarness h;
+    addCentralCards(h);
+    h.addShopCard({QStringLiteral("11111111")}, 4);
+    h.fx.setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("00002"), SyncHarness::kPartner);
+    const QString stockMark = h.mark(kStockMark);
+    const QString salesMark = h.mark(kSalesMark);
+
+    const QString failure = h.failureOf();
+
+    QVERIFY2(failure.contains(QStringLiteral("skladovekarty00002"), Qt::CaseInsensitive) &&
+                 !failure.startsWith(kLost),
+             qPrintable(failure));
+    QVERIFY2(!failure.contains(h.shop.login().password), qPrintable(failure));
+    QVERIFY(h.centralStock().isEmpty());
+    QCOMPARE(h.mark(kStockMark), stockMark);
+    QCOMPARE(h.mark(kSalesMark), salesMark);
+    QCOMPARE(h.localLogTexts(), (QStringList{kConnecting, kStockStart}));
 }
 
 void TestOberonSync::stop_data()
