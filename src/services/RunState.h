@@ -35,6 +35,10 @@ struct RunState {
     // Set while the calculation fill or an Oberon takeover inserts goods:
     // quantities are then pieces, never packages.
     bool VkladanieTovaruDoObjednavkyZKalkulacie = false;
+    // Set by the return button of the calculation page: a stock and sales
+    // synchronisation still running stops at its next row. Cleared when the
+    // synchronisation of an Oberon shop starts.
+    bool SynchronizaciaUkoncenie_KliknutieNaZatvor = false;
 
     bool isIdentified() const { return Partner != QLatin1String("0"); }
     // The unattended stock and sales synchronisation: nobody is there to

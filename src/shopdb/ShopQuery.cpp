@@ -28,7 +28,8 @@ QString numberText(double value)
 } // namespace
 
 ShopQuery::ShopQuery(QSqlQuery query, QString statement, ErrorText scrub)
-    : m_query(std::move(query)), m_statement(std::move(statement)), m_scrub(std::move(scrub))
+    : m_query(std::move(query)), m_record(m_query.record()), m_statement(std::move(statement)),
+      m_scrub(std::move(scrub))
 {
 }
 
@@ -44,19 +45,18 @@ bool ShopQuery::next()
 
 int ShopQuery::columnCount() const
 {
-    return m_query.record().count();
+    return m_record.count();
 }
 
 QString ShopQuery::columnName(int column) const
 {
-    return m_query.record().fieldName(column);
+    return m_record.fieldName(column);
 }
 
 int ShopQuery::columnIndex(const QString &name) const
 {
-    const QSqlRecord record = m_query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_record.count(); ++i) {
+        if (m_record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +50,9 @@ private:
     int requireColumn(const QString &name) const;
 
     QSqlQuery m_query;
+    // The result's columns, taken once: the driver builds a new record at
+    // every call, which a loop over a shop's cards would pay per value.
+    QSqlRecord m_record;
     QString m_statement;
     ErrorText m_scrub;
 };

@@ -288,12 +288,15 @@ CentralDb::Result EmbeddedDriver::runCall(const OracleTranslation &translation, 
     // several statements takes the writer's lock first (BEGIN IMMEDIATE), so
     // a second program waits instead of failing half-way.
     const bool inTransaction = sqlite3_get_autocommit(m_handle) == 0;
-    embedded::execute(m_handle, inTransaction ? "SAVEPOINT zef_call" : "BEGIN IMMEDIATE");
+    // Kept prepared: a unit of work that calls a routine per row (the
+    // synchronisation) would otherwise parse both for every call.
+    auto control = [this](const char *sql) { Statement(*m_statements, QByteArray(sql)).run(); };
+    control(inTransaction ? "SAVEPOINT zef_call" : "BEGIN IMMEDIATE");
     try {
         OracleTranslation call = translation;
         call.kind = OracleTranslation::Kind::Query;
         runTranslated(call, binds, oracleSql);
-        embedded::execute(m_handle, inTransaction ? "RELEASE zef_call" : "COMMIT");
+        control(inTransaction ? "RELEASE zef_call" : "COMMIT");
     } catch (...) {
         sqlite3_exec(m_handle, inTransaction ? "ROLLBACK TO zef_call; RELEASE zef_call" : "ROLLBACK", nullptr,
                      nullptr, nullptr);

@@ -66,21 +66,38 @@ QString RoutineCall::text(int index) const
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(m_argv[index])));
 }
 
-QDateTime RoutineCall::requiredDate(int index) const
+QDate RoutineCall::requiredDay(int index) const
 {
     const QString value = text(index);
     if (value.isEmpty())
         failArgument(index, QStringLiteral("is empty"));
-    QDateTime moment = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!moment.isValid())
-        moment = QDateTime(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    if (!moment.isValid())
+    // Read by hand: the synchronisation stores a day per row, and Qt's
+    // format parser with a local time would cost more than the row itself.
+    auto number = [&value](int from, int length) {
+        int result = 0;
+        for (int i = from; i < from + length; ++i) {
+            const QChar c = value.at(i);
+            if (c < u'0' || c > u'9')
+                return -1;
+            result = result * 10 + (c.unicode() - u'0');
+        }
+        return result;
+    };
+    QDate day;
+    const bool dayOnly = value.size() == 10;
+    const bool withTime = value.size() == 19 && value.at(10) == u' ' && value.at(13) == u':' &&
+                          value.at(16) == u':' && number(11, 2) >= 0 && number(11, 2) < 24 &&
+                          number(14, 2) >= 0 && number(14, 2) < 60 && number(17, 2) >= 0 &&
+                          number(17, 2) < 60;
+    if ((dayOnly || withTime) && value.at(4) == u'-' && value.at(7) == u'-')
+        day = QDate(number(0, 4), number(5, 2), number(8, 2));
+    if (!day.isValid())
         throw RoutineError(
             QStringLiteral("ORA-01861: literal does not match format string ('%1' in argument %2 of %3)")
                 .arg(value)
                 .arg(index + 1)
                 .arg(QLatin1String(m_name)));
-    return moment;
+    return day;
 }
 
 QDateTime RoutineCall::now() const

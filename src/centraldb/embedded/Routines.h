@@ -46,8 +46,9 @@ public:
     double requiredNumber(int index) const;
     QVariant key(int index) const; // a required whole number (partner, kod_id)
     QString text(int index) const; // NULL gives a null text
-    // A date argument (text 'YYYY-MM-DD HH:MM:SS', as to_date gives it).
-    QDateTime requiredDate(int index) const;
+    // The day of a date argument (text 'YYYY-MM-DD HH:MM:SS', as to_date
+    // gives it, or 'YYYY-MM-DD').
+    QDate requiredDay(int index) const;
 
     // The session's clock, whole seconds.
     QDateTime now() const;

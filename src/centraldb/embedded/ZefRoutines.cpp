@@ -239,7 +239,7 @@ QVariant setzasoba(RoutineCall &call)
 // synchronisation sends days again, so a repeated call replaces the figure.
 QVariant setpredaj(RoutineCall &call)
 {
-    const QString day = dateText(call.requiredDate(1).date());
+    const QString day = dateText(call.requiredDay(1));
     call.run("INSERT INTO main.predaje (partner, kod_id, den, pocet) VALUES (?1, ?2, ?3, ?4)"
              " ON CONFLICT (partner, kod_id, den) DO UPDATE SET pocet = excluded.pocet",
              {call.key(0), call.key(2), day, call.requiredNumber(3)});

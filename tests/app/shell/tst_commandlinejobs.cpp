@@ -57,11 +57,12 @@ void TestCommandLineJobs::run_data()
         << QStringList{zef, QStringLiteral("--screenshot"), QStringLiteral("x")} << false << QStringList{}
         << QStringList{};
 
+    // Without the shop link the synchronisation reads and writes nothing.
+    QTest::newRow("synchro with the shop link off")
+        << QStringList{zef, QStringLiteral("synchro")} << true << QStringList{syncStart, syncEnd}
+        << QStringList{syncStart, syncEnd};
     // Jobs whose subsystem is not part of this build say so in the local log
     // and still end.
-    QTest::newRow("synchro not available")
-        << QStringList{zef, QStringLiteral("synchro")} << true << QStringList{syncStart, syncEnd}
-        << QStringList{syncStart, notAvailable(QStringLiteral("External_DB_Update_Udajov")), syncEnd};
     QTest::newRow("CreateNewSK not available")
         << QStringList{zef, QStringLiteral("CreateNewSK")} << true << QStringList{}
         << QStringList{newCards, notAvailable(QStringLiteral("VlozenieSkladovychKarietDoExternalDB"))};

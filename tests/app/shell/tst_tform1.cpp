@@ -248,12 +248,10 @@ void TestTForm1::commandLineJobs_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QStringList>("localLog");
 
+    // The shop link is off: the synchronisation leaves only its start and end.
     QTest::newRow("synchro") << QStringList{QStringLiteral("zef"), QStringLiteral("synchro")} << true
-                             << QStringList{
-                                    QStringLiteral("Automat-Synchronizacia-Start"),
-                                    QStringLiteral("Funkcia External_DB_Update_Udajov nie je v tejto verzii "
-                                                   "programu k dispozicii."),
-                                    QStringLiteral("Automat-Synchronizacia-End")};
+                             << QStringList{QStringLiteral("Automat-Synchronizacia-Start"),
+                                            QStringLiteral("Automat-Synchronizacia-End")};
     QTest::newRow("import without file")
         << QStringList{QStringLiteral("zef"), QStringLiteral("import")} << false << QStringList{};
     QTest::newRow("import of a missing file")
