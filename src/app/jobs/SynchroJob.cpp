@@ -4,7 +4,7 @@
 
 namespace zef {
 
-bool SynchroJob::run(JobContext &context, const QString &)
+JobOutcome SynchroJob::run(JobContext &context, const QString &)
 {
     Services &services = context.services;
     services.logBoth(QStringLiteral("Automat-Synchronizacia-Start"));
@@ -12,7 +12,7 @@ bool SynchroJob::run(JobContext &context, const QString &)
     const QString end = QStringLiteral("Automat-Synchronizacia-End");
     services.LogovanieSubor(end);
     services.Logovanie(end);
-    return true;
+    return JobOutcome::Done;
 }
 
 } // namespace zef
