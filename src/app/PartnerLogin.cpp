@@ -27,18 +27,27 @@ bool PartnerLogin::identifyFirstRun()
 {
     // Cancelling gives an empty answer too, so the question comes back until
     // something is typed.
+    // Headless, nobody can type it: the question ends after the first asking.
     QString answer;
     do {
         answer =
             m_services.dialogs.inputBox(QStringLiteral("Prvé spustenie programu"),
                                         QStringLiteral("Zadajte prosím Váš ZEF identifikátor:"), QString());
-    } while (answer.isEmpty());
+    } while (answer.isEmpty() && m_services.dialogs.attended());
+    if (answer.isEmpty()) {
+        m_services.LogovanieSubor(kNoIdentifierLogLine);
+        return false;
+    }
 
     if (answer.size() != kIdentifierLength) {
         m_services.dialogs.inform(QStringLiteral("Identifikátor bol zadaný nesprávne !"));
         return false;
     }
 
+    if (!RunState::isWellFormedIdentifier(answer)) {
+        rejectIdentifier();
+        return false;
+    }
     m_services.state.splitIdentifier(answer);
     if (partnerRows().size() != 1) {
         rejectIdentifier();
@@ -79,8 +88,10 @@ void PartnerLogin::rejectIdentifier()
     m_services.dialogs.inform(kIdentifierInvalid);
     m_services.state.Partner = QStringLiteral("0");
     m_services.state.Heslo = QStringLiteral("0");
-    if (m_services.settings.exists())
-        m_services.settings.file().remove();
+    // Only the identifier goes: the same file holds the central database's
+    // account and the workstation's settings, which a mistyped identifier
+    // must not cost the shop.
+    m_services.settings.forgetIdentifikator();
 }
 
 } // namespace zef

@@ -17,14 +17,13 @@ std::unique_ptr<CentralDb> connectionFromSettings(CentralDb *given, const AppSet
 RunServices::RunServices(const QString &iniPath, const QString &logPath, Ports ports, CentralDb *centralDb,
                          std::optional<RegionalFormat> regionalFormat)
     : settings(iniPath), m_ownCentralDb(connectionFromSettings(centralDb, settings, ports.clock)),
-      db(centralDb ? *centralDb : *m_ownCentralDb),
+      db(centralDb ? *centralDb : *m_ownCentralDb), dialogs(ports.dialogs, db),
       regional(regionalFormat ? *regionalFormat : RegionalFormat::fromName(settings.locale())),
-      localLog(logPath, ports.clock), params(db, state, ports.dialogs), centralLog(db, state, ports.dialogs),
-      shopDb(params, localLog, ports.dialogs, state, settings), services{
-                                                                    state,         settings,    db,
-                                                                    ports.dialogs, ports.shell, ports.clock,
-                                                                    regional,      localLog,    params,
-                                                                    centralLog,    shopDb}
+      localLog(logPath, ports.clock), params(db, state, dialogs), centralLog(db, state, dialogs),
+      shopDb(params, localLog, dialogs, state, settings), services{state,      settings,    db,
+                                                                   dialogs,    ports.shell, ports.clock,
+                                                                   regional,   localLog,    params,
+                                                                   centralLog, shopDb}
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Services.h"
+#include "services/UnitSafeDialogs.h"
 #include "shopdb/ShopDb.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ private:
 
 public:
     CentralDb &db;
+    // The ports' dialogs, holding messages back while a central unit of work
+    // is open; every part of the run talks to the person through it.
+    UnitSafeDialogs dialogs;
     RegionalFormat regional;
     LocalLog localLog;
     ServerParams params;

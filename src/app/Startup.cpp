@@ -24,8 +24,9 @@ Startup::Startup(Services &services) : m_services(services)
 {
 }
 
-void Startup::prepareWorkingFolder(const QString &folder)
+void Startup::prepareWorkingFolder()
 {
+    const QString folder = m_services.settings.folder();
     m_services.state.VerziaProgramu = QStringLiteral("9.9");
     PremenovanieVelkychLogov(folder, m_services.localLog, m_services.clock);
     const QDir dir(folder);

@@ -16,8 +16,11 @@ public:
     explicit Startup(Services &services);
 
     // The program's version, then the oversized local log moved aside and
-    // files older than 5 days deleted (*.txt, *.log, stat*.csv) in folder.
-    void prepareWorkingFolder(const QString &folder);
+    // files older than 5 days deleted (*.txt, *.log, stat*.csv) in the
+    // program's own folder, where zef.ini and zef.log live. Never in the
+    // current directory: a scheduler may start a job in a system folder,
+    // whose files are not ours.
+    void prepareWorkingFolder();
 
     // Not identified, no note, sending not blocked.
     void resetRunState();

@@ -21,6 +21,7 @@ public:
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override {}
+    bool attended() const override { return false; }
 
 private:
     void write(const QString &line);

@@ -118,5 +118,7 @@ int main(int argc, char *argv[])
     }
 
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    // A scheduler learns of a job that did not do its work from the exit code.
+    return code != 0 ? code : window.exitCode();
 }

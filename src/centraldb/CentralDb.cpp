@@ -57,8 +57,8 @@ void CentralDb::close()
     m_impl->connection = QSqlDatabase();
     m_impl->driver->close();
     m_impl->driver.reset();
-    resetUnits();
     m_impl->reopenWhenUnitEnds = false;
+    resetUnits();
 }
 
 CentralDb::Result CentralDb::run(const QString &oracleSql, const QVariantMap &binds)

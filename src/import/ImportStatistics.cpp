@@ -16,7 +16,9 @@ ImportStatistics::ImportStatistics(Services &services) : m_services(services)
 
 QString ImportStatistics::filePath(const QString &name) const
 {
-    return QDir(m_folder.isEmpty() ? QDir::currentPath() : m_folder).absoluteFilePath(name);
+    // Beside zef.ini by default: the start-up housekeeping tidies that folder,
+    // whatever the current directory of a scheduled job.
+    return QDir(m_folder.isEmpty() ? m_services.settings.folder() : m_folder).absoluteFilePath(name);
 }
 
 ImportStatistics::Variant ImportStatistics::bulkVariant()

@@ -18,7 +18,7 @@ class ImportStatistics {
 public:
     explicit ImportStatistics(Services &services);
 
-    // Where the files go; the current working folder when empty.
+    // Where the files go; the program's own folder (beside zef.ini) when empty.
     void setFolder(const QString &folder) { m_folder = folder; }
     QString filePath(const QString &name) const;
 

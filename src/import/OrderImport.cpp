@@ -9,6 +9,8 @@
 #include "services/Services.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 
 #include <cmath>
 #include <optional>
@@ -26,14 +28,26 @@ const QString kResumeQuestion =
                    "objednávok zo súboru sa zruší.") +
     QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
 
+// The one rule for an imported quantity, in the file check and in the
+// processing alike: a whole number from 0 (the goods are removed) to this
+// bound. A file that passes the check can therefore always be processed,
+// the sums cannot overflow, and no negative quantity reaches the wholesaler.
+constexpr qint64 kMaxQuantity = 999999;
+const QString kQuantityRule = QStringLiteral("celé číslo od 0 do 999999");
+
+bool isOrderQuantity(qint64 quantity)
+{
+    return quantity >= 0 && quantity <= kMaxQuantity;
+}
+
 // A summed quantity as the whole number of pieces it must be.
-bool wholeNumber(const QVariant &value, qint64 *result)
+bool orderQuantity(const QVariant &value, qint64 *result)
 {
     if (value.isNull())
         return false;
     bool ok = false;
     const double d = value.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9e15)
+    if (!ok || !std::isfinite(d) || d != std::floor(d) || d < 0 || d > double(kMaxQuantity))
         return false;
     *result = qint64(d);
     return true;
@@ -50,6 +64,10 @@ QString shortened(const QString &text)
 }
 
 const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
+
+// As long as the note dialog lets a note be; the wholesaler's column would
+// refuse or cut a longer one anyway.
+constexpr int kMaxNoteLength = 250;
 
 // The item a loop is at, on the third status line ("label position / count"),
 // and the bar moved there; the window processes pending events meanwhile.
@@ -152,11 +170,33 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
 
 bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+    // The scheduler learns of a refused file only from the exit code; the
+    // local log says which file and why.
+    const QString refused = QStringLiteral("Automat: Import objednavky sa nevykonal - ");
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty()) {
+        m_services.LogovanieSubor(refused + QStringLiteral("nebol zadany subor."));
         return false;
+    }
+    if (file.isDir()) {
+        m_services.LogovanieSubor(refused + fileName + QStringLiteral(" je priecinok, nie subor."));
+        return false;
+    }
+    if (!file.exists()) {
+        m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
+                                  QStringLiteral(" neexistuje."));
+        return false;
+    }
+    if (!file.isFile() || !file.isReadable()) {
+        m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
+                                  QStringLiteral(" sa neda citat."));
+        return false;
+    }
     const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
-    if (!running.entered())
+    if (!running.entered()) {
+        m_services.LogovanieSubor(refused + QStringLiteral("iny import prave prebieha."));
         return false;
+    }
     m_services.logBoth(QStringLiteral("Automat: Import objednavky zaciatok"));
     NacitajSubor(fileName);
     if (PocetRozpracovanychRiadkov() == 0) {
@@ -209,6 +249,9 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
     QStringList wrong;
     int wrongCount = 0;
     bool binary = false;
+    // Lines of the same goods for the same shop are summed by the processing:
+    // the sum is held to the same rule here.
+    QHash<QPair<QString, QString>, qint64> sums;
     for (int r = 0; r < n; ++r) {
         const QStringList fields = CSVSubor.Fields(r);
         Line line;
@@ -220,12 +263,27 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
             binary = true;
         if (line.kod.isEmpty() && pocet.isEmpty() && line.identifikator.isEmpty() && line.poznamka.isEmpty())
             continue; // a line of empty fields orders nothing
-        if (!m_services.regional.toInt(pocet, &line.pocet)) {
+        bool fits = m_services.regional.toInt(pocet, &line.pocet) && isOrderQuantity(line.pocet);
+        if (fits) {
+            qint64 &sum = sums[{line.identifikator, line.kod}];
+            sum += line.pocet;
+            fits = isOrderQuantity(sum);
+        }
+        if (!fits) {
             if (++wrongCount <= 10)
                 wrong << QStringLiteral("riadok %1: \"%2\"")
                              .arg(CSVSubor.SourceLineIndex(r) + 1)
                              .arg(shortened(pocet));
             continue;
+        }
+        if (line.poznamka.size() > kMaxNoteLength) {
+            m_services.LogovanieSubor(QStringLiteral("Poznamka v riadku %1 suboru %2 mala %3 znakov, bola "
+                                                     "skratena na %4 znakov.")
+                                          .arg(CSVSubor.SourceLineIndex(r) + 1)
+                                          .arg(m_fileName)
+                                          .arg(line.poznamka.size())
+                                          .arg(kMaxNoteLength));
+            line.poznamka.truncate(kMaxNoteLength);
         }
         lines.append(line);
     }
@@ -237,8 +295,8 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
         throw Error(message);
     }
     if (wrongCount > 0) {
-        QString message =
-            QStringLiteral("V súbore %1 nie je množstvo celé číslo:\n").arg(m_fileName) + wrong.join(u'\n');
+        QString message = QStringLiteral("V súbore %1 nie je množstvo %2:\n").arg(m_fileName, kQuantityRule) +
+                          wrong.join(u'\n');
         if (wrongCount > wrong.size())
             message += QStringLiteral("\na ďalšie riadky: %1").arg(wrongCount - wrong.size());
         message +=
@@ -297,10 +355,10 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     for (int i = 0; i < n; ++i) {
         const QString kodId = items.text(i, 0);
         qint64 pocet = 0;
-        if (!wholeNumber(items.value(i, 1), &pocet))
-            throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je celé číslo (%2). Objednávka sa "
+        if (!orderQuantity(items.value(i, 1), &pocet))
+            throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je %2 (%3). Objednávka sa "
                                        "nezmenila; import zostal rozpracovaný.")
-                            .arg(kodId, items.text(i, 1)));
+                            .arg(kodId, kQuantityRule, items.text(i, 1)));
         showItem(m_feedback, kOrderedItem, i + 1, n);
         m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
@@ -352,7 +410,16 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
 
         for (int i = 0; i < n; ++i) {
             const QString identifier = identifiers.text(i, 0);
-            state.splitIdentifier(identifier);
+            // A malformed identifier is refused before anything is written
+            // for it; meanwhile the run acts as the importing partner.
+            const bool wellFormed = RunState::isWellFormedIdentifier(identifier);
+            if (wellFormed) {
+                state.splitIdentifier(identifier);
+            } else {
+                state.Partner = restore.partner;
+                state.Heslo = restore.heslo;
+                state.Identifikator = restore.identifikator;
+            }
             const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier +
                                  QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") +
                                  QString::number(n) + u')';
@@ -361,10 +428,13 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
             m_feedback.setRange(1, n);
             m_feedback.step(i + 1);
 
-            const SqlRows shop = m_services.db.query(
-                servicestatements::kPartnerByLogin,
-                {{QStringLiteral("id"), numberBind(state.Partner)}, {QStringLiteral("heslo"), state.Heslo}});
-            if (shop.count() == 1)
+            const bool known =
+                wellFormed && m_services.db
+                                      .query(servicestatements::kPartnerByLogin,
+                                             {{QStringLiteral("id"), numberBind(state.Partner)},
+                                              {QStringLiteral("heslo"), state.Heslo}})
+                                      .count() == 1;
+            if (known)
                 processShop(identifier, importingPartner);
             else
                 m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier +
@@ -398,11 +468,11 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     for (int j = 0; j < m; ++j) {
         const QString kodId = items.text(j, 0);
         qint64 pocet = 0;
-        if (!wholeNumber(items.value(j, 1), &pocet))
-            throw Error(QStringLiteral("Množstvo tovaru %1 pre ZEF identifikátor %2 nie je celé číslo (%3). "
+        if (!orderQuantity(items.value(j, 1), &pocet))
+            throw Error(QStringLiteral("Množstvo tovaru %1 pre ZEF identifikátor %2 nie je %3 (%4). "
                                        "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
                                        "v rozpracovanom importe.")
-                            .arg(kodId, identifier, items.text(j, 1)));
+                            .arg(kodId, identifier, kQuantityRule, items.text(j, 1)));
         showItem(m_feedback, kOrderedItem, j + 1, m);
         m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));

@@ -34,9 +34,10 @@ public:
     // order shown on the page.
     void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {});
 
-    // The command-line job "import" FILE. False when the file is missing:
-    // nothing ran and the program stays open; true when the job ran to its
-    // end and the main window is to close.
+    // The command-line job "import" FILE. False when the file is missing, a
+    // folder or unreadable, or another import is running: nothing ran, the
+    // local log says why and the program stays open; true when the job ran
+    // to its end and the main window is to close.
     bool Automat_ImportObjednavky(const QString &fileName);
 
     // Lines of the partner's pending import.

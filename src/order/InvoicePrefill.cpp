@@ -30,10 +30,19 @@ bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
     const QVariant p = numberBind(m_services.state.Partner);
     CentralDb::Transaction transaction(m_services.db);
     m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
-    m_services.db.exec(orderstatements::kCopyInvoice, {{QStringLiteral("partner"), p},
-                                                       {QStringLiteral("rid_md"), m_services.state.RID_MD},
-                                                       {QStringLiteral("rid_o"), answer}});
+    const QVariantMap invoice = {{QStringLiteral("rid_md"), m_services.state.RID_MD},
+                                 {QStringLiteral("rid_o"), answer}};
+    QVariantMap copy = invoice;
+    copy.insert(QStringLiteral("partner"), p);
+    m_services.db.exec(orderstatements::kCopyInvoice, copy);
     transaction.commit();
+
+    const SqlRows repeated = m_services.db.query(orderstatements::kRepeatedInvoiceGoods, invoice);
+    for (int r = 0; r < repeated.count(); ++r)
+        m_services.LogovanieSubor(
+            QStringLiteral("Faktura ") + answer + QStringLiteral(": tovar ") + repeated.text(r, 0) +
+            QStringLiteral(" je na fakture v ") + repeated.text(r, 1) +
+            QStringLiteral(" riadkoch, mnozstva boli spocitane do jednej polozky: ") + repeated.text(r, 2));
     m_services.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = true;
     return true;
 }

@@ -161,22 +161,30 @@ inline const QString kWholesalerOrder = QStringLiteral(
 
 // ---- Prefilling from a wholesaler invoice ------------------------------------------
 
+// The working order holds one line per goods: goods on several invoice lines
+// (a deposit packaging under each bottle, say) become one line with the
+// quantities and totals summed.
 inline const QString kCopyInvoice = QStringLiteral(
-    "insert into obj (partner,id,kod_id,pocet,cena,celkom) select :partner,id_r,kod_id,pocet,cena,pocet*cena "
-    "from faktura_obsah@kelto fo, faktura_list@kelto fl where fl.rid=fo.rid_o and fl.miesto_dod=:rid_md "
-    "and fo.rid_o=:rid_o");
+    "insert into obj (partner,id,kod_id,pocet,cena,celkom) select :partner,min(id_r),kod_id,sum(pocet),"
+    "max(cena),sum(pocet*cena) from faktura_obsah@kelto fo, faktura_list@kelto fl where fl.rid=fo.rid_o "
+    "and fl.miesto_dod=:rid_md and fo.rid_o=:rid_o group by kod_id");
+// Goods on more than one line of the invoice, for the local log.
+inline const QString kRepeatedInvoiceGoods = QStringLiteral(
+    "select kod_id, count(*) as riadkov, sum(pocet) as pocet from faktura_obsah@kelto fo, "
+    "faktura_list@kelto fl where fl.rid=fo.rid_o and fl.miesto_dod=:rid_md and fo.rid_o=:rid_o "
+    "group by kod_id having count(*) > 1 order by kod_id");
 
 // Every statement above, the goods statements once for each goods condition.
 inline QStringList all()
 {
     QStringList statements = {
-        kWorkingOrderRows,  kWorkingOrderTotals, kItemCount,        kUnmarkItem,         kMarkItem,
-        kMarkedCount,       kDeleteItem,         kDeleteMarked,     kDeleteWorkingOrder, kPackagingOfItem,
-        kPackagingOfMarked, kChooserRows,        kAllowedGoods,     kGoodsName,          kIsPackaging,
-        kGoodsFacts,        kExistingItem,       kInsertItemOnline, kInsertItem,         kUpdateItemOnline,
-        kUpdateItem,        kDeleteGoods,        kPackagingPieces,  kInternalCode,       kMaxOrderNumber,
-        kInsertOrderHeader, kInsertOrderLines,   kHandOverOrder,    kProcessOrder,       kWholesalerOrder,
-        kCopyInvoice,
+        kWorkingOrderRows,  kWorkingOrderTotals,   kItemCount,        kUnmarkItem,         kMarkItem,
+        kMarkedCount,       kDeleteItem,           kDeleteMarked,     kDeleteWorkingOrder, kPackagingOfItem,
+        kPackagingOfMarked, kChooserRows,          kAllowedGoods,     kGoodsName,          kIsPackaging,
+        kGoodsFacts,        kExistingItem,         kInsertItemOnline, kInsertItem,         kUpdateItemOnline,
+        kUpdateItem,        kDeleteGoods,          kPackagingPieces,  kInternalCode,       kMaxOrderNumber,
+        kInsertOrderHeader, kInsertOrderLines,     kHandOverOrder,    kProcessOrder,       kWholesalerOrder,
+        kCopyInvoice,       kRepeatedInvoiceGoods,
     };
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)

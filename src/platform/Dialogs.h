@@ -24,6 +24,9 @@ public:
                                  const QString &suggestedName) = 0;
     // Lets the window repaint during a long loop.
     virtual void processEvents() = 0;
+    // False when nobody is there to answer (a headless job): a question that
+    // would be asked again until answered must end instead.
+    virtual bool attended() const { return true; }
 };
 
 } // namespace zef

@@ -130,6 +130,59 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     writeAnsiLines(m_path, lines);
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    if (!exists())
+        return;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(m_path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    // A file in two-byte Unicode has no single-byte lines to cut out: its
+    // lines are read and written back as text instead.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringList lines = readLines(m_path);
+        bool inSection = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (isSectionLine(lines[i])) {
+                inSection = sectionName(lines[i]).compare(section, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            if (inSection && !keyOf(lines[i]).isEmpty() &&
+                keyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
+                lines.removeAt(i);
+                writeAnsiLines(m_path, lines);
+                return;
+            }
+        }
+        return;
+    }
+
+    // Section and key names are plain ASCII, so each line is matched on its
+    // single-byte reading and cut out with its own line end.
+    bool inSection = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QString line = QString::fromLatin1(bytes.mid(start, end - start)).remove(u'\r').remove(u'\n');
+        if (isSectionLine(line)) {
+            inSection = sectionName(line).compare(section, Qt::CaseInsensitive) == 0;
+        } else if (inSection && !keyOf(line).isEmpty() &&
+                   keyOf(line).compare(key, Qt::CaseInsensitive) == 0) {
+            QByteArray kept = bytes.left(start) + bytes.mid(end);
+            QFile out(m_path);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(kept) != kept.size())
+                throw FileError(
+                    QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(m_path, out.errorString()));
+            return;
+        }
+        start = end;
+    }
+}
+
 bool IniFile::remove()
 {
     if (!QFileInfo::exists(m_path))

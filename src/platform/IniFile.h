@@ -19,6 +19,10 @@ public:
     bool hasSection(const QString &section) const;
     // Creates the file or section when needed. Throws FileError.
     void writeString(const QString &section, const QString &key, const QString &value);
+    // Removes the key's line from the section and leaves every other byte of
+    // the file as it was (other keys, other sections, comments, line ends).
+    // Nothing happens when the file or the key is missing. Throws FileError.
+    void removeKey(const QString &section, const QString &key);
     // Deletes the whole file; true when it is gone afterwards.
     bool remove();
 

@@ -55,6 +55,11 @@ void AppSettings::saveIdentifikator(const QString &identifier)
     m_file.writeString(kSectionZef, QStringLiteral("Identifikator"), identifier);
 }
 
+void AppSettings::forgetIdentifikator()
+{
+    m_file.removeKey(kSectionZef, QStringLiteral("Identifikator"));
+}
+
 CentralDbConfig AppSettings::centralDb() const
 {
     CentralDbConfig config;

@@ -26,6 +26,10 @@ public:
     QString identifikator() const;                     // default "0"
     bool debug() const;                                // "Debug" equal to "1"
     void saveIdentifikator(const QString &identifier); // throws FileError
+    // The identifier the central database refused is forgotten, so the next
+    // start asks again; the central connection and the workstation's settings
+    // stay as they are. Throws FileError.
+    void forgetIdentifikator();
 
     CentralDbConfig centralDb() const;
 

@@ -2,6 +2,16 @@
 
 namespace zef {
 
+bool RunState::isWellFormedIdentifier(const QString &identifier)
+{
+    if (identifier.size() != 10)
+        return false;
+    for (int i = 0; i < 10; i += 2)
+        if (identifier.at(i) < u'0' || identifier.at(i) > u'9')
+            return false;
+    return true;
+}
+
 void RunState::splitIdentifier(const QString &identifier)
 {
     Identifikator = identifier;

@@ -48,6 +48,10 @@ struct RunState {
     // Characters 1,3,5,7,9 form the partner number, 2,4,6,8,10 the password;
     // positions beyond the end contribute nothing.
     void splitIdentifier(const QString &identifier);
+    // Ten characters whose partner part is a number: anything else is an
+    // invalid identifier before it reaches the central database, where the
+    // partner is a number column.
+    static bool isWellFormedIdentifier(const QString &identifier);
 };
 
 } // namespace zef

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -36,9 +38,14 @@ private slots:
     void resumeQuestion();
     void newImportDeclinedOrCancelled();
     void bulkImportSendsOneOrderPerShop();
+    void messageInAShopsUnitWaitsUntilTheUnitEnded();
+    void shopIdentifierWithLettersIsInvalid();
+    void failedShopLeavesItsCentralLogRows();
     void resumeAfterInterruptionSendsOnlyShopsNotYetSent();
     void quantityNotWholeRefusesFile_data();
     void quantityNotWholeRefusesFile();
+    void summedQuantityAboveTheBoundRefusesFile();
+    void longNoteIsCut();
     void badFiles_data();
     void badFiles();
     void linesWithMoreFieldsThanTheFirstKeepTheirIdentifier();
@@ -252,6 +259,101 @@ void TestOrderImport::bulkImportSendsOneOrderPerShop()
     QCOMPARE(h->pending(), 0);
 }
 
+namespace {
+
+// Another workstation on the same database file: true when it could write
+// at once (an open unit elsewhere holds the writer's lock).
+bool secondWorkstationCanWrite(const QString &databaseFile)
+{
+    static int attempt = 0;
+    const QString name = QStringLiteral("druha_stanica_%1").arg(++attempt);
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            written = query.exec(QStringLiteral("CREATE TABLE %1 (x)").arg(name));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return written;
+}
+
+} // namespace
+
+void TestOrderImport::messageInAShopsUnitWaitsUntilTheUnitEnded()
+{
+    // Goods 2 is not on the allowed list: the message about it is raised
+    // while the shop's order is built, inside the shop's unit of work.
+    addShops();
+    h->fx.setIni(QStringLiteral("LenPovoleneTovary"), QStringLiteral("1"));
+    h->fx.exec(QStringLiteral("insert into povolene_polozky(kod_id) values (1)"));
+    QStringList whileShown;
+    h->dialogs.onMessage = [&](const QString &text) {
+        if (text.contains(QStringLiteral("zozname povolených položiek")))
+            whileShown << QStringLiteral("orders:%1 other workstation writes:%2")
+                              .arg(ordersOf(12345))
+                              .arg(secondWorkstationCanWrite(h->fx.databaseFile()));
+    };
+    const QString file = QStringLiteral("100;2;%1\r\n200;3;%1\r\n").arg(kShopA);
+    importFile(h->writeFile(QStringLiteral("povolene.csv"), ansi(file)));
+
+    // Shown once the shop's order was sent and its unit ended, so the box
+    // keeps no other workstation waiting.
+    QCOMPARE(whileShown, QStringList{QStringLiteral("orders:1 other workstation writes:1")});
+    QCOMPARE(sentItems(12345), QStringList{"1:2"});
+    QCOMPARE(h->pending(), 0);
+}
+
+void TestOrderImport::shopIdentifierWithLettersIsInvalid()
+{
+    // Its partner part is not a number: an invalid identifier like any
+    // unknown one, no database error, the other shops go on.
+    addShops();
+    const QString letters = QStringLiteral("A6B7C8D9E0");
+    const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(letters, kShopA);
+    importFile(h->writeFile(QStringLiteral("pismena.csv"), ansi(file)));
+
+    QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
+             (QStringList{QStringLiteral("ZEF identifikátor ") + letters +
+                              QStringLiteral(" je neplatný. Kontaktujte prosím support."),
+                          kClosing}));
+    QVERIFY(h->dialogs.texts(QStringLiteral("error")).isEmpty());
+    QCOMPARE(sentItems(12345), QStringList{"2:1"});
+    QCOMPARE(h->pending(), 1);
+    QCOMPARE(h->count(QStringLiteral("select count(*) from logy where partner=0")), 0);
+}
+
+void TestOrderImport::failedShopLeavesItsCentralLogRows()
+{
+    // Shop B's unit fails and is rolled back; the central log still shows
+    // what was tried for it.
+    addShops();
+    h->fx.execNative(
+        QStringLiteral("CREATE TRIGGER link_down BEFORE DELETE ON objimport WHEN OLD.zef_identifikator "
+                       "= '%1' BEGIN SELECT RAISE(ABORT, 'link down'); END")
+            .arg(kShopB));
+    const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(kShopA, kShopB);
+    h->dialogs.answerConfirm(true).answerFile(h->writeFile(QStringLiteral("noc.csv"), ansi(file)));
+    QVERIFY_THROWS_EXCEPTION(DbError, h->import.BT_IMG_ImportClick(refresh()));
+
+    QCOMPARE(ordersOf(23456), 0);
+    const QString start = QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start");
+    const QSqlDatabase native = h->fx.db().connection();
+    QSqlQuery rows(native);
+    QVERIFY(rows.exec(QStringLiteral("SELECT partner, operacia FROM logy ORDER BY rowid")));
+    QStringList shopB;
+    while (rows.next())
+        if (rows.value(0).toInt() == 23456)
+            shopB << rows.value(1).toString();
+    QCOMPARE(shopB, (QStringList{QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + kShopB +
+                                     QStringLiteral(" (2 / 2)"),
+                                 start, QStringLiteral("Odoslanie objednavky:ZEF2"),
+                                 QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec")}));
+}
+
 void TestOrderImport::resumeAfterInterruptionSendsOnlyShopsNotYetSent()
 {
     addShops();
@@ -299,6 +401,11 @@ void TestOrderImport::quantityNotWholeRefusesFile_data()
     QTest::newRow("decimal point") << QStringLiteral("1.5");
     QTest::newRow("missing") << QString();
     QTest::newRow("apostrophe") << QStringLiteral("1'");
+    // One bounded rule: what the check lets through, the processing accepts.
+    QTest::newRow("negative") << QStringLiteral("-3");
+    QTest::newRow("above the bound") << QStringLiteral("1000000");
+    QTest::newRow("above what a double holds exactly") << QStringLiteral("9000000000000001");
+    QTest::newRow("largest 64-bit number") << QStringLiteral("9223372036854775807");
 }
 
 void TestOrderImport::quantityNotWholeRefusesFile()
@@ -323,6 +430,41 @@ void TestOrderImport::quantityNotWholeRefusesFile()
     QCOMPARE(h->count(QStringLiteral("select count(*) from obj_l")), 0);
     QCOMPARE(h->workingOrder(11111), QStringList{"2:7"});
     QVERIFY(!h->window.visible);
+}
+
+void TestOrderImport::summedQuantityAboveTheBoundRefusesFile()
+{
+    // The processing sums the lines of the same goods for a shop: a sum it
+    // would refuse is refused here, before anything is stored.
+    addShops();
+    const QString file = QStringLiteral("100;999990;%1\r\n100;9;%1\r\n100;1;%1\r\n200;5;%1\r\n").arg(kShopA);
+    h->dialogs.answerConfirm(true).answerFile(h->writeFile(QStringLiteral("suma.csv"), ansi(file)));
+    QString message;
+    try {
+        h->import.BT_IMG_ImportClick(refresh());
+    } catch (const Error &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("riadok 3:")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("riadok 2:")), qPrintable(message));
+    QCOMPARE(h->pending(), 0);
+    QCOMPARE(h->count(QStringLiteral("select count(*) from obj_l")), 0);
+}
+
+void TestOrderImport::longNoteIsCut()
+{
+    addShops();
+    const QString longNote = QString(300, u'x');
+    const QString file = QStringLiteral("100;2;%1;%2\r\n200;1;%1;%2\r\n").arg(kShopA, longNote);
+    importFile(h->writeFile(QStringLiteral("poznamky.csv"), ansi(file)));
+
+    QCOMPARE(h->fx
+                 .query(QStringLiteral(
+                     "select max(length(poznamka)) from vamor_zef_obj@kelto where miesto_dod='MD-A'"))
+                 .firstText(),
+             QStringLiteral("250"));
+    QVERIFY(h->localLogTexts().contains(QStringLiteral(
+        "Poznamka v riadku 2 suboru poznamky.csv mala 300 znakov, bola skratena na 250 znakov.")));
 }
 
 void TestOrderImport::badFiles_data()
@@ -421,9 +563,16 @@ void TestOrderImport::automaticJobResumesPendingAndIgnoresItsFile()
 
 void TestOrderImport::automaticJobWithMissingFileRunsNothing()
 {
-    QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.filePath(QStringLiteral("nie.csv"))));
+    // Nothing runs; the local log says why, for the scheduler's failed night.
+    const QString missing = h->dir.filePath(QStringLiteral("nie.csv"));
+    QVERIFY(!h->import.Automat_ImportObjednavky(missing));
     QVERIFY(!h->import.Automat_ImportObjednavky(QString()));
-    QVERIFY(!QFile::exists(h->localLog.path()));
+    QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.path()));
+    const QString refused = QStringLiteral("Automat: Import objednavky sa nevykonal - ");
+    QCOMPARE(h->localLogTexts(),
+             (QStringList{refused + QStringLiteral("subor ") + missing + QStringLiteral(" neexistuje."),
+                          refused + QStringLiteral("nebol zadany subor."),
+                          refused + h->dir.path() + QStringLiteral(" je priecinok, nie subor.")}));
     QCOMPARE(h->count(QStringLiteral("select count(*) from logy")), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/WebImage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,8 @@ private slots:
     void init();
     void cleanup();
 
+    void pasteIntoQuantityBoxes_data();
+    void pasteIntoQuantityBoxes();
     void controlsOfThePage_data();
     void controlsOfThePage();
     void enterForPartnerShowsTheOrder();
@@ -155,6 +158,32 @@ void TestOrderPage::controlsOfThePage()
         QCOMPARE(label->text(), text);
     else
         QCOMPARE(control->toolTip(), text);
+}
+
+void TestOrderPage::pasteIntoQuantityBoxes_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits") << QStringLiteral("15") << QStringLiteral("15");
+    QTest::newRow("letters") << QStringLiteral("1a") << QString();
+    QTest::newRow("negative") << QStringLiteral("-3") << QString();
+    QTest::newRow("decimal") << QStringLiteral("1,5") << QString();
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << QString();
+}
+
+void TestOrderPage::pasteIntoQuantityBoxes()
+{
+    // Pasting from the context menu follows the rule typing follows.
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    TFormInfoOTovare info;
+    for (QLineEdit *box : {page->EB_Pocet, info.EB_Pocet}) {
+        box->setEnabled(true);
+        box->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        box->paste();
+        QCOMPARE(box->text(), shown);
+    }
 }
 
 void TestOrderPage::enterForPartnerShowsTheOrder()

@@ -55,6 +55,7 @@ private slots:
     void followUpsAreOffered_data();
     void followUpsAreOffered();
     void invoicePrefillReplacesOrderAndBlocksSending();
+    void invoiceWithRepeatedGoodsSumsThem();
     void invoicePrefillCancelled_data();
     void invoicePrefillCancelled();
 };
@@ -365,6 +366,32 @@ void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()
     h.dialogs.clear();
     QCOMPARE(OrderSending(h.services).OdoslatObjednavku({}), OrderSending::SendResult::Blocked);
     QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), 0);
+}
+
+void TestOrderSending::invoiceWithRepeatedGoodsSumsThem()
+{
+    // Goods 300 on two lines, each with its deposit bottle 900: one line per
+    // goods in the working order, quantities summed, said in the log.
+    OrderHarness h;
+    twoItems(h);
+    h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod) VALUES "
+                                   "('0221000003', '062000001')"));
+    h.fx.execNative(
+        QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
+                       "('0221000003', 1, 300, 4, 1.5), ('0221000003', 2, 900, 4, 0.25),"
+                       "('0221000003', 3, 100, 10, 0.8), ('0221000003', 4, 300, 2, 1.5),"
+                       "('0221000003', 5, 900, 2, 0.25)"));
+
+    h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000003"));
+    QVERIFY(InvoicePrefill(h.services).BT_IMG_NacitajPolozkyFakturyClick());
+
+    QCOMPARE(rowsText(h, QStringLiteral("select id, kod_id, pocet, cena, celkom from obj order by id")),
+             (QStringList{"1|300|6|1.5|9", "2|900|6|0.25|1.5", "3|100|10|0.8|8"}));
+    QVERIFY(h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
+    const QString summed = QStringLiteral(" je na fakture v 2 riadkoch, mnozstva boli spocitane do jednej "
+                                          "polozky: 6");
+    QCOMPARE(h.localLogTexts(), (QStringList{QStringLiteral("Faktura 0221000003: tovar 300") + summed,
+                                             QStringLiteral("Faktura 0221000003: tovar 900") + summed}));
 }
 
 void TestOrderSending::invoicePrefillCancelled_data()

@@ -5,11 +5,15 @@ namespace zef::test {
 void ScriptedDialogs::inform(const QString &text)
 {
     shown << QStringLiteral("inform: ") + text;
+    if (onMessage)
+        onMessage(text);
 }
 
 void ScriptedDialogs::error(const QString &text)
 {
     shown << QStringLiteral("error: ") + text;
+    if (onMessage)
+        onMessage(text);
 }
 
 bool ScriptedDialogs::confirm(const QString &text)

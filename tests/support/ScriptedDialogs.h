@@ -5,6 +5,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 namespace zef::test {
 
 // Dialogs for tests: answers come from queues filled beforehand; every text
@@ -19,6 +21,7 @@ public:
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
     void processEvents() override { ++processEventsCalls; }
+    bool attended() const override { return isAttended; }
 
     ScriptedDialogs &answerConfirm(bool yes)
     {
@@ -46,6 +49,11 @@ public:
     QStringList shown;
     QStringList unexpected;
     int processEventsCalls = 0;
+    // Runs while a message or an error is on the screen (the person has not
+    // yet pressed OK).
+    std::function<void(const QString &)> onMessage;
+    // False plays a headless run.
+    bool isAttended = true;
 };
 
 } // namespace zef::test

@@ -5,7 +5,28 @@
 #include "app/jobs/ImportJob.h"
 #include "app/jobs/SynchroJob.h"
 
+#include "app/PartnerLogin.h"
+#include "platform/Error.h"
+#include "services/Services.h"
+
+#include <exception>
+
 namespace zef {
+
+namespace {
+
+// The reason a job stopped, for whoever reads the log the morning after.
+void logStopped(Services &services, const QString &word, const QString &message)
+{
+    try {
+        services.LogovanieSubor(QStringLiteral("Uloha ") + word + QStringLiteral(" skoncila chybou: ") +
+                                QString(message).replace(u'\n', u' ').replace(u'\r', u' '));
+    } catch (const std::exception &) {
+        // The error itself still reaches the general error handler.
+    }
+}
+
+} // namespace
 
 CommandLineJobs::CommandLineJobs(std::vector<std::unique_ptr<Job>> jobs) : m_jobs(std::move(jobs))
 {
@@ -21,18 +42,47 @@ CommandLineJobs CommandLineJobs::standard()
     return CommandLineJobs(std::move(jobs));
 }
 
-bool CommandLineJobs::run(JobContext &context, const QStringList &arguments)
+Job *CommandLineJobs::find(const QStringList &arguments) const
 {
     const QString word = arguments.value(1);
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        if (job->word() == word)
+            return job.get();
+    return nullptr;
+}
+
+bool CommandLineJobs::asksForJob(const QStringList &arguments) const
+{
+    return find(arguments) != nullptr;
+}
+
+JobOutcome CommandLineJobs::run(JobContext &context, const QStringList &arguments)
+{
+    Job *job = find(arguments);
+    if (!job)
+        return JobOutcome::NotRun;
+    Services &services = context.services;
     const QString argument = arguments.value(2);
-    for (const std::unique_ptr<Job> &job : m_jobs) {
-        if (job->word() != word)
-            continue;
-        if (job->needsArgument() && argument.isEmpty())
-            return false;
-        return job->run(context, argument);
+    if (job->needsArgument() && argument.isEmpty()) {
+        services.LogovanieSubor(QStringLiteral("Uloha ") + job->word() +
+                                QStringLiteral(" sa nevykonala - chyba jej parameter."));
+        return JobOutcome::Failed;
     }
-    return false;
+    // Without an identifier the job would run as partner "0", do nothing
+    // useful and still report success.
+    if (!services.state.isIdentified()) {
+        services.LogovanieSubor(kNoIdentifierLogLine);
+        return JobOutcome::Failed;
+    }
+    try {
+        return job->run(context, argument);
+    } catch (const Error &e) {
+        logStopped(services, job->word(), e.message());
+        throw;
+    } catch (const std::exception &e) {
+        logStopped(services, job->word(), QString::fromLocal8Bit(e.what()));
+        throw;
+    }
 }
 
 } // namespace zef

@@ -18,11 +18,17 @@ public:
     // The program's jobs.
     static CommandLineJobs standard();
 
-    // arguments as the process got them (the program first). True when a job
-    // ran to its end and the main window is to close.
-    bool run(JobContext &context, const QStringList &arguments);
+    // True when the arguments (the program first) ask for one of the jobs.
+    bool asksForJob(const QStringList &arguments) const;
+    // arguments as the process got them (the program first). A job that
+    // lacks its argument or the partner identifier fails with a line in the
+    // local log; an error that stops a job is written there too and thrown on
+    // to the general error handler.
+    JobOutcome run(JobContext &context, const QStringList &arguments);
 
 private:
+    Job *find(const QStringList &arguments) const;
+
     std::vector<std::unique_ptr<Job>> m_jobs;
 };
 

@@ -4,13 +4,13 @@
 
 namespace zef {
 
-bool CreateNewSkJob::run(JobContext &context, const QString &)
+JobOutcome CreateNewSkJob::run(JobContext &context, const QString &)
 {
     Services &services = context.services;
     services.LogovanieSubor(QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: ") +
                             services.state.Partner);
     logNotAvailable(services, QStringLiteral("VlozenieSkladovychKarietDoExternalDB"));
-    return true;
+    return JobOutcome::Done;
 }
 
 } // namespace zef

@@ -9,7 +9,7 @@ class CreateNewSkJob : public Job {
 public:
     QString word() const override { return QStringLiteral("CreateNewSK"); }
 
-    bool run(JobContext &context, const QString &argument) override;
+    JobOutcome run(JobContext &context, const QString &argument) override;
 };
 
 } // namespace zef

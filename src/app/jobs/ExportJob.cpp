@@ -4,11 +4,11 @@
 
 namespace zef {
 
-bool ExportJob::run(JobContext &context, const QString &)
+JobOutcome ExportJob::run(JobContext &context, const QString &)
 {
     context.services.Logovanie(QStringLiteral("Automaticky export dat"));
     logNotAvailable(context.services, QStringLiteral("Automat_Export"));
-    return true;
+    return JobOutcome::Done;
 }
 
 } // namespace zef

@@ -9,7 +9,7 @@ class ExportJob : public Job {
 public:
     QString word() const override { return QStringLiteral("export"); }
     bool needsArgument() const override { return true; }
-    bool run(JobContext &context, const QString &argument) override;
+    JobOutcome run(JobContext &context, const QString &argument) override;
 };
 
 } // namespace zef

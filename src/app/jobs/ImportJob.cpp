@@ -5,11 +5,11 @@
 
 namespace zef {
 
-bool ImportJob::run(JobContext &context, const QString &argument)
+JobOutcome ImportJob::run(JobContext &context, const QString &argument)
 {
     context.services.Logovanie(QStringLiteral("Automaticky import objednavky"));
     OrderImport import(context.services, context.feedback);
-    return import.Automat_ImportObjednavky(argument);
+    return import.Automat_ImportObjednavky(argument) ? JobOutcome::Done : JobOutcome::Failed;
 }
 
 } // namespace zef

@@ -5,12 +5,13 @@
 namespace zef {
 
 // "import" FILE: the orders of a CSV file imported and sent (one order per
-// shop identifier). A missing file runs nothing and the program stays open.
+// shop identifier). A missing file runs nothing, fails the job and the
+// program stays open.
 class ImportJob : public Job {
 public:
     QString word() const override { return QStringLiteral("import"); }
     bool needsArgument() const override { return true; }
-    bool run(JobContext &context, const QString &argument) override;
+    JobOutcome run(JobContext &context, const QString &argument) override;
 };
 
 } // namespace zef

@@ -14,6 +14,19 @@ struct JobContext {
     Feedback &feedback;
 };
 
+// How a job ended, which the scheduler learns from the program's exit code.
+enum class JobOutcome {
+    NotRun, // no job was asked for: an ordinary start
+    Done,   // the job ran to its end; the main window closes
+    Failed, // the job did not do its work; the reason is in the local log
+};
+
+// The program's exit code for a run that asked for a job.
+inline int exitCodeOf(JobOutcome outcome)
+{
+    return outcome == JobOutcome::Failed ? 1 : 0;
+}
+
 // One unattended job a scheduler starts with the program's first argument.
 class Job {
 public:
@@ -23,8 +36,9 @@ public:
     virtual QString word() const = 0;
     // A job that needs the argument after its word does not start without it.
     virtual bool needsArgument() const { return false; }
-    // True when the job ran to its end and the main window is to close.
-    virtual bool run(JobContext &context, const QString &argument) = 0;
+    // Done when the job ran to its end; Failed (with a local-log line saying
+    // why) when it could not do its work. Errors are thrown as usual.
+    virtual JobOutcome run(JobContext &context, const QString &argument) = 0;
 };
 
 // The local-log line of a job whose subsystem is not part of this build;

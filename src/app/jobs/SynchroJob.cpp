@@ -20,7 +20,7 @@ QString logLine(const QString &text)
 
 } // namespace
 
-bool SynchroJob::run(JobContext &context, const QString &)
+JobOutcome SynchroJob::run(JobContext &context, const QString &)
 {
     Services &services = context.services;
     services.logBoth(QStringLiteral("Automat-Synchronizacia-Start"));
@@ -38,7 +38,7 @@ bool SynchroJob::run(JobContext &context, const QString &)
     const QString end = QStringLiteral("Automat-Synchronizacia-End");
     services.LogovanieSubor(end);
     services.Logovanie(end);
-    return true;
+    return JobOutcome::Done;
 }
 
 } // namespace zef

@@ -9,7 +9,7 @@ class SynchroJob : public Job {
 public:
     QString word() const override { return QStringLiteral("synchro"); }
 
-    bool run(JobContext &context, const QString &argument) override;
+    JobOutcome run(JobContext &context, const QString &argument) override;
 };
 
 } // namespace zef

@@ -212,10 +212,14 @@ void TForm1::FormShow()
         return;
     m_startupStarted = true;
 
-    bool closeWhenDone = false;
+    // A run that asks for a job has failed until the job says otherwise: an
+    // error anywhere in the start-up (the central database out of reach, say)
+    // leaves it failed, so the scheduler learns of it from the exit code.
+    CommandLineJobs jobs = CommandLineJobs::standard();
+    m_jobOutcome = jobs.asksForJob(m_arguments) ? JobOutcome::Failed : JobOutcome::NotRun;
     runAction([&] {
         Startup startup(m_services);
-        startup.prepareWorkingFolder(QDir::currentPath());
+        startup.prepareWorkingFolder();
         showPage(PageUvod);
         turnOffWarningBeep();
         // The regional format (short date "dd.MM.yyyy") was set up by the
@@ -238,7 +242,7 @@ void TForm1::FormShow()
         // A job that ran to its end closes the window, but only after the
         // rest of the start-up sequence.
         JobContext context{m_services, *m_dialogWindows->FormObjImport};
-        closeWhenDone = CommandLineJobs::standard().run(context, m_arguments);
+        m_jobOutcome = jobs.run(context, m_arguments);
 
         TabSheet1->setChainAdministrationVisible(isChainAdministration(m_services.state.Partner));
         NastavAppWeb();
@@ -246,7 +250,7 @@ void TForm1::FormShow()
 
     m_startupFinished = true;
     emit startupFinished();
-    if (closeWhenDone)
+    if (m_jobOutcome == JobOutcome::Done)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PartnerLogin.h"
+#include "app/jobs/Job.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -38,6 +39,10 @@ public:
     // Tests shorten the keep-alive interval (50 minutes otherwise).
     void setKeepAliveInterval(int milliseconds);
     bool isStartupFinished() const { return m_startupFinished; }
+    // How the command-line job of this run ended (NotRun without one).
+    JobOutcome jobOutcome() const { return m_jobOutcome; }
+    // The program's exit code: not zero when the job did not do its work.
+    int exitCode() const { return exitCodeOf(m_jobOutcome); }
     DialogWindows &dialogWindows() { return *m_dialogWindows; }
     Services &services() { return m_services; }
 
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<BarFeedback> m_seasonFeedback;
     bool m_startupStarted = false;
     bool m_startupFinished = false;
+    JobOutcome m_jobOutcome = JobOutcome::NotRun;
 };
 
 } // namespace zef

@@ -195,6 +195,7 @@ void OrderPage::wire()
 {
     EB_Tovar->installEventFilter(this);
     EB_Pocet->installEventFilter(this);
+    refuseNonDigitPaste(EB_Pocet);
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
 

@@ -1,6 +1,8 @@
 #include "order/widgets/QuantityKeys.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace zef {
 
@@ -18,6 +20,11 @@ bool isRefusedQuantityKey(const QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+void refuseNonDigitPaste(QLineEdit *box)
+{
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
 }
 
 } // namespace zef

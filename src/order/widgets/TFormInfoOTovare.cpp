@@ -42,6 +42,7 @@ TFormInfoOTovare::TFormInfoOTovare(QWidget *parent) : QDialog(parent)
     EB_Pocet->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a8fa6; background: %1; }")
                                 .arg(look::kInputBlue.name()));
     EB_Pocet->installEventFilter(this);
+    refuseNonDigitPaste(EB_Pocet);
 
     BT_IMG_Ok = new PictureButton(QStringLiteral(":/order/icons/ok.svg"), QSize(64, 64), panel);
     BT_IMG_Ok->setObjectName(QStringLiteral("BT_IMG_Ok"));

@@ -6,7 +6,42 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace zef {
+
+void TransactionHost::addUnitEndListener(UnitEndListener *listener)
+{
+    m_listeners.push_back(listener);
+}
+
+void TransactionHost::removeUnitEndListener(UnitEndListener *listener)
+{
+    std::erase(m_listeners, listener);
+}
+
+void TransactionHost::resetUnits()
+{
+    const bool wasOpen = m_depth > 0;
+    m_depth = 0;
+    if (wasOpen)
+        endOutermost(false);
+}
+
+void TransactionHost::endOutermost(bool committed)
+{
+    unitEnded();
+    // A copy: a listener may register or remove listeners while it is told.
+    const std::vector<UnitEndListener *> listeners = m_listeners;
+    for (UnitEndListener *listener : listeners) {
+        try {
+            listener->outermostUnitEnded(committed);
+        } catch (...) {
+            // Often called while an error leaves the unit: that error is
+            // the one to report.
+        }
+    }
+}
 
 SqlTransaction::SqlTransaction(TransactionHost &host) : m_host(host), m_depth(host.m_depth)
 {
@@ -28,7 +63,7 @@ SqlTransaction::~SqlTransaction()
         // rollback must not replace it.
     }
     if (m_depth == 0)
-        m_host.unitEnded();
+        m_host.endOutermost(false);
 }
 
 void SqlTransaction::commit()
@@ -44,7 +79,7 @@ void SqlTransaction::commit()
     m_host.m_depth = m_depth;
     m_done = true;
     if (m_depth == 0)
-        m_host.unitEnded();
+        m_host.endOutermost(true);
 }
 
 void SqlTransaction::rollback()

@@ -2,7 +2,19 @@
 
 #include <QSqlDatabase>
 
+#include <vector>
+
 namespace zef {
+
+// Told each time the outermost unit of work of a host has ended, so that what
+// had to wait for it (a message to the person, a log row that must outlive a
+// rollback) can happen now.
+class UnitEndListener {
+public:
+    virtual ~UnitEndListener() = default;
+    // committed: false when the unit was rolled back or its connection lost.
+    virtual void outermostUnitEnded(bool committed) = 0;
+};
 
 // A connection that runs units of work: the outermost is a real
 // transaction, nested ones are savepoints inside it. SqlTransaction drives it.
@@ -13,6 +25,11 @@ public:
     // How many units are open now (0: autocommit).
     int unitDepth() const { return m_depth; }
 
+    // The listener stays registered until removed; it must be removed
+    // before it is destroyed.
+    void addUnitEndListener(UnitEndListener *listener);
+    void removeUnitEndListener(UnitEndListener *listener);
+
 protected:
     // depth 0 is the outermost unit. Each throws DbError on failure.
     virtual void beginUnit(int depth) = 0;
@@ -20,12 +37,16 @@ protected:
     virtual void rollbackUnit(int depth) = 0;
     // Called once the outermost unit has ended (committed or rolled back).
     virtual void unitEnded() {}
-    // The connection was closed: no unit is open any more.
-    void resetUnits() { m_depth = 0; }
+    // The connection was closed: no unit is open any more (an open one is
+    // lost with the connection, as a rollback).
+    void resetUnits();
 
 private:
     friend class SqlTransaction;
+    void endOutermost(bool committed);
+
     int m_depth = 0;
+    std::vector<UnitEndListener *> m_listeners;
 };
 
 // One unit of work on a host: commit() makes it last; leaving scope without

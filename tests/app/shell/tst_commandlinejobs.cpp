@@ -3,7 +3,12 @@
 #include "app/jobs/CommandLineJobs.h"
 #include "support/RecordingFeedback.h"
 
+#include "platform/Error.h"
+
+#include <QFile>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(zef::JobOutcome)
 
 using namespace zef;
 using namespace zef::test;
@@ -18,19 +23,26 @@ QString notAvailable(const QString &operation)
 
 } // namespace
 
+const QString kNoIdentifier =
+    QStringLiteral("V subore zef.ini nie je nastaveny ZEF identifikator partnera, uloha sa neda vykonat.");
+
 class TestCommandLineJobs : public QObject {
     Q_OBJECT
 
 private slots:
     void run_data();
     void run();
+    void jobWithoutIdentifierFails_data();
+    void jobWithoutIdentifierFails();
+    void importOfAFolderFails();
+    void errorThatStopsAJobIsLogged();
     void jobRunsWithTheStoredPartner();
 };
 
 void TestCommandLineJobs::run_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("closes");
+    QTest::addColumn<JobOutcome>("outcome");
     QTest::addColumn<QStringList>("centralLog");
     QTest::addColumn<QStringList>("localLog");
 
@@ -41,40 +53,46 @@ void TestCommandLineJobs::run_data()
     const QString newCards = QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: 12345");
     const QString zef = QStringLiteral("zef");
 
-    QTest::newRow("no job") << QStringList{zef} << false << QStringList{} << QStringList{};
-    QTest::newRow("import of a missing file stays open")
-        << QStringList{zef, QStringLiteral("import"), QStringLiteral("chyba.csv")} << false
-        << QStringList{importRow} << QStringList{};
+    QTest::newRow("no job") << QStringList{zef} << JobOutcome::NotRun << QStringList{} << QStringList{};
+    // A job that did not do its work fails and says why.
+    QTest::newRow("import of a missing file")
+        << QStringList{zef, QStringLiteral("import"), QStringLiteral("chyba.csv")} << JobOutcome::Failed
+        << QStringList{importRow}
+        << QStringList{
+               QStringLiteral("Automat: Import objednavky sa nevykonal - subor chyba.csv neexistuje.")};
     QTest::newRow("import without file")
-        << QStringList{zef, QStringLiteral("import")} << false << QStringList{} << QStringList{};
+        << QStringList{zef, QStringLiteral("import")} << JobOutcome::Failed << QStringList{}
+        << QStringList{QStringLiteral("Uloha import sa nevykonala - chyba jej parameter.")};
     QTest::newRow("import with an empty file")
-        << QStringList{zef, QStringLiteral("import"), QString()} << false << QStringList{} << QStringList{};
+        << QStringList{zef, QStringLiteral("import"), QString()} << JobOutcome::Failed << QStringList{}
+        << QStringList{QStringLiteral("Uloha import sa nevykonala - chyba jej parameter.")};
     QTest::newRow("export without position")
-        << QStringList{zef, QStringLiteral("export")} << false << QStringList{} << QStringList{};
-    QTest::newRow("words are compared with case")
-        << QStringList{zef, QStringLiteral("Synchro")} << false << QStringList{} << QStringList{};
+        << QStringList{zef, QStringLiteral("export")} << JobOutcome::Failed << QStringList{}
+        << QStringList{QStringLiteral("Uloha export sa nevykonala - chyba jej parameter.")};
+    QTest::newRow("words are compared with case") << QStringList{zef, QStringLiteral("Synchro")}
+                                                  << JobOutcome::NotRun << QStringList{} << QStringList{};
     QTest::newRow("other first argument")
-        << QStringList{zef, QStringLiteral("--screenshot"), QStringLiteral("x")} << false << QStringList{}
-        << QStringList{};
+        << QStringList{zef, QStringLiteral("--screenshot"), QStringLiteral("x")} << JobOutcome::NotRun
+        << QStringList{} << QStringList{};
 
     // Without the shop link the synchronisation reads and writes nothing.
     QTest::newRow("synchro with the shop link off")
-        << QStringList{zef, QStringLiteral("synchro")} << true << QStringList{syncStart, syncEnd}
+        << QStringList{zef, QStringLiteral("synchro")} << JobOutcome::Done << QStringList{syncStart, syncEnd}
         << QStringList{syncStart, syncEnd};
     // Jobs whose subsystem is not part of this build say so in the local log
     // and still end.
     QTest::newRow("CreateNewSK not available")
-        << QStringList{zef, QStringLiteral("CreateNewSK")} << true << QStringList{}
+        << QStringList{zef, QStringLiteral("CreateNewSK")} << JobOutcome::Done << QStringList{}
         << QStringList{newCards, notAvailable(QStringLiteral("VlozenieSkladovychKarietDoExternalDB"))};
     QTest::newRow("export not available")
-        << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")} << true << QStringList{exportRow}
-        << QStringList{notAvailable(QStringLiteral("Automat_Export"))};
+        << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")} << JobOutcome::Done
+        << QStringList{exportRow} << QStringList{notAvailable(QStringLiteral("Automat_Export"))};
 }
 
 void TestCommandLineJobs::run()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, closes);
+    QFETCH(JobOutcome, outcome);
     QFETCH(QStringList, centralLog);
     QFETCH(QStringList, localLog);
 
@@ -83,11 +101,86 @@ void TestCommandLineJobs::run()
     RecordingFeedback feedback;
     JobContext context{h.services, feedback};
 
-    QCOMPARE(CommandLineJobs::standard().run(context, arguments), closes);
+    QCOMPARE(CommandLineJobs::standard().run(context, arguments), outcome);
 
     QCOMPARE(h.centralLogTexts(), centralLog);
     QCOMPARE(h.localLogTexts(), localLog);
     QVERIFY(h.dialogs.shown.isEmpty());
+}
+
+void TestCommandLineJobs::jobWithoutIdentifierFails_data()
+{
+    QTest::addColumn<QString>("storedIdentifier");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString zef = QStringLiteral("zef");
+    QTest::newRow("fresh folder, import")
+        << QString() << QStringList{zef, QStringLiteral("import"), QStringLiteral("a.csv")};
+    QTest::newRow("fresh folder, synchro") << QString() << QStringList{zef, QStringLiteral("synchro")};
+    QTest::newRow("identifier 0, export")
+        << QStringLiteral("0") << QStringList{zef, QStringLiteral("export"), QStringLiteral("1")};
+    QTest::newRow("identifier 0, CreateNewSK")
+        << QStringLiteral("0") << QStringList{zef, QStringLiteral("CreateNewSK")};
+}
+
+void TestCommandLineJobs::jobWithoutIdentifierFails()
+{
+    QFETCH(QString, storedIdentifier);
+    QFETCH(QStringList, arguments);
+
+    ShellHarness h;
+    if (!storedIdentifier.isNull())
+        h.writeIdentifier(storedIdentifier);
+    h.state.splitIdentifier(h.settings.identifikator());
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+
+    QCOMPARE(CommandLineJobs::standard().run(context, arguments), JobOutcome::Failed);
+
+    // One clear line, nothing done for partner "0".
+    QCOMPARE(h.localLogTexts(), QStringList{kNoIdentifier});
+    QVERIFY(h.centralLogTexts().isEmpty());
+    QVERIFY(h.dialogs.shown.isEmpty());
+}
+
+void TestCommandLineJobs::importOfAFolderFails()
+{
+    ShellHarness h;
+    h.state.Partner = QStringLiteral("12345");
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+
+    QCOMPARE(CommandLineJobs::standard().run(context,
+                                             {QStringLiteral("zef"), QStringLiteral("import"), h.dir.path()}),
+             JobOutcome::Failed);
+
+    QCOMPARE(h.localLogTexts(), QStringList{QStringLiteral("Automat: Import objednavky sa nevykonal - ") +
+                                            h.dir.path() + QStringLiteral(" je priecinok, nie subor.")});
+}
+
+void TestCommandLineJobs::errorThatStopsAJobIsLogged()
+{
+    // A refused file stops the job with an error; the reason is in zef.log
+    // for whoever looks the morning after, and the error goes on to the
+    // general error handler.
+    ShellHarness h;
+    h.state.Partner = QStringLiteral("12345");
+    const QString csv = h.dir.filePath(QStringLiteral("objednavka.csv"));
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1001;veľa\r\n");
+    }
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+
+    QVERIFY_THROWS_EXCEPTION(Error, CommandLineJobs::standard().run(
+                                        context, {QStringLiteral("zef"), QStringLiteral("import"), csv}));
+
+    const QString last = h.localLogTexts().constLast();
+    QVERIFY2(last.startsWith(QStringLiteral("Uloha import skoncila chybou: V súbore objednavka.csv nie je "
+                                            "množstvo celé číslo od 0 do 999999: ")),
+             qPrintable(last));
 }
 
 void TestCommandLineJobs::jobRunsWithTheStoredPartner()
@@ -98,7 +191,8 @@ void TestCommandLineJobs::jobRunsWithTheStoredPartner()
     RecordingFeedback feedback;
     JobContext context{h.services, feedback};
 
-    QVERIFY(CommandLineJobs::standard().run(context, {QStringLiteral("zef"), QStringLiteral("synchro")}));
+    QCOMPARE(CommandLineJobs::standard().run(context, {QStringLiteral("zef"), QStringLiteral("synchro")}),
+             JobOutcome::Done);
 
     const SqlRows rows = h.fx.query(QStringLiteral("select distinct partner from logy"));
     QCOMPARE(rows.count(), 1);

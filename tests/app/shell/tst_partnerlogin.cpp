@@ -27,7 +27,9 @@ private slots:
     void identificationReadsPricesOnlineAndDeliveryPlace_data();
     void identificationReadsPricesOnlineAndDeliveryPlace();
     void confirmPartnerGivesTheRow();
-    void rejectedStoredIdentifierDeletesTheSettingsFile();
+    void headlessIdentificationEndsInsteadOfLooping();
+    void rejectedIdentifierKeepsTheOtherSettings_data();
+    void rejectedIdentifierKeepsTheOtherSettings();
 };
 
 void TestPartnerLogin::identifyFirstRun_data()
@@ -46,6 +48,10 @@ void TestPartnerLogin::identifyFirstRun_data()
                                        << QStringList{kQuestion, kWrongLength} << QString();
     QTest::newRow("unknown partner") << QStringList{QStringLiteral("1627384951")} << false
                                      << QStringList{kQuestion, kInvalid} << QString();
+    // The partner part is a number column centrally: letters are refused
+    // before the database is asked.
+    QTest::newRow("letters in the partner part") << QStringList{QStringLiteral("A6B7C8D9E0")} << false
+                                                 << QStringList{kQuestion, kInvalid} << QString();
     // The identifier reaches the database only as a bound value.
     QTest::newRow("quotes in the identifier") << QStringList{QStringLiteral("1'2'3'4'5'")} << false
                                               << QStringList{kQuestion, kInvalid} << QString();
@@ -112,6 +118,23 @@ void TestPartnerLogin::identificationReadsPricesOnlineAndDeliveryPlace()
     QCOMPARE(h.state.ID_Partner, expectedIdPartner);
 }
 
+void TestPartnerLogin::headlessIdentificationEndsInsteadOfLooping()
+{
+    // Nobody can answer in a headless run: one question, one log line, no
+    // identification, and the run goes on.
+    ShellHarness h;
+    h.dialogs.isAttended = false;
+
+    QVERIFY(!PartnerLogin(h.services).identifyFirstRun());
+
+    QCOMPARE(h.dialogs.shown, QStringList{kQuestion});
+    QCOMPARE(h.localLogTexts(),
+             QStringList{QStringLiteral(
+                 "V subore zef.ini nie je nastaveny ZEF identifikator partnera, uloha sa neda vykonat.")});
+    QVERIFY(!h.state.isIdentified());
+    QVERIFY(!h.settings.exists());
+}
+
 void TestPartnerLogin::confirmPartnerGivesTheRow()
 {
     ShellHarness h;
@@ -127,18 +150,64 @@ void TestPartnerLogin::confirmPartnerGivesTheRow()
     QVERIFY(h.dialogs.shown.isEmpty());
 }
 
-void TestPartnerLogin::rejectedStoredIdentifierDeletesTheSettingsFile()
+namespace {
+
+// A shop's settings file: its identifier, the production database's account
+// and a workstation setting; written by hand, with a comment and LF line ends.
+QByteArray fullSettingsFile(const QByteArray &identifierLine)
 {
+    return "; nastavenia pobocky\n[ZEF]\n" + identifierLine +
+           "Debug=1\n\n[CentralDB]\nDriver=oracle\nDatabase=ZEFPROD\nUser=objednavky\nPassword=tajne\n\n"
+           "[Nastavenia]\nKodovaStranka=1250\n";
+}
+
+} // namespace
+
+void TestPartnerLogin::rejectedIdentifierKeepsTheOtherSettings_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("shown");
+
+    // A typo at the first run: nothing stored yet, the file stays as it was.
+    QTest::newRow("first-run typo") << false << QStringList{QStringLiteral("1627384951")}
+                                    << QStringList{kQuestion, kInvalid};
+    // A stored identifier the database no longer accepts: only it goes.
+    QTest::newRow("stored identifier refused") << true << QStringList{} << QStringList{kInvalid};
+}
+
+void TestPartnerLogin::rejectedIdentifierKeepsTheOtherSettings()
+{
+    QFETCH(bool, stored);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, shown);
+
     ShellHarness h;
-    h.writeIdentifier(QStringLiteral("1627384950"));
-    h.state.splitIdentifier(QStringLiteral("1627384950"));
+    const QByteArray identifierLine = stored ? QByteArray("Identifikator=1627384950\n") : QByteArray();
+    {
+        QFile file(h.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fullSettingsFile(identifierLine));
+    }
+    for (const QString &answer : answers)
+        h.dialogs.answerInput(answer);
 
-    QVERIFY(!PartnerLogin(h.services).confirmPartner().has_value());
+    PartnerLogin login(h.services);
+    if (stored) {
+        h.state.splitIdentifier(h.settings.identifikator());
+        QVERIFY(!login.confirmPartner().has_value());
+    } else {
+        QVERIFY(!login.identifyFirstRun());
+    }
 
-    QCOMPARE(h.dialogs.shown, QStringList{kInvalid});
+    QCOMPARE(h.dialogs.shown, shown);
     QCOMPARE(h.state.Partner, QStringLiteral("0"));
     QCOMPARE(h.state.Heslo, QStringLiteral("0"));
-    QVERIFY(!QFile::exists(h.iniPath()));
+    QFile file(h.iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), fullSettingsFile(QByteArray()));
+    QCOMPARE(h.settings.identifikator(), QStringLiteral("0"));
+    QCOMPARE(h.settings.centralDb().user, QStringLiteral("objednavky"));
 }
 
 QTEST_GUILESS_MAIN(TestPartnerLogin)

@@ -174,22 +174,32 @@ void TestStartup::unreachableDatabase()
 
 void TestStartup::workingFolderHousekeeping()
 {
-    ShellHarness h; // the clock stands at 1.3.2024 10:00
-    QTemporaryDir folder;
+    ShellHarness h; // the clock stands at 1.3.2024 10:00; zef.ini and zef.log in h.dir
     const QDateTime old(QDate(2024, 2, 20), QTime(8, 0));
     const QDateTime yesterday(QDate(2024, 2, 29), QTime(8, 0));
     for (const char *name : {"a.txt", "b.log", "stat_sumare.csv"})
-        touch(folder.filePath(QString::fromLatin1(name)), old);
-    touch(folder.filePath(QStringLiteral("objednavka.csv")), old);
-    touch(folder.filePath(QStringLiteral("c.txt")), yesterday);
+        touch(h.dir.filePath(QString::fromLatin1(name)), old);
+    touch(h.dir.filePath(QStringLiteral("objednavka.csv")), old);
+    touch(h.dir.filePath(QStringLiteral("c.txt")), yesterday);
+    // A scheduler starts the job in a folder of its own, with old files
+    // that are not the program's.
+    QTemporaryDir current;
+    touch(current.filePath(QStringLiteral("system.txt")), old);
+    touch(current.filePath(QStringLiteral("setup.log")), old);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(current.path());
     h.state.VerziaProgramu = QStringLiteral("1.0");
 
-    Startup(h.services).prepareWorkingFolder(folder.path());
+    Startup(h.services).prepareWorkingFolder();
+    QDir::setCurrent(before);
 
     QCOMPARE(h.state.VerziaProgramu, QStringLiteral("9.9"));
-    QStringList left = QDir(folder.path()).entryList(QDir::Files);
+    QStringList left = QDir(h.dir.path()).entryList(QDir::Files);
     left.sort();
     QCOMPARE(left, (QStringList{QStringLiteral("c.txt"), QStringLiteral("objednavka.csv")}));
+    QStringList untouched = QDir(current.path()).entryList(QDir::Files);
+    untouched.sort();
+    QCOMPARE(untouched, (QStringList{QStringLiteral("setup.log"), QStringLiteral("system.txt")}));
 }
 
 void TestStartup::banners_data()

@@ -41,7 +41,7 @@ void addDemoPartner(ShellHarness &h)
 // The main window as the program shows it, once its start-up has run.
 std::unique_ptr<TForm1> startWindow(ShellHarness &h, QStringList arguments = {QStringLiteral("zef")})
 {
-    // The start-up tidies the current folder: let it tidy the test's own.
+    // The remote-support program is looked for from the current folder.
     QDir::setCurrent(h.dir.path());
     auto form = std::make_unique<TForm1>(h.services, std::move(arguments));
     form->show();
@@ -168,7 +168,7 @@ void TestTForm1::identifierNoLongerAccepted()
 
     click(form->TabSheet1->BT_IMG_Objednavka);
     QCOMPARE(h.dialogs.shown, QStringList{kInvalid});
-    QVERIFY(!QFile::exists(h.iniPath()));
+    QCOMPARE(h.settings.identifikator(), QStringLiteral("0"));
     QCOMPARE(h.state.Partner, QStringLiteral("0"));
     QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageUvod));
 
@@ -233,6 +233,9 @@ void TestTForm1::unreachableDatabaseAtStart()
     QTest::qWait(20);
     QVERIFY(form->isVisible());
     QVERIFY(form->TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS->isHidden());
+    // The job never ran: the scheduler learns it from the exit code.
+    QCOMPARE(form->jobOutcome(), JobOutcome::Failed);
+    QCOMPARE(form->exitCode(), 1);
 
     // The start page stays usable; a database action fails the same way.
     h.dialogs.clear();
@@ -244,31 +247,53 @@ void TestTForm1::unreachableDatabaseAtStart()
 
 void TestTForm1::commandLineJobs_data()
 {
+    QTest::addColumn<QString>("identifier");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("localLog");
 
+    const QString identifier = QStringLiteral("3171211141");
+    const QString zef = QStringLiteral("zef");
     // The shop link is off: the synchronisation leaves only its start and end.
-    QTest::newRow("synchro") << QStringList{QStringLiteral("zef"), QStringLiteral("synchro")} << true
+    QTest::newRow("synchro") << identifier << QStringList{zef, QStringLiteral("synchro")} << true << 0
                              << QStringList{QStringLiteral("Automat-Synchronizacia-Start"),
                                             QStringLiteral("Automat-Synchronizacia-End")};
     QTest::newRow("import without file")
-        << QStringList{QStringLiteral("zef"), QStringLiteral("import")} << false << QStringList{};
+        << identifier << QStringList{zef, QStringLiteral("import")} << false << 1
+        << QStringList{QStringLiteral("Uloha import sa nevykonala - chyba jej parameter.")};
     QTest::newRow("import of a missing file")
-        << QStringList{QStringLiteral("zef"), QStringLiteral("import"), QStringLiteral("neexistuje.csv")}
-        << false << QStringList{};
-    QTest::newRow("other argument") << QStringList{QStringLiteral("zef"), QStringLiteral("sync")} << false
+        << identifier << QStringList{zef, QStringLiteral("import"), QStringLiteral("neexistuje.csv")} << false
+        << 1
+        << QStringList{
+               QStringLiteral("Automat: Import objednavky sa nevykonal - subor neexistuje.csv neexistuje.")};
+    QTest::newRow("other argument") << identifier << QStringList{zef, QStringLiteral("sync")} << false << 0
                                     << QStringList{};
+    // A fresh folder, or an identifier of "0": the job would run for nobody.
+    QTest::newRow("job without identifier")
+        << QString() << QStringList{zef, QStringLiteral("synchro")} << false << 1
+        << QStringList{
+               QStringLiteral("V subore zef.ini nie je nastaveny ZEF identifikator partnera, uloha sa neda "
+                              "vykonat.")};
+    QTest::newRow("job with identifier 0")
+        << QStringLiteral("0") << QStringList{zef, QStringLiteral("import"), QStringLiteral("objednavka.csv")}
+        << false << 1
+        << QStringList{
+               QStringLiteral("V subore zef.ini nie je nastaveny ZEF identifikator partnera, uloha sa neda "
+                              "vykonat.")};
 }
 
 void TestTForm1::commandLineJobs()
 {
+    QFETCH(QString, identifier);
     QFETCH(QStringList, arguments);
     QFETCH(bool, closes);
+    QFETCH(int, exitCode);
     QFETCH(QStringList, localLog);
 
     ShellHarness h;
-    h.writeIdentifier(QStringLiteral("3171211141"));
+    if (!identifier.isNull())
+        h.writeIdentifier(identifier);
     auto form = startWindow(h, arguments);
 
     if (closes)
@@ -276,9 +301,11 @@ void TestTForm1::commandLineJobs()
     else
         QTest::qWait(50);
     QCOMPARE(form->isVisible(), !closes);
+    QCOMPARE(form->exitCode(), exitCode);
     QCOMPARE(h.localLogTexts(), localLog);
-    // Steps after the job still ran.
-    QVERIFY(!form->TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS->isHidden());
+    // Steps after the job still ran (the chain's account sees its controls).
+    QCOMPARE(!form->TabSheet1->BT_Spracovanie_Sorba_Letaku_XLS->isHidden(),
+             identifier == QLatin1String("3171211141"));
     QVERIFY(h.dialogs.shown.isEmpty());
 }
 
