@@ -22,9 +22,15 @@ QString lastChars(const QString &text, int count)
     return text.right(count);
 }
 
+// Oberon's columns take an empty text as written, never a NULL for it.
+QString asWritten(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString commasToPoints(QString text)
 {
-    return text.replace(u',', u'.');
+    return asWritten(text.replace(u',', u'.'));
 }
 
 struct CheckedValues {
@@ -79,6 +85,11 @@ QString defaultsStatement(const QString &table)
 
 } // namespace
 
+void checkNewOberonCard(Services &services, const NewOberonCard &card)
+{
+    checkValues(services, card);
+}
+
 int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &settings,
                                 const NewOberonCard &card)
 {
@@ -114,16 +125,16 @@ int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &
             shop.exec(insertStatement(table), {{QStringLiteral("n"), n},
                                                {QStringLiteral("idnumsklad"), idNumSklad},
                                                {QStringLiteral("cislo"), cislo},
-                                               {QStringLiteral("kp"), card.KatalogoveCislo},
-                                               {QStringLiteral("nazov"), card.nazov},
-                                               {QStringLiteral("dph"), card.DPH},
-                                               {QStringLiteral("mj"), card.MJ},
-                                               {QStringLiteral("ean"), card.EAN},
+                                               {QStringLiteral("kp"), asWritten(card.KatalogoveCislo)},
+                                               {QStringLiteral("nazov"), asWritten(card.nazov)},
+                                               {QStringLiteral("dph"), asWritten(card.DPH)},
+                                               {QStringLiteral("mj"), asWritten(card.MJ)},
+                                               {QStringLiteral("ean"), asWritten(card.EAN)},
                                                {QStringLiteral("datum"), datum},
                                                {QStringLiteral("kodpolozky"), kodPolozky},
                                                {QStringLiteral("vaha"), commasToPoints(card.MJ_Vaha)},
-                                               {QStringLiteral("jcmj"), card.MJ_PorovnanieCeny},
-                                               {QStringLiteral("jck"), card.MJ_Koeficient}});
+                                               {QStringLiteral("jcmj"), asWritten(card.MJ_PorovnanieCeny)},
+                                               {QStringLiteral("jck"), asWritten(card.MJ_Koeficient)}});
             break;
         } catch (const DbError &e) {
             if (e.nativeCode() != kDuplicateKey || attempt >= kMaxNumberAttempts)

@@ -41,4 +41,9 @@ struct NewOberonCard {
 int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &settings,
                                 const NewOberonCard &card);
 
+// The check VlozenieNovejKartyDoOberonu makes before writing, for a caller
+// that wants to refuse a card before its own look-ups: throws Error naming
+// the field (VAT rate, sale price, purchase price).
+void checkNewOberonCard(Services &services, const NewOberonCard &card);
+
 } // namespace zef
