@@ -38,11 +38,13 @@ inline const QString kWholesalerCardWithoutUnitPrice = QStringLiteral(
     "from sklad_karta@kelto sk, b_kod_u@kelto bku where rownum=1 and sk.id=bku.kod_id and "
     "bku.skratka=:kod");
 
-// Another partner's card with the barcode, the register of highest priority first.
-inline const QString kOtherPartnersCard = QStringLiteral(
-    "select ck.dod_kod,ck.nazov,ck.hmotnost,ck.mj,ck.ean,ck.kod_polozky,ck.dph,ck.cena, "
-    "ck.jc_mj,ck.jc_koeficient, ck.mnozstvo,ck.nakup,ck.partner from ciselnik_kariet ck where rownum=1 "
-    "and ck.ean=:kod order by priorita desc");
+// The other partners' cards with the barcode, the register of highest
+// priority first; the caller takes the first. (A rownum=1 condition would be
+// applied before the ordering in Oracle and pick any card.)
+inline const QString kOtherPartnersCard =
+    QStringLiteral("select ck.dod_kod,ck.nazov,ck.hmotnost,ck.mj,ck.ean,ck.kod_polozky,ck.dph,ck.cena, "
+                   "ck.jc_mj,ck.jc_koeficient, ck.mnozstvo,ck.nakup,ck.partner from ciselnik_kariet ck where "
+                   "ck.ean=:kod order by priorita desc");
 
 // Saving a card: a card with the same barcode or item code is replaced.
 inline const QString kInsertCard = QStringLiteral(

@@ -110,7 +110,8 @@ QString createTable(const QString &table, const QList<Column> &columns, const QS
         parts << column.name + u' ' + column.type;
     if (!extra.isEmpty())
         parts << extra;
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, parts.join(QStringLiteral(", ")));
+    // InnoDB as in Oberon: card creation relies on its transactions and row locks.
+    return QStringLiteral("CREATE TABLE %1 (%2) ENGINE=InnoDB").arg(table, parts.join(QStringLiteral(", ")));
 }
 
 // Only names of our own making reach DDL; refuse anything else loudly.
@@ -156,7 +157,8 @@ OberonDatabase::~OberonDatabase()
 
 void OberonDatabase::create()
 {
-    exec(QStringLiteral("CREATE TABLE SkladMain (IDNum INT NOT NULL PRIMARY KEY, NewIDSkladKarty INT)"));
+    exec(QStringLiteral(
+        "CREATE TABLE SkladMain (IDNum INT NOT NULL PRIMARY KEY, NewIDSkladKarty INT) ENGINE=InnoDB"));
     exec(QStringLiteral("INSERT INTO SkladMain (IDNum, NewIDSkladKarty) VALUES (1, 1)"));
     for (const QString &header : {QStringLiteral("skladobjprijate"), QStringLiteral("skladobjvydane")}) {
         exec(createTable(header, {{QStringLiteral("idnum"), QStringLiteral("INT NOT NULL PRIMARY KEY")},

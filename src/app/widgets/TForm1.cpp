@@ -7,6 +7,7 @@
 #include "app/widgets/DialogWindows.h"
 #include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/StartPage.h"
+#include "cards/widgets/CardRegisterPage.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
@@ -128,12 +129,8 @@ void TForm1::buildPages()
     BT_IMG_Navrat_Prehlady = TabSheet4->backButton;
     LB_Verzia_Zalozka4 = TabSheet4->versionLabel();
 
-    TabSheet5 = new PlaceholderPage(
-        QStringLiteral("TabSheet5"), QStringLiteral("Číselník kariet"),
-        QStringLiteral("Vlastný číselník kariet tovaru pripravujeme pre ďalšiu verziu programu."),
-        QStringLiteral("Image4"), QStringLiteral("LB_Verzia_Zalozka5"), PageControl1);
-    Image4 = TabSheet5->backButton;
-    TabSheet5->versionLabel()->hide();
+    TabSheet5 = new CardRegisterPage(m_services, PageControl1);
+    Image4 = TabSheet5->Image4;
 
     PageControl1->addTab(TabSheet1, QStringLiteral("1.Uvod"));
     PageControl1->addTab(TabSheet2, QStringLiteral("2.Objednavka"));
@@ -165,6 +162,8 @@ void TForm1::wire()
     connect(TabSheet3, &PageBase::backRequested, this, [this] { showPage(PageObjednavka); });
     connect(TabSheet4, &PageBase::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
     connect(TabSheet5, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
+    // Closing the card page shows the start page; nothing is saved.
+    connect(TabSheet5, &CardRegisterPage::closeRequested, this, [this] { showPage(PageUvod); });
 
     connect(TimerNaOdpajanie, &QTimer::timeout, this, &TForm1::TimerNaOdpajanieTimer);
 }
@@ -305,6 +304,7 @@ void TForm1::BT_IMG_CiselnikKarietClick()
         m_services.Logovanie(QStringLiteral("Modul Ciselnik Kariet"));
         showPage(PageCiselnikKariet);
         m_services.state.Partner_Ext_Id = partner->ext_id;
+        TabSheet5->enterForPartner(partner->nazovLine());
     });
 }
 

@@ -19,6 +19,7 @@ namespace zef {
 struct Services;
 struct DialogWindows;
 class BarFeedback;
+class CardRegisterPage;
 class OrderPage;
 class PlaceholderPage;
 class StartPage;
@@ -60,7 +61,7 @@ public:
     OrderPage *TabSheet2 = nullptr;
     PlaceholderPage *TabSheet3 = nullptr;
     PlaceholderPage *TabSheet4 = nullptr;
-    PlaceholderPage *TabSheet5 = nullptr;
+    CardRegisterPage *TabSheet5 = nullptr;
     QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
     QToolButton *Image4 = nullptr;
     QLabel *LB_Verzia_Zalozka3 = nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cards/CardFields.h"
+
+namespace zef {
+
+struct Services;
+
+// Creating the card shown on the register page as a new Oberon stock card
+// (the register itself is not touched).
+class OberonCardCreation {
+public:
+    explicit OberonCardCreation(Services &services) : m_services(services) {}
+
+    enum class Outcome {
+        NotConnected, // the shop database could not be opened: the page keeps its fields
+        Refused,      // a value that cannot be written (named in a message): the page keeps its fields
+        Done,         // created, found already in Oberon, or not an Oberon shop: the page resets
+    };
+    // Failures of the shop database propagate (nothing of the card stays).
+    Outcome ZalozitSkladovuKartuVOberone(const CardFields &fields);
+
+private:
+    Services &m_services;
+};
+
+} // namespace zef

@@ -1,0 +1,196 @@
+#include "cards/widgets/CardRegisterPage.h"
+#include "support/ServicesFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zef;
+using namespace zef::test;
+
+namespace {
+
+const QString kLabel = QStringLiteral("(E7) Potraviny, Hlavná 1");
+const QString kItemCodeNew =
+    QStringLiteral("inform: Zadali ste kód tovaru, ktorý nie je EAN kód. Pod daným kódom si viete zaevidovať "
+                   "kartu na manuálny predaj. Zadajte údaje o tovare...");
+const QString kNotFound = QStringLiteral("inform: EAN kód nebol v databáze KELTO ani žiadnych AVU partnerov "
+                                         "nájdený. Prosím zadajte informácie o tovare...");
+
+} // namespace
+
+// The card-register page offscreen, on the embedded central database.
+class TestCardRegisterPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServicesFixture> h;
+    std::unique_ptr<CardRegisterPage> page;
+
+    void addRegisterCard(const QString &partner, const QString &nazov, const QString &ean, const QString &kod,
+                         int priorita = 0)
+    {
+        h->db().exec(
+            QStringLiteral("insert into ciselnik_kariet (partner,nazov,ean,kod_polozky,mj,dph,cena,priorita) "
+                           "values (:p,:n,:e,:k,'ks','20','1.50',:pr)"),
+            {{QStringLiteral("p"), partner},
+             {QStringLiteral("n"), nazov},
+             {QStringLiteral("e"), ean.isEmpty() ? QVariant() : QVariant(ean)},
+             {QStringLiteral("k"), kod.isEmpty() ? QVariant() : QVariant(kod)},
+             {QStringLiteral("pr"), priorita}});
+    }
+    void addWholesalerCard(int id, const QString &ean, const QString &url)
+    {
+        h->fx.addCard(id, QStringLiteral("K%1").arg(id), QStringLiteral("Keltov tovar %1").arg(id));
+        h->fx.addBarcode(id, ean);
+        h->db().exec(
+            QStringLiteral("update sklad_karta set url=:u, hmotnost_netto=250, p_jednotka='ks', dph=20 "
+                           "where id=:i"),
+            {{QStringLiteral("u"), url}, {QStringLiteral("i"), id}});
+    }
+    QString shownCard() const
+    {
+        const CardFields f = page->fields();
+        return QStringList({f.nazov, f.ean, f.kodPolozky, f.mj, f.dph, f.cena, f.jcMj, f.jcKoeficient,
+                            f.dodKod, f.hmotnost})
+            .join(u'|');
+    }
+
+private slots:
+    void init()
+    {
+        h = std::make_unique<ServicesFixture>();
+        h->state.Partner = QStringLiteral("7");
+        addRegisterCard("7", "Vlastný rožok", {}, "12345");
+        addRegisterCard("7", "Vlastné mlieko", "8581111111111", {});
+        addRegisterCard("8", "Cudzí nízky", "8583333333333", {}, 1);
+        addRegisterCard("9", "Cudzí vysoký", "8583333333333", {}, 5);
+        addWholesalerCard(501, "8582222222222", "kg/500");
+        addWholesalerCard(502, "8582222222229", "ks");
+        page = std::make_unique<CardRegisterPage>(h->services);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->enterForPartner(kLabel);
+    }
+    void cleanup()
+    {
+        page.reset();
+        h.reset();
+    }
+
+    void opening()
+    {
+        QCOMPARE(page->LB_CisKarty_PocetKariet->text(), QStringLiteral("Počet kariet: 2"));
+        QVERIFY(page->GB_CisKarty->isHidden());
+        QVERIFY(!page->EB_CisKarty_Ean->isEnabled());
+        QCOMPARE(page->LB_NazovPartnera2->text(), kLabel);
+    }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("inventura");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("own item code") << "12345" << false << "Evidovaná karta partnera: " + kLabel
+                                       << "Vlastný rožok||12345|ks|20|1.50||||"
+                                       << "EB_CisKarty_Nazov" << QStringList();
+        QTest::newRow("new item code")
+            << "999" << false << "Nová karta partnera: " + kLabel << "||999|ks|20|||||"
+            << "EB_CisKarty_Nazov" << QStringList{kItemCodeNew};
+        QTest::newRow("own barcode") << "8581111111111" << false << kLabel
+                                     << "Vlastné mlieko|8581111111111||ks|20|1.50||||"
+                                     << "EB_CisKarty_Nazov" << QStringList();
+        QTest::newRow("KELTO") << "8582222222222" << false << "Číselník kariet KELTO s.r.o."
+                               << "Keltov tovar 501|8582222222222|8582222222222|ks|20||kg|0,5|K501|0,25"
+                               << "EB_CisKarty_Cena" << QStringList();
+        QTest::newRow("KELTO, stock-taking")
+            << "8582222222222" << true << "Číselník kariet KELTO s.r.o."
+            << "Keltov tovar 501|8582222222222|8582222222222|ks|20||kg|0,5|K501|0,25"
+            << "EB_CisKarty_Mnozstvo" << QStringList();
+        QTest::newRow("KELTO, url without a number")
+            << "8582222222229" << false << "Číselník kariet KELTO s.r.o."
+            << "Keltov tovar 502|8582222222229|8582222222229|ks|20||ks|0|K502|0,25"
+            << "EB_CisKarty_Cena" << QStringList();
+        QTest::newRow("other partner of highest priority")
+            << "8583333333333" << false << "Číselník kariet AVU partnera 9"
+            << "Cudzí vysoký|8583333333333||ks|20|1.50||||"
+            << "EB_CisKarty_Cena" << QStringList();
+        QTest::newRow("nowhere") << "8589999999999" << false << "Nová karta partnera: " + kLabel
+                                 << "|8589999999999|8589999999999|ks|23|||||"
+                                 << "EB_CisKarty_Nazov" << QStringList{kNotFound};
+    }
+    void lookup()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, inventura);
+        QFETCH(QString, source);
+        QFETCH(QString, card);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, shown);
+        page->CHKBox_CisKarty_Inventura->setChecked(inventura);
+        page->EB_Ean->setFocus();
+        QTest::keyClicks(page->EB_Ean, code);
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        QVERIFY(!page->GB_CisKarty->isHidden());
+        QCOMPARE(page->LB_CisKarty_ZdrojCiselnika->text(), source);
+        QCOMPARE(shownCard(), card);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(h->dialogs.shown, shown);
+    }
+
+    void unsupportedLengthShowsNothing()
+    {
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("1234567890"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        QVERIFY(page->GB_CisKarty->isHidden());
+        QCOMPARE(shownCard(), QStringLiteral("|||||||||"));
+    }
+
+    void barcodeBoxTakesDigitsOnly()
+    {
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("85a 81"));
+        QCOMPARE(page->EB_Ean->text(), QStringLiteral("8581"));
+        page->EB_Ean->clear();
+        page->EB_Ean->insert(QStringLiteral("858 1111"));
+        QCOMPARE(page->EB_Ean->text(), QString());
+    }
+
+    void enterInAFieldSaves()
+    {
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("8589999999999"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        h->dialogs.shown.clear();
+        page->EB_CisKarty_Nazov->setText(QStringLiteral("Nový chlieb"));
+        QTest::keyClicks(page->EB_CisKarty_Cena, QStringLiteral("1,99"));
+        QTest::keyClick(page->EB_CisKarty_Cena, Qt::Key_Return);
+        QVERIFY(h->dialogs.shown.isEmpty());
+        QCOMPARE(page->LB_CisKarty_PocetKariet->text(), QStringLiteral("Počet kariet: 3"));
+        QVERIFY(page->GB_CisKarty->isHidden());
+        QCOMPARE(page->EB_Ean->text(), QString());
+    }
+
+    void enterWithEmptyCodeDoesNothing()
+    {
+        page->EB_CisKarty_Cena->setText(QStringLiteral("1"));
+        QTest::keyClick(page->EB_CisKarty_Cena, Qt::Key_Return);
+        QVERIFY(h->dialogs.shown.isEmpty());
+    }
+
+    void closeAsksForTheStartPage()
+    {
+        QSignalSpy closed(page.get(), &CardRegisterPage::closeRequested);
+        page->BT_CisKarty_Zavriet->click();
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestCardRegisterPage)
+#include "tst_cardregisterpage.moc"

@@ -1,0 +1,174 @@
+#include "cards/OberonCardCreation.h"
+#include "support/OberonDatabase.h"
+#include "support/ServicesFixture.h"
+
+#include <QTest>
+
+using namespace zef;
+using namespace zef::test;
+
+namespace {
+
+const QString kTable = QStringLiteral("SkladoveKarty00001");
+const QString kCreated =
+    QStringLiteral("inform: Vami zadaná skladová karta sa vložila do systému AVU/Oberon.");
+
+CardFields shown()
+{
+    CardFields f;
+    f.nazov = QStringLiteral("Horalky 'Kakao'");
+    f.ean = QStringLiteral("8581234567890");
+    f.mj = QStringLiteral("ks");
+    f.dph = QStringLiteral("20");
+    f.cena = QStringLiteral("0.89");
+    f.dodKod = QStringLiteral("55123");
+    f.jcMj = QStringLiteral("kg");
+    f.jcKoeficient = QStringLiteral("0,05");
+    return f;
+}
+
+} // namespace
+
+// Creating the register page's card in Oberon, on a real MariaDB server.
+class TestOberonCardCreation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServicesFixture> h;
+    std::unique_ptr<OberonDatabase> oberon;
+
+    QStringList cardsWithCode()
+    {
+        return oberon->texts(
+            QStringLiteral("select concat_ws('|', Nazov, EAN, KP, PokladnaKodPolozky, "
+                           "CenaPredajSDPH1, CenaPredajna1, MJVaha, MJ_PorovnanieCenyKoeficient) "
+                           "from SkladoveKarty00001 where TypKarty=0 order by idnum"));
+    }
+
+    void start(OberonDatabase::Options options = {})
+    {
+        oberon = std::make_unique<OberonDatabase>(options);
+        oberon->writeShopParams(h->fx, 7);
+        oberon->setNewIDSkladKarty(100);
+    }
+
+private slots:
+    void init()
+    {
+        h = std::make_unique<ServicesFixture>();
+        h->state.Partner = QStringLiteral("7");
+    }
+    void cleanup()
+    {
+        h.reset();
+        oberon.reset();
+    }
+
+    void createsCompletedCard()
+    {
+        start();
+        OberonCardCreation creation(h->services);
+        QCOMPARE(creation.ZalozitSkladovuKartuVOberone(shown()), OberonCardCreation::Outcome::Done);
+        QCOMPARE(h->dialogs.shown, QStringList{kCreated});
+        QCOMPARE(cardsWithCode(), QStringList{QStringLiteral("Horalky *Kakao*||8581234567890||55123|00000100|"
+                                                             "0.8900|0.7417|0.0000|0.0500")});
+        QVERIFY(h->localLogTexts().contains(QStringLiteral("Start: Zakladam kartu z ZEF Ciselnika")));
+    }
+
+    void emptyPriceGivesZero()
+    {
+        start();
+        CardFields f = shown();
+        f.cena.clear();
+        f.ean.clear();
+        f.kodPolozky = QStringLiteral("123");
+        OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f);
+        QCOMPARE(cardsWithCode(),
+                 QStringList{QStringLiteral("Horalky *Kakao*||55123|123|0.0000|0.0000|0.0000|0.0500")});
+    }
+
+    void alreadyInOberon_data()
+    {
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("barcode inside a code list")
+            << "8581234567890"
+            << ""
+            << "inform: Tovar s danym ean kodom uz mate v zozname skladovych kariet pod nazvom: Oberonova";
+        QTest::newRow("item code")
+            << ""
+            << "777"
+            << "inform: Tovar s danym kodom polozky uz mate v zozname skladovych kariet pod "
+               "nazvom: Oberonova";
+    }
+    void alreadyInOberon()
+    {
+        QFETCH(QString, ean);
+        QFETCH(QString, kod);
+        QFETCH(QString, message);
+        start();
+        OberonDatabase::StockCard existing;
+        existing.nazov = QStringLiteral("Oberonova");
+        existing.ean = OberonDatabase::eanList({QStringLiteral("111"), QStringLiteral("8581234567890")});
+        existing.pokladnaKodPolozky = QStringLiteral("777");
+        oberon->addCard(existing);
+        CardFields f = shown();
+        f.ean = ean;
+        f.kodPolozky = kod;
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
+                 OberonCardCreation::Outcome::Done);
+        QCOMPARE(h->dialogs.shown, QStringList{message});
+        QCOMPARE(cardsWithCode().size(), 1);
+    }
+
+    void badInputWritesNothing_data()
+    {
+        QTest::addColumn<QString>("dph");
+        QTest::addColumn<QString>("cena");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no VAT") << ""
+                                << "1"
+                                << "inform: Sadzba DPH novej karty musí byť celé číslo: ";
+        QTest::newRow("price as text") << "20"
+                                       << "lacno"
+                                       << "inform: Predajná cena novej karty nie je číslo: lacno";
+    }
+    void badInputWritesNothing()
+    {
+        QFETCH(QString, dph);
+        QFETCH(QString, cena);
+        start();
+        CardFields f = shown();
+        f.dph = dph;
+        f.cena = cena;
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
+                 OberonCardCreation::Outcome::Refused);
+        QTEST(h->dialogs.shown.value(0), "message");
+        QVERIFY(cardsWithCode().isEmpty());
+        QCOMPARE(oberon->value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt(), 100);
+    }
+
+    // An older database without Katalog and NazovDodavatel gets them first.
+    void addsMissingColumns()
+    {
+        OberonDatabase::Options options;
+        options.katalog = false;
+        options.nazovDodavatel = false;
+        start(options);
+        OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(shown());
+        QCOMPARE(h->dialogs.shown, QStringList{kCreated});
+        QCOMPARE(
+            oberon->texts(QStringLiteral("select concat_ws('|', Katalog, NazovDodavatel) from ") + kTable),
+            QStringList{QStringLiteral("55123|ZEF Objednávanie - Automat")});
+    }
+
+    void unreachableShopKeepsPage()
+    {
+        h->fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MYSQL"), 7);
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(shown()),
+                 OberonCardCreation::Outcome::NotConnected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOberonCardCreation)
+#include "tst_oberoncardcreation.moc"
