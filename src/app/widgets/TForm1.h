@@ -19,6 +19,9 @@ struct Services;
 struct DialogWindows;
 class OrderPage;
 class PlaceholderPage;
+namespace exports {
+class OverviewPage;
+}
 class StartPage;
 
 // The main window: five pages with hidden tabs switched by index, the seven
@@ -53,7 +56,7 @@ public:
     StartPage *TabSheet1 = nullptr;
     OrderPage *TabSheet2 = nullptr;
     PlaceholderPage *TabSheet3 = nullptr;
-    PlaceholderPage *TabSheet4 = nullptr;
+    exports::OverviewPage *TabSheet4 = nullptr;
     PlaceholderPage *TabSheet5 = nullptr;
     QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
     QToolButton *Image4 = nullptr;
