@@ -67,6 +67,32 @@ CentralDb::Result CentralDb::run(const QString &oracleSql, const QVariantMap &bi
     return m_impl->driver->run(oracleSql, binds);
 }
 
+CentralCursor::CentralCursor(QStringList columns, std::unique_ptr<Source> source)
+    : m_columns(std::move(columns)), m_source(std::move(source))
+{
+}
+
+CentralCursor::~CentralCursor() = default;
+CentralCursor::CentralCursor(CentralCursor &&) noexcept = default;
+CentralCursor &CentralCursor::operator=(CentralCursor &&) noexcept = default;
+
+bool CentralCursor::next()
+{
+    if (!m_source)
+        return false;
+    m_row.clear();
+    if (m_source->next(m_row))
+        return true;
+    m_source.reset(); // the statement is given back at once
+    return false;
+}
+
+CentralCursor CentralDb::cursor(const QString &oracleSql, const QVariantMap &binds)
+{
+    open();
+    return m_impl->driver->cursor(oracleSql, binds);
+}
+
 SqlRows CentralDb::query(const QString &oracleSql, const QVariantMap &binds)
 {
     return run(oracleSql, binds).rows;

@@ -16,6 +16,33 @@ namespace zef {
 
 class Clock;
 
+// The rows of one central query read forward one at a time, for results too
+// large to hold in memory (an export of a million lines). It must not outlive
+// the CentralDb that opened it, and the connection stays busy until it ends.
+class CentralCursor {
+public:
+    class Source {
+    public:
+        virtual ~Source() = default;
+        virtual bool next(QVariantList &row) = 0;
+    };
+    CentralCursor(QStringList columns, std::unique_ptr<Source> source);
+    ~CentralCursor();
+    CentralCursor(CentralCursor &&) noexcept;
+    CentralCursor &operator=(CentralCursor &&) noexcept;
+
+    const QStringList &columns() const { return m_columns; }
+    // The next row; false after the last. A row that cannot be read throws DbError.
+    bool next();
+    // The current row's values, by position.
+    const QVariantList &row() const { return m_row; }
+
+private:
+    QStringList m_columns;
+    std::unique_ptr<Source> m_source;
+    QVariantList m_row;
+};
+
 // Where the central database is: zef.ini, section "CentralDB".
 struct CentralDbConfig {
     QString driver = QStringLiteral("embedded"); // "embedded" or "oracle"
@@ -48,6 +75,8 @@ public:
 
     // A query: the rows it returned.
     SqlRows query(const QString &oracleSql, const QVariantMap &binds = {});
+    // A query read row by row (same translation, binds and errors as query()).
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds = {});
     // Any other statement, an "ALTER SESSION" or the three-line anonymous
     // block "begin" / call / "end;": the number of rows changed.
     int exec(const QString &oracleSql, const QVariantMap &binds = {});

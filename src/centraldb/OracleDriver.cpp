@@ -76,6 +76,7 @@ public:
     QSqlDatabase open() override;
     void close() override;
     CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) override;
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds) override;
     void begin(int depth) override;
     void commit(int depth) override;
     void rollback(int depth) override;
@@ -156,6 +157,52 @@ CentralDb::Result OracleDriver::run(const QString &oracleSql, const QVariantMap 
         result.changed = qMax(0, query.numRowsAffected());
     }
     return result;
+}
+
+// QOCI fetches ahead by the row-set size; the rows are handed on one by one.
+class OracleCursorSource final : public CentralCursor::Source {
+public:
+    OracleCursorSource(QSqlQuery query, QString oracleSql)
+        : m_query(std::move(query)), m_sql(std::move(oracleSql)), m_columns(m_query.record().count())
+    {
+    }
+    bool next(QVariantList &row) override
+    {
+        if (!m_query.next()) {
+            if (m_query.lastError().isValid())
+                throw DbError(m_query.lastError().text(), m_sql);
+            return false;
+        }
+        row.reserve(m_columns);
+        for (int c = 0; c < m_columns; ++c)
+            row << m_query.value(c);
+        return true;
+    }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+    int m_columns;
+};
+
+CentralCursor OracleDriver::cursor(const QString &oracleSql, const QVariantMap &binds)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(oracleSql))
+        throw DbError(query.lastError().text(), oracleSql);
+    for (const QString &name : bindNamesIn(oracleSql))
+        query.bindValue(QLatin1Char(':') + name, bindValue(binds, name, oracleSql));
+    if (!query.exec())
+        throw DbError(query.lastError().text(), oracleSql);
+    if (!query.isSelect())
+        return CentralCursor({}, nullptr);
+    QStringList columns;
+    const QSqlRecord record = query.record();
+    for (int c = 0; c < record.count(); ++c)
+        columns << record.fieldName(c);
+    return CentralCursor(std::move(columns),
+                         std::make_unique<OracleCursorSource>(std::move(query), oracleSql));
 }
 
 void OracleDriver::execControl(const QString &sql)

@@ -22,6 +22,15 @@ public:
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter,
                                  const QString &suggestedName) = 0;
+    // A save dialog that opens in folder and proposes suggestedName (none
+    // when empty), without a file-type filter. askOverwrite false: an
+    // existing file is replaced without a question, as the caller asked.
+    virtual QString saveFileNameIn(const QString &title, const QString &folder, const QString &suggestedName,
+                                   bool askOverwrite)
+    {
+        Q_UNUSED(askOverwrite)
+        return saveFileName(title, {}, folder + suggestedName);
+    }
     // Lets the window repaint during a long loop.
     virtual void processEvents() = 0;
     // False when nobody is there to answer (a headless job): a question that

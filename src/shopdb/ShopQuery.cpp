@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -46,6 +47,11 @@ bool ShopQuery::next()
 int ShopQuery::columnCount() const
 {
     return m_record.count();
+}
+
+QMetaType ShopQuery::columnType(int column) const
+{
+    return m_query.record().field(column).metaType();
 }
 
 QString ShopQuery::columnName(int column) const

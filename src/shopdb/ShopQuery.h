@@ -30,6 +30,9 @@ public:
     int size() const { return m_query.size(); }
     int columnCount() const;
     QString columnName(int column) const;
+    // The type the server gives the column; a DECIMAL is a Double here even
+    // though its values arrive as exact text.
+    QMetaType columnType(int column) const;
     // -1 when there is no such column (without regard to case).
     int columnIndex(const QString &name) const;
 

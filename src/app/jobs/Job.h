@@ -19,12 +19,15 @@ enum class JobOutcome {
     NotRun, // no job was asked for: an ordinary start
     Done,   // the job ran to its end; the main window closes
     Failed, // the job did not do its work; the reason is in the local log
+    // The job did not do its work but, as the export job must, still closes
+    // the main window.
+    FailedAndClosed,
 };
 
 // The program's exit code for a run that asked for a job.
 inline int exitCodeOf(JobOutcome outcome)
 {
-    return outcome == JobOutcome::Failed ? 1 : 0;
+    return outcome == JobOutcome::Failed || outcome == JobOutcome::FailedAndClosed ? 1 : 0;
 }
 
 // One unattended job a scheduler starts with the program's first argument.

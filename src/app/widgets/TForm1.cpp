@@ -8,6 +8,7 @@
 #include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/StartPage.h"
 #include "cards/widgets/CardRegisterPage.h"
+#include "exports/widgets/OverviewPage.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "order/widgets/OrderPage.h"
@@ -91,6 +92,7 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     m_dialogWindows = std::make_unique<DialogWindows>(this);
     TabSheet2->setDialogs(m_dialogWindows->FormTovarKoder, m_dialogWindows->FormInfoOTovare,
                           m_dialogWindows->FormPoznamka, m_dialogWindows->FormInfoObrazok);
+    TabSheet4->setFeedback(m_dialogWindows->FormObjImport);
 
     TimerNaOdpajanie->start();
 }
@@ -122,12 +124,9 @@ void TForm1::buildPages()
         QStringLiteral("BT_IMG_KalkulaciaNavrat"), QStringLiteral("LB_Verzia_Zalozka3"), PageControl1);
     LB_Verzia_Zalozka3 = TabSheet3->versionLabel();
 
-    TabSheet4 = new PlaceholderPage(
-        QStringLiteral("TabSheet4"), QStringLiteral("Prehľady a exporty"),
-        QStringLiteral("Prehľady, štatistiky a exporty údajov pripravujeme pre ďalšiu verziu programu."),
-        QStringLiteral("BT_IMG_Navrat_Prehlady"), QStringLiteral("LB_Verzia_Zalozka4"), PageControl1);
-    BT_IMG_Navrat_Prehlady = TabSheet4->backButton;
-    LB_Verzia_Zalozka4 = TabSheet4->versionLabel();
+    TabSheet4 = new exports::OverviewPage(m_services, PageControl1);
+    BT_IMG_Navrat_Prehlady = TabSheet4->BT_IMG_Navrat_Prehlady;
+    LB_Verzia_Zalozka4 = TabSheet4->LB_Verzia_Zalozka4;
 
     TabSheet5 = new CardRegisterPage(m_services, PageControl1);
     Image4 = TabSheet5->Image4;
@@ -249,7 +248,7 @@ void TForm1::FormShow()
 
     m_startupFinished = true;
     emit startupFinished();
-    if (m_jobOutcome == JobOutcome::Done)
+    if (m_jobOutcome == JobOutcome::Done || m_jobOutcome == JobOutcome::FailedAndClosed)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -291,6 +290,9 @@ void TForm1::BT_IMG_PrehladyClick()
 {
     runAction([this] {
         m_services.Logovanie(QStringLiteral("Otvorenie modulu Prehlady"));
+        // Read before the page is shown: a list that cannot be read leaves
+        // the window as it was.
+        TabSheet4->refresh();
         showPage(PagePrehlady);
     });
 }

@@ -22,6 +22,9 @@ class BarFeedback;
 class CardRegisterPage;
 class OrderPage;
 class PlaceholderPage;
+namespace exports {
+class OverviewPage;
+}
 class StartPage;
 
 // The main window: five pages with hidden tabs switched by index, the seven
@@ -60,7 +63,7 @@ public:
     StartPage *TabSheet1 = nullptr;
     OrderPage *TabSheet2 = nullptr;
     PlaceholderPage *TabSheet3 = nullptr;
-    PlaceholderPage *TabSheet4 = nullptr;
+    exports::OverviewPage *TabSheet4 = nullptr;
     CardRegisterPage *TabSheet5 = nullptr;
     QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
     QToolButton *Image4 = nullptr;

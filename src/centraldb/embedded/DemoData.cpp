@@ -523,6 +523,7 @@ void DemoWriter::writeOverviews()
     overviews.add({3, QStringLiteral("Akciový leták Sorba – pravidlá cenotvorby pre Oberon"), 1, 3});
     overviews.add({4, QStringLiteral("Aktualizácia sadzieb DPH na skladových kartách"), 1, 4});
     overviews.add({5, QStringLiteral("Archív objednávok (nepoužíva sa)"), 0, 5});
+    overviews.add({6, QStringLiteral("Cenník tovarov pre plánovač (zef export 6)"), 1, 6});
 
     Rows records(
         m_statements,
@@ -554,6 +555,13 @@ void DemoWriter::writeOverviews()
                      QStringLiteral("2"), QVariant(),
                      QStringLiteral("select 'letak_'||to_char(sysdate,'YYYYMMDD')||'.xml' from dual"),
                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")});
+        // For the scheduler: written beside the program without a dialog or a message.
+        records.add(
+            {partner.id, 6,
+             QStringLiteral("select k.int_kod||';'||k.nazov||';'||to_char(k.c_1,'FM99999990.00')||';'||k.dph"
+                            " from karty k where k.used=1 order by k.int_kod"),
+             QStringLiteral("1"), QVariant(), QStringLiteral("select 'cennik_automat.csv' from dual"),
+             QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")});
         records.add({partner.id, 4, QVariant(), QStringLiteral("8"), QVariant(),
                      QStringLiteral("select 'dph' from dual"), QStringLiteral("0"), QStringLiteral("0"),
                      QStringLiteral("0")});

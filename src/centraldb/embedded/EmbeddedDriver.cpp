@@ -76,6 +76,63 @@ QVariant findBind(const QVariantMap &binds, const QString &name, const QString &
     throw DbError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name), oracleSql);
 }
 
+void bindAll(Statement &statement, const QVariantMap &binds, const QString &oracleSql)
+{
+    for (int i = 1; i <= statement.parameterCount(); ++i) {
+        QString name = statement.parameterName(i);
+        if (name.startsWith(QLatin1Char(':')))
+            name.remove(0, 1);
+        statement.bind(i, findBind(binds, name, oracleSql));
+    }
+}
+
+// Oracle hands dates back as dates, SQLite as the stored text: a column is a
+// date when the translation says so by its syntax (sysdate, to_date, date
+// arithmetic) or when it is a column declared DATE (also through "select *").
+QList<bool> dateColumns(const Statement &statement, const OracleTranslation &translation)
+{
+    QList<bool> dates;
+    for (int c = 0; c < statement.columnCount(); ++c)
+        dates << (translation.dateResultColumns.contains(c) ||
+                  statement.declaredType(c).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0);
+    return dates;
+}
+
+QStringList columnNames(const Statement &statement)
+{
+    QStringList names;
+    for (int c = 0; c < statement.columnCount(); ++c)
+        names << statement.columnName(c).toUpper(); // as Oracle names them
+    return names;
+}
+
+// The rows of one statement as SQLite steps through them.
+class EmbeddedCursorSource final : public CentralCursor::Source {
+public:
+    EmbeddedCursorSource(std::unique_ptr<Statement> statement, QList<bool> dates, QString oracleSql)
+        : m_statement(std::move(statement)), m_dates(std::move(dates)), m_sql(std::move(oracleSql))
+    {
+    }
+    bool next(QVariantList &row) override
+    {
+        try {
+            if (!m_statement->step())
+                return false;
+        } catch (const DbError &error) {
+            throw DbError(error.message(), m_sql);
+        }
+        row.reserve(m_dates.size());
+        for (int c = 0; c < m_dates.size(); ++c)
+            row << (m_dates.at(c) ? embedded::dateValue(m_statement->column(c)) : m_statement->column(c));
+        return true;
+    }
+
+private:
+    std::unique_ptr<Statement> m_statement;
+    QList<bool> m_dates;
+    QString m_sql;
+};
+
 class EmbeddedDriver final : public CentralDriver {
 public:
     EmbeddedDriver(CentralDbConfig config, const Clock &clock) : m_config(std::move(config)), m_clock(clock)
@@ -86,6 +143,7 @@ public:
     QSqlDatabase open() override;
     void close() override;
     CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) override;
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds) override;
     void begin(int depth) override;
     void commit(int depth) override;
     void rollback(int depth) override;
@@ -244,25 +302,12 @@ CentralDb::Result EmbeddedDriver::runTranslated(const OracleTranslation &transla
     CentralDb::Result result;
     try {
         Statement statement(*m_statements, translation.sql.toUtf8());
-        for (int i = 1; i <= statement.parameterCount(); ++i) {
-            QString name = statement.parameterName(i);
-            if (name.startsWith(QLatin1Char(':')))
-                name.remove(0, 1);
-            statement.bind(i, findBind(binds, name, oracleSql));
-        }
+        bindAll(statement, binds, oracleSql);
         m_routines->statementStarts();
         result.isQuery = translation.kind == OracleTranslation::Kind::Query;
         if (result.isQuery) {
-            // Oracle hands dates back as dates, SQLite as the stored text: a
-            // column is a date when the translation says so by its syntax
-            // (sysdate, to_date, date arithmetic) or when it is a column
-            // declared DATE (also through "select *").
-            QList<bool> dates;
-            for (int c = 0; c < statement.columnCount(); ++c) {
-                result.rows.columns << statement.columnName(c).toUpper(); // as Oracle names them
-                dates << (translation.dateResultColumns.contains(c) ||
-                          statement.declaredType(c).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0);
-            }
+            result.rows.columns = columnNames(statement);
+            const QList<bool> dates = dateColumns(statement, translation);
             while (statement.step()) {
                 QVariantList row;
                 row.reserve(result.rows.columns.size());
@@ -303,6 +348,28 @@ CentralDb::Result EmbeddedDriver::runCall(const OracleTranslation &translation, 
         throw;
     }
     return {};
+}
+
+CentralCursor EmbeddedDriver::cursor(const QString &oracleSql, const QVariantMap &binds)
+{
+    const OracleTranslation translation = translate(oracleSql);
+    if (translation.kind != OracleTranslation::Kind::Query) {
+        // Only a query has rows to walk; anything else runs as it would
+        // anywhere and gives none.
+        run(oracleSql, binds);
+        return CentralCursor({}, nullptr);
+    }
+    try {
+        auto statement = std::make_unique<Statement>(*m_statements, translation.sql.toUtf8());
+        bindAll(*statement, binds, oracleSql);
+        m_routines->statementStarts();
+        QStringList columns = columnNames(*statement);
+        QList<bool> dates = dateColumns(*statement, translation);
+        return CentralCursor(std::move(columns), std::make_unique<EmbeddedCursorSource>(
+                                                     std::move(statement), std::move(dates), oracleSql));
+    } catch (const DbError &error) {
+        throw DbError(error.message(), oracleSql);
+    }
 }
 
 void EmbeddedDriver::begin(int depth)

@@ -1,6 +1,7 @@
 #include "platform/widgets/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -60,6 +61,15 @@ QString WidgetDialogs::openFileName(const QString &title, const QString &filter)
 QString WidgetDialogs::saveFileName(const QString &title, const QString &filter, const QString &suggestedName)
 {
     return QFileDialog::getSaveFileName(m_parent, title, suggestedName, qtFilter(filter));
+}
+
+QString WidgetDialogs::saveFileNameIn(const QString &title, const QString &folder,
+                                      const QString &suggestedName, bool askOverwrite)
+{
+    const QString start = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
+    return QFileDialog::getSaveFileName(m_parent, title, start, QString(), nullptr,
+                                        askOverwrite ? QFileDialog::Options()
+                                                     : QFileDialog::DontConfirmOverwrite);
 }
 
 void WidgetDialogs::processEvents()

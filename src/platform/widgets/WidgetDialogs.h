@@ -18,6 +18,8 @@ public:
     QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
+    QString saveFileNameIn(const QString &title, const QString &folder, const QString &suggestedName,
+                           bool askOverwrite) override;
     void processEvents() override;
 
     // "Caption|*.csv|Other|*.txt" -> Qt's "Caption (*.csv);;Other (*.txt)".

@@ -84,9 +84,19 @@ void TestCommandLineJobs::run_data()
     QTest::newRow("CreateNewSK not available")
         << QStringList{zef, QStringLiteral("CreateNewSK")} << JobOutcome::Done << QStringList{}
         << QStringList{newCards, notAvailable(QStringLiteral("VlozenieSkladovychKarietDoExternalDB"))};
-    QTest::newRow("export not available")
-        << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")} << JobOutcome::Done
-        << QStringList{exportRow} << QStringList{notAvailable(QStringLiteral("Automat_Export"))};
+    // The automatic export closes the program also when its position names no overview.
+    const QStringList exportRows{exportRow, QStringLiteral("Automat: Export zaciatok"),
+                                 QStringLiteral("Automat: Export koniec")};
+    QTest::newRow("export of a position outside the list")
+        << QStringList{zef, QStringLiteral("export"), QStringLiteral("2")} << JobOutcome::FailedAndClosed
+        << exportRows
+        << QStringList{QStringLiteral(
+               "Automat: Export - poradie \"2\" nie je v zozname prehladov (pocet 0), nic sa nevykonalo")};
+    QTest::newRow("export of a position that is no whole number")
+        << QStringList{zef, QStringLiteral("export"), QStringLiteral("x1")} << JobOutcome::FailedAndClosed
+        << exportRows
+        << QStringList{QStringLiteral(
+               "Automat: Export - poradie \"x1\" nie je v zozname prehladov (pocet 0), nic sa nevykonalo")};
 }
 
 void TestCommandLineJobs::run()

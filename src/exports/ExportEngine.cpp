@@ -1,0 +1,342 @@
+#include "exports/ExportEngine.h"
+
+#include "exports/ExportFieldText.h"
+#include "exports/ExportFile.h"
+#include "exports/ExportTarget.h"
+#include "exports/OverviewConfig.h"
+#include "exports/PriceRuleXml.h"
+#include "platform/CodePage.h"
+#include "platform/Feedback.h"
+#include "services/Services.h"
+#include "shopdb/ShopDb.h"
+
+#include <QDir>
+
+#include <functional>
+
+namespace zef::exports {
+
+namespace {
+
+// A short export passes before a window could be seen; a long one shows
+// the rows written so far (the total is not known beforehand).
+constexpr qint64 kProgressEvery = 1000;
+constexpr qint64 kShowProgressAfter = 5000;
+
+// Shows the progress window once an export turns out long, and hides it
+// again whichever way the export ends.
+class ExportProgress {
+public:
+    ExportProgress(Feedback &feedback, const QString &target) : m_feedback(feedback), m_target(target) {}
+    ~ExportProgress()
+    {
+        if (m_shown)
+            m_feedback.end();
+    }
+    // False when the person cancelled.
+    bool rowWritten(qint64 rows)
+    {
+        if (rows % kProgressEvery != 0)
+            return true;
+        if (!m_shown && rows >= kShowProgressAfter) {
+            m_shown = true;
+            m_feedback.begin();
+            m_feedback.setTitle(QStringLiteral("Export údajov do súboru"),
+                                QDir::toNativeSeparators(m_target));
+            m_feedback.setStatus(0, QStringLiteral("Prosím počkajte..."));
+            m_feedback.setRange(0, 0);
+        }
+        if (m_shown) {
+            m_feedback.setStatus(1, QStringLiteral("Zapísané riadky: %1").arg(rows));
+            m_feedback.step(int(qMin<qint64>(rows, INT_MAX)));
+        }
+        return !m_feedback.isCanceled();
+    }
+
+private:
+    Feedback &m_feedback;
+    QString m_target;
+    bool m_shown = false;
+};
+
+} // namespace
+
+struct ExportEngine::Run {
+    QString id;
+    OverviewConfig config;
+    QString fileName;
+    ExportOutcome outcome;
+};
+
+ExportOutcome ExportEngine::Export_Dat_Do_Suboru_Cez_Prehlady(const QString &overviewId)
+{
+    FeedbackRun guard(m_feedback, FeedbackRun::GuardOnly);
+    Run run;
+    run.id = overviewId;
+    if (!guard.entered()) {
+        run.outcome.status = ExportOutcome::Status::Busy;
+        return run.outcome;
+    }
+    try {
+        int records = 0;
+        auto config = loadOverviewConfig(m_services.db, m_services.state.Partner, overviewId, &records);
+        if (!config) {
+            m_services.LogovanieSubor(
+                QStringLiteral("Prehlad c. %1: pocet konfiguracnych zaznamov partnera %2 je %3, "
+                               "export sa nevykonal")
+                    .arg(overviewId, m_services.state.Partner)
+                    .arg(records));
+            return run.outcome;
+        }
+        run.config = *config;
+        run.outcome.typ = run.config.TYP;
+    } catch (const DbError &error) {
+        failed(run, QStringLiteral("Konfiguráciu prehľadu č. %1 sa nepodarilo načítať.\n\n%2")
+                        .arg(overviewId, error.message()));
+        return run.outcome;
+    }
+    try {
+        const SqlRows name = m_services.db.query(run.config.FILE_NAME_SQL);
+        run.fileName = name.isEmpty() || name.columns.isEmpty()
+                           ? QString()
+                           : exportFieldText(name.value(0, 0), m_services.regional);
+    } catch (const DbError &error) {
+        failed(run, QStringLiteral("Prehľad č. %1: dotaz na názov súboru zlyhal.\n\nDotaz: %2\n\nChyba: %3")
+                        .arg(overviewId, run.config.FILE_NAME_SQL, error.message()));
+        return run.outcome;
+    }
+
+    const QString &typ = run.config.TYP;
+    if (typ == QLatin1String("1"))
+        runQueryExport(run, false);
+    else if (typ == QLatin1String("3"))
+        runQueryExport(run, true);
+    else if (priceRuleKind(typ))
+        runPriceRule(run);
+    else if (typ == QLatin1String("4") || typ == QLatin1String("7") || typ == QLatin1String("8")) {
+        run.outcome.status = ExportOutcome::Status::NotAvailable;
+        m_services.LogovanieSubor(
+            QStringLiteral("Prehlad c. %1: uloha typu %2 nie je v tejto verzii k dispozicii")
+                .arg(run.id, typ));
+        if (m_interactive)
+            m_services.dialogs.inform(
+                QStringLiteral("Úloha prehľadu č. %1 (typ %2) zatiaľ nie je k dispozícii.").arg(run.id, typ));
+    } else {
+        run.outcome.status = ExportOutcome::Status::UnknownType;
+        m_services.LogovanieSubor(QStringLiteral("Prehlad c. %1: neznamy typ ulohy \"%2\"").arg(run.id, typ));
+        m_services.dialogs.error(
+            QStringLiteral("Prehľad č. %1 má neznámy typ úlohy \"%2\"; nič sa nevykonalo.").arg(run.id, typ));
+    }
+    return run.outcome;
+}
+
+void ExportEngine::failed(Run &run, const QString &message)
+{
+    run.outcome.status = ExportOutcome::Status::Failed;
+    m_services.LogovanieSubor(
+        QStringLiteral("Prehlad c. %1: chyba: %2").arg(run.id, QString(message).replace(u'\n', u' ')));
+    m_services.dialogs.error(message);
+}
+
+bool ExportEngine::prepareTarget(Run &run)
+{
+    const OverviewConfig &config = run.config;
+    const QString nameProblem = fileNameProblem(run.fileName);
+    const bool asks = config.AUTO_SAVE == QLatin1String("0");
+    if (!asks) {
+        if (!nameProblem.isEmpty()) {
+            failed(run, QStringLiteral(
+                            "Prehľad č. %1: \"%2\" z FILE_NAME_SQL nie je použiteľný názov súboru (%3); "
+                            "nič sa nezapísalo.")
+                            .arg(run.id, run.fileName, nameProblem));
+            return false;
+        }
+        const QString badFolder = folderProblem(config.CESTA);
+        if (!badFolder.isEmpty()) {
+            failed(run,
+                   QStringLiteral("Prehľad č. %1: cieľový %2; nič sa nezapísalo.").arg(run.id, badFolder));
+            return false;
+        }
+    }
+    run.outcome.target = chooseExportTarget(m_services.dialogs, config.AUTO_SAVE, config.CESTA, run.fileName,
+                                            nameProblem.isEmpty(), m_services.settings.folder());
+    if (run.outcome.target.isEmpty()) {
+        run.outcome.status = ExportOutcome::Status::Cancelled;
+        m_services.LogovanieSubor(QStringLiteral("Prehlad c. %1: ulozenie zrusene").arg(run.id));
+        return false;
+    }
+    return true;
+}
+
+bool ExportEngine::commit(Run &run, ExportFile &file)
+{
+    const QString target = QDir::toNativeSeparators(run.outcome.target);
+    if (!file.commit()) {
+        failed(run, QStringLiteral("Súbor \"%1\" sa nedá zapísať: %2\nPôvodný súbor zostal bez zmeny.")
+                        .arg(target, file.errorString()));
+        return false;
+    }
+    if (file.replacedCharacters() > 0) {
+        const QString note = QStringLiteral("%1 znakov nemá kódová stránka %2, v súbore sú nahradené "
+                                            "(prvý v riadku %3).")
+                                 .arg(file.replacedCharacters())
+                                 .arg(QString::fromLatin1(CodePage::ansiName()))
+                                 .arg(file.firstReplacedLine());
+        m_services.LogovanieSubor(QStringLiteral("Prehlad c. %1: %2 %3").arg(run.id, target, note));
+        if (m_interactive && run.config.SILENT_SAVE == QLatin1String("0"))
+            m_services.dialogs.inform(QStringLiteral("Súbor \"%1\": %2").arg(target, note));
+    }
+    run.outcome.status = ExportOutcome::Status::Written;
+    return true;
+}
+
+void ExportEngine::finish(Run &run)
+{
+    if (run.config.SILENT_SAVE == QLatin1String("0"))
+        m_services.dialogs.inform(exportFinishedMessage(QDir::toNativeSeparators(run.outcome.target)));
+    if (run.config.OPEN_AFTER_SAVE == QLatin1String("1"))
+        m_services.shell.open(run.outcome.target);
+}
+
+void ExportEngine::runQueryExport(Run &run, bool onShop)
+{
+    // The rows are walked where they arrive, central or shop, and written at once.
+    std::optional<CentralCursor> central;
+    std::optional<ShopQuery> shop;
+    std::function<bool(QVariantList &)> nextRow;
+    ShopConnection &external = m_services.shopDb.DB_Connect_External;
+    if (onShop) {
+        m_services.shopDb.ConnectToExternalDB();
+        if (!external.isOpen()) {
+            run.outcome.status = ExportOutcome::Status::NotConnected;
+            return;
+        }
+    }
+    const auto queryFailed = [&](const DbError &error) {
+        failed(run, QStringLiteral("Prehľad č. %1: dotaz zlyhal.\n\nDotaz: %2\n\nChyba: %3")
+                        .arg(run.id, run.config.SQL_PRIKAZ, error.message()));
+    };
+    try {
+        if (onShop) {
+            shop.emplace(external.query(run.config.SQL_PRIKAZ));
+            // Exact decimals arrive as text: written as numbers, in the regional form.
+            QList<bool> numeric;
+            for (int c = 0; c < shop->columnCount(); ++c) {
+                const int type = shop->columnType(c).id();
+                numeric << (type == QMetaType::Double || type == QMetaType::Float);
+            }
+            nextRow = [&shop, numeric](QVariantList &row) {
+                if (!shop->next())
+                    return false;
+                row.clear();
+                for (int c = 0; c < numeric.size(); ++c) {
+                    QVariant value = shop->value(c);
+                    if (numeric.at(c) && value.typeId() == QMetaType::QString && !value.isNull())
+                        value = value.toDouble();
+                    row << value;
+                }
+                return true;
+            };
+        } else {
+            central.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ));
+            nextRow = [&central](QVariantList &row) {
+                if (!central->next())
+                    return false;
+                row = central->row();
+                return true;
+            };
+        }
+    } catch (const DbError &error) {
+        queryFailed(error);
+        return;
+    }
+    if (!prepareTarget(run))
+        return;
+
+    ExportFile file(run.outcome.target, ExportFile::Encoding::Ansi);
+    file.setCapacity(m_capacity);
+    if (!file.open()) {
+        failed(run, QStringLiteral("Súbor \"%1\" sa nedá vytvoriť: %2\nPôvodný súbor zostal bez zmeny.")
+                        .arg(QDir::toNativeSeparators(run.outcome.target), file.errorString()));
+        return;
+    }
+    ExportProgress progress(m_feedback, run.outcome.target);
+    const RegionalFormat &regional = m_services.regional;
+    qint64 rows = 0;
+    try {
+        QVariantList row;
+        while (nextRow(row)) {
+            if (!file.writeLine(onShop ? shopExportLine(row, regional) : centralExportLine(row, regional)))
+                break;
+            ++rows;
+            if (!progress.rowWritten(rows)) {
+                file.cancel();
+                run.outcome.status = ExportOutcome::Status::Cancelled;
+                m_services.LogovanieSubor(
+                    QStringLiteral("Prehlad c. %1: export zruseny po %2 riadkoch").arg(run.id).arg(rows));
+                return;
+            }
+        }
+    } catch (const DbError &error) {
+        file.cancel();
+        queryFailed(error);
+        return;
+    }
+    run.outcome.rows = rows;
+    if (commit(run, file))
+        finish(run);
+}
+
+void ExportEngine::runPriceRule(Run &run)
+{
+    std::optional<CentralCursor> rows;
+    try {
+        rows.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ));
+    } catch (const DbError &error) {
+        failed(run, QStringLiteral("Prehľad č. %1: dotaz zlyhal.\n\nDotaz: %2\n\nChyba: %3")
+                        .arg(run.id, run.config.SQL_PRIKAZ, error.message()));
+        return;
+    }
+    if (!prepareTarget(run))
+        return;
+    ExportFile file(run.outcome.target, ExportFile::Encoding::Utf8WithBom);
+    file.setCapacity(m_capacity);
+    if (!file.open()) {
+        failed(run, QStringLiteral("Súbor \"%1\" sa nedá vytvoriť: %2\nPôvodný súbor zostal bez zmeny.")
+                        .arg(QDir::toNativeSeparators(run.outcome.target), file.errorString()));
+        return;
+    }
+    const PriceRuleXml xml(*priceRuleKind(run.config.TYP), m_services.regional);
+    qint64 k = 0;
+    try {
+        const bool any = rows->next();
+        const QVariantList first = any ? rows->row() : QVariantList();
+        // The document time and the evidence date are two readings of the clock.
+        const QDateTime documentTime = m_services.clock.now();
+        const QDate evidenceDate = m_services.clock.today();
+        for (const QString &line :
+             xml.head(documentTime, evidenceDate, m_services.state.VerziaProgramu, any ? &first : nullptr))
+            file.writeLine(line);
+        for (bool more = any; more; more = rows->next()) {
+            for (const QString &line : xml.item(k, rows->row()))
+                file.writeLine(line);
+            ++k;
+        }
+        for (const QString &line : xml.tail())
+            file.writeLine(line);
+    } catch (const DbError &error) {
+        file.cancel();
+        failed(run, QStringLiteral("Prehľad č. %1: dotaz zlyhal.\n\nDotaz: %2\n\nChyba: %3")
+                        .arg(run.id, run.config.SQL_PRIKAZ, error.message()));
+        return;
+    } catch (const PriceRuleRowError &error) {
+        file.cancel();
+        failed(run, QStringLiteral("Prehľad č. %1: %2").arg(run.id, error.message));
+        return;
+    }
+    run.outcome.rows = k;
+    if (commit(run, file))
+        finish(run);
+}
+
+} // namespace zef::exports
