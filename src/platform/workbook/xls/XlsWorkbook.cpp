@@ -1,6 +1,7 @@
 #include "platform/workbook/xls/XlsWorkbook.h"
 
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/SheetList.h"
 #include "platform/workbook/WorkbookProblem.h"
 #include "platform/workbook/WorksheetBuilder.h"
 #include "platform/workbook/xls/BiffRecords.h"
@@ -161,21 +162,13 @@ void XlsWorkbook::readGlobals()
 
 QList<WorksheetInfo> XlsWorkbook::worksheets() const
 {
-    QList<WorksheetInfo> list;
-    for (const Sheet &sheet : m_sheets)
-        list.append(sheet.info);
-    return list;
+    return sheetInfos(m_sheets);
 }
 
 Worksheet XlsWorkbook::readWorksheet(int index) const
 {
-    if (index < 1 || size_t(index) > m_sheets.size())
-        throw problemError(Problem::Damaged, m_path);
-    try {
-        return readSheet(m_sheets[size_t(index - 1)]);
-    } catch (const Fault &fault) {
-        throw problemError(fault.problem, m_path);
-    }
+    return readNumberedSheet(m_sheets, index, m_path,
+                             [this](const Sheet &sheet) { return readSheet(sheet); });
 }
 
 Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const

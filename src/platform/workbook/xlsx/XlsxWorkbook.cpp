@@ -1,6 +1,7 @@
 #include "platform/workbook/xlsx/XlsxWorkbook.h"
 
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/SheetList.h"
 #include "platform/workbook/WorkbookProblem.h"
 #include "platform/workbook/WorksheetBuilder.h"
 #include "platform/workbook/xlsx/XlsxPackage.h"
@@ -145,21 +146,13 @@ void XlsxWorkbook::readStyles(const QString &part)
 
 QList<WorksheetInfo> XlsxWorkbook::worksheets() const
 {
-    QList<WorksheetInfo> list;
-    for (const Sheet &sheet : m_sheets)
-        list.append(sheet.info);
-    return list;
+    return sheetInfos(m_sheets);
 }
 
 Worksheet XlsxWorkbook::readWorksheet(int index) const
 {
-    if (index < 1 || size_t(index) > m_sheets.size())
-        throw problemError(Problem::Damaged, m_path);
-    try {
-        return readSheet(m_sheets[size_t(index - 1)]);
-    } catch (const Fault &fault) {
-        throw problemError(fault.problem, m_path);
-    }
+    return readNumberedSheet(m_sheets, index, m_path,
+                             [this](const Sheet &sheet) { return readSheet(sheet); });
 }
 
 Worksheet XlsxWorkbook::readSheet(const Sheet &sheet) const
