@@ -45,7 +45,7 @@ inline QString shopOrderItems(const QString &goodsCondition)
            QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
 }
 
-// ---- Orders taken over from Oberon (to come) ------------------------------------
+// ---- Orders taken over from Oberon -----------------------------------------------
 // The shop's barcodes and quantities (table objimportean) become pending
 // import lines by the wholesaler's internal code.
 

@@ -88,6 +88,24 @@ void OrderSending::InsertniRozpracovanuObjDoDBKelto()
     state.PoznamkaKObj.clear();
 }
 
+bool OrderSending::runAfterSending(const std::function<void()> &followUp, const QString &failurePrefix)
+{
+    // The order is with the wholesaler already: a follow-up that fails must
+    // say so and must not keep the working order, or the next send would
+    // order the same goods again.
+    try {
+        followUp();
+        return true;
+    } catch (const Error &e) {
+        m_services.LogovanieSubor(failurePrefix + e.message());
+        m_services.dialogs.error(failurePrefix + e.message());
+    } catch (const std::exception &e) {
+        m_services.LogovanieSubor(failurePrefix + QString::fromLocal8Bit(e.what()));
+        m_services.dialogs.error(failurePrefix + QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
 OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
 {
     RunState &state = m_services.state;
@@ -143,7 +161,8 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
         m_services.GetINI(QStringLiteral("ExternalDB_InsertObj")) == QLatin1String("1") &&
         dialogs.confirm(QStringLiteral("Prajete si vložiť objednávku aj do EuroOffice ?")) &&
         hooks.transferToEuroOffice)
-        hooks.transferToEuroOffice();
+        runAfterSending(hooks.transferToEuroOffice,
+                        QStringLiteral("Objednávka bola odoslaná, ale do EuroOffice sa nezapísala: "));
 
     m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
     return SendResult::Sent;

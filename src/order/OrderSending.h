@@ -35,6 +35,11 @@ public:
     // emptied working order. Sent means the working order was emptied.
     SendResult OdoslatObjednavku(const SendHooks &hooks);
 
+    // Runs a follow-up of a sent order (stock cards, the EuroOffice
+    // document). A failure is shown as failurePrefix + the driver's text and
+    // logged, and sending goes on to empty the working order; false then.
+    bool runAfterSending(const std::function<void()> &followUp, const QString &failurePrefix);
+
 private:
     // Where the document starts in the import file's name; none for "ZEF" + N.
     std::optional<int> documentPosition();

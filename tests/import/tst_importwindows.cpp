@@ -2,8 +2,11 @@
 #include "import/widgets/TForm_OberonObj.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace zef;
@@ -14,7 +17,9 @@ class TestImportWindows : public QObject {
 private slots:
     void progressWindowLooksAsDesigned();
     void progressWindowShowsTheImportLines();
-    void oberonChooserIsABorderlessModalDialog();
+    void oberonChooserLooksAsDesigned();
+    void oberonChooserTakesTheSelectedDocument_data();
+    void oberonChooserTakesTheSelectedDocument();
 };
 
 void TestImportWindows::progressWindowLooksAsDesigned()
@@ -57,11 +62,82 @@ void TestImportWindows::progressWindowShowsTheImportLines()
     QVERIFY(!feedback.isRunning());
 }
 
-void TestImportWindows::oberonChooserIsABorderlessModalDialog()
+namespace {
+
+const QList<OberonDocument> kDocuments = {{31, QStringLiteral("OP-31"), QStringLiteral("KELTO"), 12},
+                                          {30, QStringLiteral("OP-30"), QStringLiteral("Mliekareň"), 3}};
+
+} // namespace
+
+void TestImportWindows::oberonChooserLooksAsDesigned()
 {
     TForm_OberonObj form;
-    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Objednávky vystavené v systéme Oberon"));
+    QVERIFY(!(form.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(form.windowFlags() & Qt::WindowTitleHint);
+    QCOMPARE(form.minimumSize(), form.maximumSize()); // a fixed border
     QVERIFY(form.isModal());
+    QCOMPARE(form.Label1->text(),
+             QStringLiteral("Vyberte prosím objednávku zo systému AVU/Oberon, ktorú si želáte predplniť:"));
+    QCOMPARE(form.BT_Predplnit->text(), QStringLiteral("Predplniť"));
+    QCOMPARE(form.BT_Zatvorit->text(), QStringLiteral("Zatvoriť"));
+
+    form.setDocuments(kDocuments);
+    QTableView *grid = form.DBGrid1;
+    QVERIFY(grid->horizontalHeader()->isVisible());
+    QVERIFY(grid->verticalHeader()->isVisible());
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QStringList titles = {QStringLiteral("Číslo Obj."), QStringLiteral("Objednávka"),
+                                QStringLiteral("Partner"), QStringLiteral("Počet Položiek")};
+    const QList<int> widths = {60, 100, 200, 80};
+    QCOMPARE(grid->model()->columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), titles.at(c));
+        QCOMPARE(grid->columnWidth(c), widths.at(c));
+    }
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("Mliekareň"));
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("12"));
+}
+
+void TestImportWindows::oberonChooserTakesTheSelectedDocument_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<qint64>("chosen"); // 0: none
+    QTest::newRow("Predplniť") << "Predplniť" << qint64(30);
+    QTest::newRow("Enter in the grid") << "Enter" << qint64(30);
+    QTest::newRow("double click") << "double click" << qint64(30);
+    QTest::newRow("Zatvoriť") << "Zatvoriť" << qint64(0);
+    QTest::newRow("Esc") << "Esc" << qint64(0);
+    QTest::newRow("Predplniť on an empty list") << "empty" << qint64(0);
+}
+
+void TestImportWindows::oberonChooserTakesTheSelectedDocument()
+{
+    QFETCH(QString, action);
+    QFETCH(qint64, chosen);
+    TForm_OberonObj form;
+    form.setDocuments(action == QLatin1String("empty") ? QList<OberonDocument>() : kDocuments);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (action != QLatin1String("empty"))
+        form.DBGrid1->selectRow(1);
+    QTableView *grid = form.DBGrid1;
+    if (action == QLatin1String("Predplniť") || action == QLatin1String("empty")) {
+        QTest::mouseClick(form.BT_Predplnit, Qt::LeftButton);
+    } else if (action == QLatin1String("Enter")) {
+        QTest::keyClick(grid, Qt::Key_Return);
+    } else if (action == QLatin1String("double click")) {
+        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    } else if (action == QLatin1String("Zatvoriť")) {
+        QTest::mouseClick(form.BT_Zatvorit, Qt::LeftButton);
+    } else {
+        QTest::keyClick(&form, Qt::Key_Escape);
+    }
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.chosenIdnum().value_or(0), chosen);
 }
 
 QTEST_MAIN(TestImportWindows)

@@ -1,6 +1,7 @@
 #include "OrderHarness.h"
 #include "order/InvoicePrefill.h"
 #include "order/OrderSending.h"
+#include "platform/sql/DbError.h"
 
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
     void wholesalerOrderNotFound();
     void followUpsAreOffered_data();
     void followUpsAreOffered();
+    void failedEuroOfficeTransferStillEmptiesTheOrder();
     void invoicePrefillReplacesOrderAndBlocksSending();
     void invoiceWithRepeatedGoodsSumsThem();
     void invoicePrefillCancelled_data();
@@ -335,6 +337,32 @@ void TestOrderSending::followUpsAreOffered()
     if (cards)
         QCOMPARE(itemsSeen, 2); // the follow-ups read the still present working order
     QVERIFY(h.dialogs.unexpected.isEmpty());
+}
+
+void TestOrderSending::failedEuroOfficeTransferStillEmptiesTheOrder()
+{
+    // The order is with the wholesaler: a second send would order the goods
+    // twice, so the working order goes and the person learns what failed.
+    OrderHarness h;
+    twoItems(h);
+    h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"));
+    h.fx.setIni(QStringLiteral("ExternalDB_InsertObj"), QStringLiteral("1"));
+    h.dialogs.answerConfirm(true).answerConfirm(true);
+    SendHooks hooks;
+    hooks.transferToEuroOffice = [] {
+        throw DbError(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_objd_l'"),
+                      QStringLiteral("insert"));
+    };
+
+    QCOMPARE(OrderSending(h.services).OdoslatObjednavku(hooks), OrderSending::SendResult::Sent);
+
+    const QString failure =
+        QStringLiteral("Objednávka bola odoslaná, ale do EuroOffice sa nezapísala: Violation of "
+                       "PRIMARY KEY constraint 'PK_objd_l'");
+    QCOMPARE(h.dialogs.texts(QStringLiteral("error")), QStringList{failure});
+    QVERIFY(h.localLogTexts().contains(failure));
+    QVERIFY(h.items().isEmpty());
+    QCOMPARE(rowsText(h, QStringLiteral("select count(*) from obj_l")), QStringList{QStringLiteral("1")});
 }
 
 void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()

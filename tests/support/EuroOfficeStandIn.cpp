@@ -226,6 +226,20 @@ void EuroOfficeStandIn::addOrder(int id, const QString &rid, int idSklad, const 
            {QStringLiteral("sklad"), idSklad}});
 }
 
+void EuroOfficeStandIn::refuseInsert(const QString &table, const QString &condition, const QString &message)
+{
+    static QAtomicInt refusals;
+    QString quoted = message;
+    quoted.replace(u'\'', QLatin1String("''"));
+    write(QStringLiteral(
+              "CREATE TRIGGER refuse_%1_%2 BEFORE INSERT ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, '%4'); "
+              "END")
+              .arg(table)
+              .arg(refusals.fetchAndAddRelaxed(1))
+              .arg(condition, quoted),
+          {});
+}
+
 QList<EuroOfficeStandIn::Call> EuroOfficeStandIn::calls()
 {
     QList<Call> result;

@@ -76,6 +76,12 @@ public:
     void addOrder(int id, const QString &rid, int idSklad,
                   const QString &datumP = QStringLiteral("2024-01-01"));
 
+    // Makes EuroOffice refuse some inserts into table: each row for which
+    // condition (SQLite over NEW, "NEW.partner = 99") holds fails with
+    // message, as a trigger of EuroOffice's own would. Rows of the table
+    // name their refusal "refuse_<table>_<n>".
+    void refuseInsert(const QString &table, const QString &condition, const QString &message);
+
     // The stored-procedure calls recorded so far, oldest first.
     struct Call {
         QString proc;

@@ -9,8 +9,10 @@
 #include "app/widgets/StartPage.h"
 #include "cards/widgets/CardRegisterPage.h"
 #include "exports/widgets/OverviewPage.h"
+#include "import/OberonOrderTakeover.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
+#include "import/widgets/TForm_OberonObj.h"
 #include "order/widgets/OrderPage.h"
 #include "platform/widgets/BarFeedback.h"
 #include "platform/widgets/Look.h"
@@ -18,6 +20,7 @@
 #include "platform/widgets/WebImage.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
+#include "shopdb/EuroOfficeOrderTransfer.h"
 #include "workbooks/FlyerImport.h"
 #include "workbooks/SeasonImport.h"
 
@@ -93,6 +96,9 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     TabSheet2->setDialogs(m_dialogWindows->FormTovarKoder, m_dialogWindows->FormInfoOTovare,
                           m_dialogWindows->FormPoznamka, m_dialogWindows->FormInfoObrazok);
     TabSheet4->setFeedback(m_dialogWindows->FormObjImport);
+    // The stock-card follow-up is wired by its own subsystem.
+    TabSheet2->setSendFollowUps(
+        {}, [this] { EuroOfficeOrderTransfer(m_services).VlozenieObjednavkyDoExternalDB(); });
 
     TimerNaOdpajanie->start();
 }
@@ -158,6 +164,8 @@ void TForm1::wire()
     connect(TabSheet2, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
     connect(TabSheet2, &OrderPage::calculationRequested, this, [this] { showPage(PageKalkulacia); });
     connect(TabSheet2, &OrderPage::importRequested, this, &TForm1::BT_IMG_ImportClick);
+    connect(TabSheet2, &OrderPage::oberonOrderRequested, this, &TForm1::BT_IMG_NacitajOberonObjClick);
+    connect(TabSheet2, &OrderPage::oberonMarkedRequested, this, &TForm1::BT_IMG_NacitajOberonOznaceneClick);
     connect(TabSheet3, &PageBase::backRequested, this, [this] { showPage(PageObjednavka); });
     connect(TabSheet4, &PageBase::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
     connect(TabSheet5, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
@@ -259,6 +267,26 @@ void TForm1::BT_IMG_ImportClick()
         import.BT_IMG_ImportClick([this] { TabSheet2->RefreshObj();
     });
 });
+}
+
+void TForm1::BT_IMG_NacitajOberonObjClick()
+{
+    runAction([this] {
+        OberonOrderTakeover takeover(m_services, *m_dialogWindows->FormObjImport);
+        takeover.BT_IMG_NacitajOberonObjClick(
+            [this](const QList<OberonDocument> &documents) {
+                return m_dialogWindows->Form_OberonObj->choose(documents);
+            },
+            [this] { TabSheet2->RefreshObj(); });
+    });
+}
+
+void TForm1::BT_IMG_NacitajOberonOznaceneClick()
+{
+    runAction([this] {
+        OberonOrderTakeover takeover(m_services, *m_dialogWindows->FormObjImport);
+        takeover.BT_IMG_NacitajOberonOznaceneClick([this] { TabSheet2->RefreshObj(); });
+    });
 }
 
 std::optional<PartnerRow> TForm1::identifiedPartner()

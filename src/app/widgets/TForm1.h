@@ -81,6 +81,8 @@ public:
     void BT_IMG_Navrat_PrehladyClick();
     void BT_IMG_KoniecClick();
     void BT_IMG_ImportClick();
+    void BT_IMG_NacitajOberonObjClick();
+    void BT_IMG_NacitajOberonOznaceneClick();
     void TimerNaOdpajanieTimer();
 
     // The chain's flyer and season workbooks (start page, chain account only).

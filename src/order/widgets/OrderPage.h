@@ -83,8 +83,10 @@ public:
     QLabel *LB_Verzia_Zalozka2 = nullptr;
 
 signals:
-    void calculationRequested(); // BT_IMG_Kalkulacia (calculation page comes later; emit only)
-    void importRequested();      // BT_IMG_Import (the import helper wires it)
+    void calculationRequested();  // BT_IMG_Kalkulacia (calculation page comes later; emit only)
+    void importRequested();       // BT_IMG_Import (the import helper wires it)
+    void oberonOrderRequested();  // BT_IMG_NacitajOberonObj (the Oberon takeovers)
+    void oberonMarkedRequested(); // BT_IMG_NacitajOberonOznacene
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

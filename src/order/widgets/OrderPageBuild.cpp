@@ -217,8 +217,8 @@ void OrderPage::wire()
     connect(BT_IMG_OdoslatObj, &QToolButton::clicked, this, [this] { BT_IMG_OdoslatObjClick(); });
     connect(BT_IMG_NacitajPolozkyFaktury, &QToolButton::clicked, this,
             [this] { BT_IMG_NacitajPolozkyFakturyClick(); });
-    // BT_IMG_NacitajOberonObj and BT_IMG_NacitajOberonOznacene belong to the
-    // Oberon takeovers, wired when they arrive.
+    connect(BT_IMG_NacitajOberonObj, &QToolButton::clicked, this, &OrderPage::oberonOrderRequested);
+    connect(BT_IMG_NacitajOberonOznacene, &QToolButton::clicked, this, &OrderPage::oberonMarkedRequested);
 }
 
 } // namespace zef

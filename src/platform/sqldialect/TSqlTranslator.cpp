@@ -459,9 +459,27 @@ QString TSqlTranslator::tableReference()
         sql += QStringLiteral(" AS ") + identifier(take());
     else if (as || derived)
         unexpected(QStringLiteral("a table alias"));
-    if (peek().isWord("with") || peek().isSymbol("("))
+    if (peek().isWord("with") && peek(1).isSymbol("("))
+        lockHints();
+    else if (peek().isWord("with") || peek().isSymbol("("))
         fail(QStringLiteral("table hint"));
     return sql;
+}
+
+void TSqlTranslator::lockHints()
+{
+    // The program reads the next document and line ids under an update lock
+    // held to the end of its transaction. The stand-in's transactions take
+    // SQLite's writer lock at their start (BEGIN IMMEDIATE), which already
+    // keeps every other writer out: the hints have nothing left to do.
+    expectWord("with");
+    expectSymbol("(");
+    do {
+        const TSqlToken hint = take();
+        if (!hint.isWord("updlock") && !hint.isWord("holdlock") && !hint.isWord("rowlock"))
+            fail(QStringLiteral("table hint %1").arg(hint.text));
+    } while (acceptSymbol(","));
+    expectSymbol(")");
 }
 
 QString TSqlTranslator::tableName()

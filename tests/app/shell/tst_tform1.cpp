@@ -73,6 +73,8 @@ private slots:
     void commandLineJobs();
     void tabInEmptyGoodsBoxOnlyMovesFocus();
     void backButtons();
+    void oberonButtonsOfTheOrderPage_data();
+    void oberonButtonsOfTheOrderPage();
     void exitButtonLogsAndCloses();
     void keepAliveTimer();
     void startPageLinks();
@@ -328,6 +330,38 @@ void TestTForm1::tabInEmptyGoodsBoxOnlyMovesFocus()
     QVERIFY(h.dialogs.shown.isEmpty());
     QCOMPARE(h.centralLogTexts(), rowsBefore);
     QCOMPARE(form->TabSheet2->LB_Balenie->text(), QString());
+}
+
+void TestTForm1::oberonButtonsOfTheOrderPage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("BT_IMG_NacitajOberonObj") << "BT_IMG_NacitajOberonObj"
+                                             << "inform: Aplikácia ZEF Objednávanie nie je systémovo "
+                                                "prepojená so systémom AVU/Oberon. Kontaktujte "
+                                                "prosím ZEF support na nastavenie daného prepojenia.";
+    QTest::newRow("BT_IMG_NacitajOberonOznacene") << "BT_IMG_NacitajOberonOznacene"
+                                                  << "inform: Aplikácia ZEF Objednávanie nie je systémovo "
+                                                     "prepojená so systémom AVU/Oberon. Kontaktujte "
+                                                     "prosím support na nastavenie daného prepojenia.";
+}
+
+void TestTForm1::oberonButtonsOfTheOrderPage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    ShellHarness h;
+    addDemoPartner(h);
+    h.writeIdentifier(kIdentifier);
+    h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("0"), 12345);
+    auto form = startWindow(h);
+    click(form->TabSheet1->BT_IMG_Objednavka);
+    QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PageObjednavka));
+    h.dialogs.clear();
+
+    click(form->TabSheet2->findChild<QAbstractButton *>(button));
+
+    QCOMPARE(h.dialogs.shown, QStringList{shown});
 }
 
 void TestTForm1::backButtons()

@@ -357,6 +357,12 @@ void TestTSqlTranslation::constructs_data()
                        "2024-03-01 00:00:00|3"};
     QTest::newRow("top 1 at top level")
         << "select top 1 id from sklad_karty order by id desc" << QVariantMap() << fixed << QStringList{"4"};
+    QTest::newRow("update lock hints")
+        << "select top 1 id from sklad_karty WITH (UPDLOCK, HOLDLOCK) where id<4 order by id desc"
+        << QVariantMap() << fixed << QStringList{"3"};
+    QTest::newRow("update lock hints on an aggregate")
+        << "select max(id) as last_id from sklad_karty with (updlock, holdlock)" << QVariantMap() << fixed
+        << QStringList{"4"};
     QTest::newRow("top 1 in a scalar subquery")
         << "select id from sklad_karty where id=(select top 1 sk_id from ciarove_kody where ck is not null "
            "order by sk_id desc)"
