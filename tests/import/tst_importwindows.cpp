@@ -84,8 +84,8 @@ void TestImportWindows::oberonChooserLooksAsDesigned()
 
     form.setDocuments(kDocuments);
     QTableView *grid = form.DBGrid1;
-    QVERIFY(grid->horizontalHeader()->isVisible());
-    QVERIFY(grid->verticalHeader()->isVisible());
+    QVERIFY(!grid->horizontalHeader()->isHidden());
+    QVERIFY(!grid->verticalHeader()->isHidden()); // the row indicator
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QStringList titles = {QStringLiteral("Číslo Obj."), QStringLiteral("Objednávka"),
@@ -124,14 +124,15 @@ void TestImportWindows::oberonChooserTakesTheSelectedDocument()
     if (action != QLatin1String("empty"))
         form.DBGrid1->selectRow(1);
     QTableView *grid = form.DBGrid1;
-    if (action == QLatin1String("Predplniť") || action == QLatin1String("empty")) {
+    if (action == QStringLiteral("Predplniť") || action == QLatin1String("empty")) {
         QTest::mouseClick(form.BT_Predplnit, Qt::LeftButton);
     } else if (action == QLatin1String("Enter")) {
         QTest::keyClick(grid, Qt::Key_Return);
     } else if (action == QLatin1String("double click")) {
         const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    } else if (action == QLatin1String("Zatvoriť")) {
+    } else if (action == QStringLiteral("Zatvoriť")) {
         QTest::mouseClick(form.BT_Zatvorit, Qt::LeftButton);
     } else {
         QTest::keyClick(&form, Qt::Key_Escape);

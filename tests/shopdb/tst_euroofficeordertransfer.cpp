@@ -89,6 +89,7 @@ private slots:
         eo->clock().setNow(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
         setParam(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MSSQL2005"));
         setParam(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"));
+        setParam(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"));
         setParam(QStringLiteral("ExternalDB_Password"), QStringLiteral("tajne-heslo"));
         h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
             eo->databaseFile(),
