@@ -2,6 +2,7 @@
 
 #include "import/ImportStatements.h"
 #include "import/OrderImport.h"
+#include "platform/Feedback.h"
 #include "platform/sql/DbError.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
@@ -102,6 +103,11 @@ bool OberonOrderTakeover::connectedToOberon(const QString &notConnectedText, con
 void OberonOrderTakeover::BT_IMG_NacitajOberonObjClick(const ChooseDocument &choose,
                                                        const std::function<void()> &refreshObj)
 {
+    // A CSV import keeps the window responsive while it works on the same
+    // pending import: nothing starts meanwhile.
+    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
+    if (!running.entered())
+        return;
     if (!connectedToOberon(
             QStringLiteral("Aplikácia ZEF Objednávanie nie je systémovo prepojená so systémom AVU/Oberon. "
                            "Kontaktujte prosím ZEF support na nastavenie daného prepojenia."),
@@ -142,6 +148,11 @@ void OberonOrderTakeover::BT_IMG_NacitajOberonObjClick(const ChooseDocument &cho
 
 void OberonOrderTakeover::BT_IMG_NacitajOberonOznaceneClick(const std::function<void()> &refreshObj)
 {
+    // A CSV import keeps the window responsive while it works on the same
+    // pending import: nothing starts meanwhile.
+    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
+    if (!running.entered())
+        return;
     if (!connectedToOberon(
             QStringLiteral("Aplikácia ZEF Objednávanie nie je systémovo prepojená so systémom AVU/Oberon. "
                            "Kontaktujte prosím support na nastavenie daného prepojenia."),

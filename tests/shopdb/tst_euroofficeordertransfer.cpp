@@ -8,7 +8,10 @@
 #include "support/EuroOfficeStandIn.h"
 #include "support/ServicesFixture.h"
 
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -231,6 +234,43 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("objd_o")), 0);
         QVERIFY(eo->calls().isEmpty());
         QVERIFY(h->dialogs.shown.isEmpty());
+    }
+
+    void keyTakenMeanwhileStartsTheDocumentAgain()
+    {
+        // EuroOffice's own program does not lock: the first try of the
+        // header meets a key it took meanwhile. The document starts again
+        // from its numbers and is written once, whole.
+        static int tries = 0;
+        tries = 0;
+        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+            eo->databaseFile(),
+            [](QSqlDatabase &db) {
+                sqldialect::registerTSqlFunctions(db);
+                sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+                sqlite3_create_function_v2(
+                    handle, "first_try", 0, SQLITE_UTF8, nullptr,
+                    [](sqlite3_context *context, int, sqlite3_value **) {
+                        sqlite3_result_int(context, ++tries == 1);
+                    },
+                    nullptr, nullptr, nullptr);
+            },
+            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+        eo->refuseInsert(QStringLiteral("objd_l"), QStringLiteral("first_try()"),
+                         QStringLiteral("UNIQUE constraint failed: objd_l.rid"));
+        addItem(1, 1001, QStringLiteral("100"), QString(), 2, 1);
+        addItem(2, 1002, QStringLiteral("200"), QString(), 3, 1);
+
+        transfer();
+
+        QCOMPARE(tries, 2);
+        QCOMPARE(rowsOf(QStringLiteral("objd_l")), 1);
+        QCOMPARE(lineIds(), (QVariantList{1, 2}));
+        QCOMPARE(eo->calls().size(), 2);
+        QCOMPARE(
+            h->dialogs.texts(QStringLiteral("inform")),
+            QStringList{QStringLiteral("Objednávka na 2 položiek bola vložená do EuroOffice pod evidenčným "
+                                       "číslom: 1/25")});
     }
 
     void parameterThatIsNoWholeNumber_data()

@@ -379,6 +379,15 @@ private slots:
         QVERIFY(!h->shopDb.DB_Connect_External.isOpen());
     }
 
+    void nothingStartsWhileAnImportRuns()
+    {
+        const FeedbackRun csvImport(h->window, FeedbackRun::GuardOnly);
+        OberonOrderTakeover takeover(h->services, h->window);
+        takeover.BT_IMG_NacitajOberonObjClick([](const QList<OberonDocument> &) { return std::nullopt; });
+        takeover.BT_IMG_NacitajOberonOznaceneClick();
+        QVERIFY(h->dialogs.shown.isEmpty());
+    }
+
     void quantitiesAsNumbers_data()
     {
         QTest::addColumn<QVariant>("value");
