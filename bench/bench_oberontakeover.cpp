@@ -141,8 +141,9 @@ struct Bench {
                     totals = order.totalsLine();
                 });
         const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        if (model.rowCount() != kLines)
-            qFatal("the working order has %d lines, not %d (%s)", model.rowCount(), kLines,
+        // Deposit packaging of the goods adds lines of its own.
+        if (model.rowCount() < kLines)
+            qFatal("the working order has %d lines, fewer than %d (%s)", model.rowCount(), kLines,
                    qPrintable(totals));
         return elapsed;
     }

@@ -60,8 +60,13 @@ const std::vector<Table> &centralTables()
          {"PRIMARY KEY (kod_id)"},
          // The goods lookup: by internal code, by the start of the name (a LIKE
          // with a bound pattern that does not begin with a wildcard uses it).
+         // Whether goods are someone's packaging is asked at every quantity
+         // written ("in (select kod_id_obalu ... where kod_id_obalu<>0)"):
+         // the partial index holds only the packaged goods, so the list is
+         // built from those instead of from every card.
          {"karty_int_kod ON karty (int_kod)", "karty_nazov ON karty (nazov_bez_diakritiky)",
-          "karty_obal ON karty (kod_id_obalu)"}},
+          "karty_obal ON karty (kod_id_obalu)",
+          "karty_obal_balene ON karty (kod_id_obalu) WHERE kod_id_obalu<>0"}},
         {"ciarove_kody",
          {{"kod_id", N, "NOT NULL"}, {"ean", T, "NOT NULL"}, {"bal", N, "DEFAULT 1"}},
          {},
