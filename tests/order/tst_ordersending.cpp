@@ -2,6 +2,10 @@
 #include "order/InvoicePrefill.h"
 #include "order/OrderSending.h"
 #include "platform/sql/DbError.h"
+#include "platform/sqldialect/TSqlDialect.h"
+#include "shopdb/EuroOfficeOrderTransfer.h"
+#include "shopdb/ShopDb.h"
+#include "support/EuroOfficeStandIn.h"
 
 #include <QTest>
 
@@ -56,6 +60,7 @@ private slots:
     void followUpsAreOffered_data();
     void followUpsAreOffered();
     void failedEuroOfficeTransferStillEmptiesTheOrder();
+    void sentOrderAppearsInEuroOffice();
     void invoicePrefillReplacesOrderAndBlocksSending();
     void invoiceWithRepeatedGoodsSumsThem();
     void invoicePrefillCancelled_data();
@@ -363,6 +368,41 @@ void TestOrderSending::failedEuroOfficeTransferStillEmptiesTheOrder()
     QVERIFY(h.localLogTexts().contains(failure));
     QVERIFY(h.items().isEmpty());
     QCOMPARE(rowsText(h, QStringLiteral("select count(*) from obj_l")), QStringList{QStringLiteral("1")});
+}
+
+void TestOrderSending::sentOrderAppearsInEuroOffice()
+{
+    // The send button with the EuroOffice follow-up as the main window wires
+    // it: the document is written while the working order still holds the
+    // items, its number is shown, then the working order goes.
+    OrderHarness h;
+    EuroOfficeStandIn eo;
+    twoItems(h);
+    for (const auto &[name, value] : {std::pair{"ExternalDB_Use", "1"},
+                                      {"ExternalDB_InsertObj", "1"},
+                                      {"ExternalDB_Typ", "MSSQL2005"},
+                                      {"ExternalDB_IP", "eo-server"},
+                                      {"ExternalDB_Sklad", "1"}})
+        h.fx.setIni(QLatin1String(name), QLatin1String(value));
+    h.shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+        eo.databaseFile(), [](QSqlDatabase &db) { sqldialect::registerTSqlFunctions(db); },
+        [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+    h.dialogs.answerConfirm(true).answerConfirm(true);
+    SendHooks hooks;
+    hooks.transferToEuroOffice = [&] {
+        EuroOfficeOrderTransfer(h.services).VlozenieObjednavkyDoExternalDB();
+    };
+
+    QCOMPARE(OrderSending(h.services).OdoslatObjednavku(hooks), OrderSending::SendResult::Sent);
+
+    QVERIFY(h.dialogs.texts(QStringLiteral("inform"))
+                .contains(QStringLiteral("Objednávka na 2 položiek bola vložená do EuroOffice pod evidenčným "
+                                         "číslom: 1/24")));
+    QCOMPARE(eo.sqlite(QStringLiteral("SELECT rid, cislo_int FROM objd_l")),
+             (QList<QVariantList>{{QStringLiteral("005240011"), QStringLiteral("1/24")}}));
+    QCOMPARE(eo.sqlite(QStringLiteral("SELECT id_r, mnozstvo FROM objd_o ORDER BY id_r")),
+             (QList<QVariantList>{{1, 3}, {2, 12}}));
+    QVERIFY(h.items().isEmpty());
 }
 
 void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()
