@@ -220,6 +220,22 @@ private slots:
         QTEST(h->workingOrder(kPartner), "order");
     }
 
+    void quantitiesAreTakenInPieces()
+    {
+        // Where typed quantities count in packages, Oberon's count in pieces:
+        // 12 pieces of goods sold by packages of 6 stay 12, not 72.
+        h->fx.setIni(QStringLiteral("PocetKsZadanimVB"), QStringLiteral("1"), kPartner);
+        h->fx.addCard(3, QStringLiteral("3"), QStringLiteral("Voda 6x"), 6, 1);
+        h->fx.addBarcode(3, QStringLiteral("8580000000033"));
+        addDocument(OberonDatabase::Document::Prijate, QStringLiteral("OP-1"),
+                    {{QStringLiteral("8580000000033"), 12}});
+
+        takeDocument(QStringLiteral("OP-1"));
+
+        QCOMPARE(h->workingOrder(kPartner), QStringList{QStringLiteral("3:12")});
+        QVERIFY(!h->state.VkladanieTovaruDoObjednavkyZKalkulacie);
+    }
+
     void closingTheChooserChangesNothing()
     {
         addGoods(9, {});
