@@ -73,8 +73,6 @@ void CalculationPage::BT_IMG_KalkulaciaClick(const std::function<void()> &showPa
     m_left = false;
     m_services.Logovanie(QStringLiteral("Stlacenie tlacitka Kalkulacia objednavky"));
     LB_Kalkulacia_Status->clear();
-    m_model->clear();
-    m_loadedCategory.reset();
     rebuildTabs();
     ProgressBarKalkulacia->setValue(0);
     if (showPage)
@@ -120,16 +118,23 @@ void CalculationPage::BT_IMG_KalkulaciaNacitajClick()
 
 void CalculationPage::loadProposal(bool mayRebuild)
 {
-    m_model->clear();
-    m_loadedCategory.reset();
     if (m_noGoodsShown) {
         LB_Kalkulacia_Status->clear();
         m_noGoodsShown = false;
     }
     CalculationProposal proposal(m_services);
-    const int days = proposal.pocetDni();
     const std::optional<ProposalCategory> category = selectedCategory();
-    SqlRows rows = proposal.load(category, days);
+    SqlRows rows;
+    int days = 0;
+    try {
+        days = proposal.pocetDni();
+        rows = proposal.load(category, days);
+    } catch (...) {
+        // No proposal rather than the one of another category or day count.
+        m_model->clear();
+        m_loadedCategory.reset();
+        throw;
+    }
     if (rows.isEmpty() && category) {
         if (mayRebuild && !proposal.exists(*category)) {
             m_services.dialogs.inform(CalculationProposal::goneMessage(*category));
