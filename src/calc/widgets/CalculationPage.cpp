@@ -335,6 +335,15 @@ void CalculationPage::Menu_PremenovatZalozkuClick()
 
 void CalculationPage::reloadKeeping(const QString &kodId)
 {
+    // The proposal shown is re-read, also when a right press has selected
+    // another tab for its menu meanwhile.
+    if (m_loadedCategory) {
+        const int shown = m_tabs.indexOf(*m_loadedCategory);
+        if (shown >= 0) {
+            const QSignalBlocker block(TabControl1);
+            TabControl1->setCurrentIndex(shown);
+        }
+    }
     loadProposal(true);
     for (int row = 0; row < m_model->rowCount(); ++row)
         if (m_model->field(row, QStringLiteral("kod_id")).toString() == kodId) {
