@@ -24,6 +24,24 @@ inline const QString kProposal = QStringLiteral(
     "ZEF.GETObj(:CisloPartnera,karty.kod_id) as objednane, \n"
     "minmax.objround as MOM from karty, minmax where karty.vb>=1 and karty.kod_id=minmax.kod_id and "
     "minmax.min>0 and minmax.partner=:CisloPartnera and minmax.kategoria=:Kategoria order by 3,2,1");
+// The same for the cards that take part without a category (a minimum set on
+// a card new to the calculation): '' is NULL, so they match no name.
+inline const QString kProposalWithoutCategory = QStringLiteral(
+    "select karty.kod_id, karty.int_kod, karty.nazov, karty.vb, "
+    "decode(karty.predaj_na_vb,0,'áno',1,'nie','nez') as ks_predaj, \n"
+    "ZEF.GETZASOBA(:CisloPartnera,karty.kod_id) as zasoba, "
+    "ZEF.GetPredaj(:CisloPartnera,karty.kod_id,:PocetDni) as predajxdni, \n"
+    "ZEF.GetZasobaNaDni(:CisloPartnera,karty.kod_id,:PocetDni) as zasoba_dni, minmax.min, "
+    "ZEF.GetNavrhObjednavky(:CisloPartnera,karty.kod_id,:PocetDni) as treba_objednat, "
+    "ZEF.GETObj(:CisloPartnera,karty.kod_id) as objednane, \n"
+    "minmax.objround as MOM from karty, minmax where karty.vb>=1 and karty.kod_id=minmax.kod_id and "
+    "minmax.min>0 and minmax.partner=:CisloPartnera and minmax.kategoria is null order by 3,2,1");
+// Whether a category still has cards at all (another workstation may have
+// renamed it or moved its cards out while it was shown).
+inline const QString kCategoryCards =
+    QStringLiteral("select count(*) from minmax where partner=:CisloPartnera and kategoria=:Kategoria");
+inline const QString kCardsWithoutCategory =
+    QStringLiteral("select count(*) from minmax where partner=:CisloPartnera and kategoria is null");
 
 // ---- Calculation parameters and categories --------------------------------------
 // Every procedure is called as a three-line anonymous block.
@@ -48,6 +66,8 @@ inline const QString kOrderIntoCategory =
     QStringLiteral("begin\nzef.setminmax(:partner,:kod_id,:minimum,:kategoria);\nend;");
 inline const QString kRenameCategory =
     QStringLiteral("update minmax set kategoria=:nova where kategoria=:stara and partner=:partner");
+inline const QString kNameCardsWithoutCategory =
+    QStringLiteral("update minmax set kategoria=:nova where kategoria is null and partner=:partner");
 
 // ---- Stock and sales synchronisation --------------------------------------------
 
@@ -65,11 +85,25 @@ inline const QString kMoveSalesMark = QStringLiteral(
 
 inline QStringList all()
 {
-    return {kCategories,        kProposal,        kCardMinimum,
-            kCardOrderRounding, kSetMinimum,      kSetOrderRounding,
-            kMoveToCategory,    kPutIntoCategory, kPutIntoFixedCategory,
-            kOrderIntoCategory, kRenameCategory,  kCardByBarcode,
-            kSetStock,          kSetSales,        kMoveStockMark,
+    return {kCategories,
+            kProposal,
+            kProposalWithoutCategory,
+            kCategoryCards,
+            kCardsWithoutCategory,
+            kNameCardsWithoutCategory,
+            kCardMinimum,
+            kCardOrderRounding,
+            kSetMinimum,
+            kSetOrderRounding,
+            kMoveToCategory,
+            kPutIntoCategory,
+            kPutIntoFixedCategory,
+            kOrderIntoCategory,
+            kRenameCategory,
+            kCardByBarcode,
+            kSetStock,
+            kSetSales,
+            kMoveStockMark,
             kMoveSalesMark};
 }
 

@@ -42,6 +42,17 @@ void ScreenshotTour::startPage()
 void ScreenshotTour::orderPage()
 {
     save(QStringLiteral("order-page.png"));
+    m_window.BT_IMG_KalkulaciaClick();
+    if (m_window.PageControl1->currentIndex() != TForm1::PageKalkulacia) {
+        m_window.close();
+        return;
+    }
+    QTimer::singleShot(kSettleMs, this, &ScreenshotTour::calculationPage);
+}
+
+void ScreenshotTour::calculationPage()
+{
+    save(QStringLiteral("calculation-page.png"));
     m_window.close();
 }
 

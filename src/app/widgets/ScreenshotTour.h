@@ -8,7 +8,7 @@ namespace zef {
 class TForm1;
 
 // A developer's aid: once the start-up sequence has run, photographs the
-// start page and (for an identified partner) the order page into a folder
+// start page and (for an identified partner) the order and calculation pages into a folder
 // as PNG files, then closes the window.
 class ScreenshotTour : public QObject {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
 private:
     void startPage();
     void orderPage();
+    void calculationPage();
     void save(const QString &name);
 
     TForm1 &m_window;

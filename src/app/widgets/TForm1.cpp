@@ -7,12 +7,16 @@
 #include "app/widgets/DialogWindows.h"
 #include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/StartPage.h"
+#include "calc/CalculationParameters.h"
+#include "calc/widgets/CalculationPage.h"
+#include "calc/widgets/TForm_KalkulacieZmeny.h"
 #include "cards/widgets/CardRegisterPage.h"
 #include "exports/widgets/OverviewPage.h"
 #include "import/OberonOrderTakeover.h"
 #include "import/OrderImport.h"
 #include "import/widgets/TFormObjImport.h"
 #include "import/widgets/TForm_OberonObj.h"
+#include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPage.h"
 #include "platform/widgets/BarFeedback.h"
 #include "platform/widgets/Look.h"
@@ -24,6 +28,7 @@
 #include "workbooks/FlyerImport.h"
 #include "workbooks/SeasonImport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +37,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -99,6 +105,7 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     // The stock-card follow-up is wired by its own subsystem.
     TabSheet2->setSendFollowUps(
         {}, [this] { EuroOfficeOrderTransfer(m_services).VlozenieObjednavkyDoExternalDB(); });
+    TabSheet3->setParameterDialog(m_dialogWindows->Form_KalkulacieZmeny);
 
     TimerNaOdpajanie->start();
 }
@@ -123,12 +130,8 @@ void TForm1::buildPages()
     TabSheet2 = new OrderPage(m_services, PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
 
-    TabSheet3 = new PlaceholderPage(
-        QStringLiteral("TabSheet3"), QStringLiteral("Kalkulácia optimálnej objednávky"),
-        QStringLiteral("Návrh objednávky podľa zásob a predajov Vašej predajne pripravujeme pre ďalšiu "
-                       "verziu programu."),
-        QStringLiteral("BT_IMG_KalkulaciaNavrat"), QStringLiteral("LB_Verzia_Zalozka3"), PageControl1);
-    LB_Verzia_Zalozka3 = TabSheet3->versionLabel();
+    TabSheet3 = new CalculationPage(m_services, PageControl1);
+    LB_Verzia_Zalozka3 = TabSheet3->LB_Verzia_Zalozka3;
 
     TabSheet4 = new exports::OverviewPage(m_services, PageControl1);
     BT_IMG_Navrat_Prehlady = TabSheet4->BT_IMG_Navrat_Prehlady;
@@ -162,11 +165,19 @@ void TForm1::wire()
             &TForm1::BT_Spracovanie_Sorba_Sezony_XLSClick);
 
     connect(TabSheet2, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
-    connect(TabSheet2, &OrderPage::calculationRequested, this, [this] { showPage(PageKalkulacia); });
+    connect(TabSheet2, &OrderPage::calculationRequested, this, &TForm1::BT_IMG_KalkulaciaClick);
+    connect(TabSheet2->Menu_KalkulacieUpravitParametre, &QAction::triggered, this,
+            &TForm1::Menu_KalkulacieUpravitParametreClick);
+    connect(TabSheet2->Menu_KalkulacieVytvoritKategoriu, &QAction::triggered, this,
+            &TForm1::Menu_KalkulacieVytvoritKategoriuZObjClick);
     connect(TabSheet2, &OrderPage::importRequested, this, &TForm1::BT_IMG_ImportClick);
     connect(TabSheet2, &OrderPage::oberonOrderRequested, this, &TForm1::BT_IMG_NacitajOberonObjClick);
     connect(TabSheet2, &OrderPage::oberonMarkedRequested, this, &TForm1::BT_IMG_NacitajOberonOznaceneClick);
-    connect(TabSheet3, &PageBase::backRequested, this, [this] { showPage(PageObjednavka); });
+    // The return from the calculation page shows the working order re-read.
+    connect(TabSheet3, &PageBase::backRequested, this, [this] {
+        runAction([this] { TabSheet2->RefreshObj(); });
+        showPage(PageObjednavka);
+    });
     connect(TabSheet4, &PageBase::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
     connect(TabSheet5, &PageBase::backRequested, this, &TForm1::BT_IMG_NavratClick);
     // Closing the card page shows the start page; nothing is saved.
@@ -287,6 +298,34 @@ void TForm1::BT_IMG_NacitajOberonOznaceneClick()
         OberonOrderTakeover takeover(m_services, *m_dialogWindows->FormObjImport);
         takeover.BT_IMG_NacitajOberonOznaceneClick([this] { TabSheet2->RefreshObj(); });
     });
+}
+
+void TForm1::BT_IMG_KalkulaciaClick()
+{
+    runAction([this] {
+        TabSheet3->BT_IMG_KalkulaciaClick([this] { PageControl1->setCurrentIndex(PageKalkulacia); });
+    });
+}
+
+void TForm1::Menu_KalkulacieUpravitParametreClick()
+{
+    runAction([this] {
+        const WorkingOrderModel *order = TabSheet2->orderModel();
+        if (order->rowCount() == 0)
+            return;
+        const QModelIndex current = TabSheet2->DBGrid1->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        TForm_KalkulacieZmeny *dialog = m_dialogWindows->Form_KalkulacieZmeny;
+        dialog->prepareFromWorkingOrder(m_services, order->fieldText(row, QStringLiteral("kod_id")),
+                                        order->fieldText(row, QStringLiteral("nazov")));
+        dialog->exec();
+        TabSheet2->RefreshObj();
+    });
+}
+
+void TForm1::Menu_KalkulacieVytvoritKategoriuZObjClick()
+{
+    runAction([this] { CalculationParameters(m_services).kategoriaZObjednavky(); });
 }
 
 std::optional<PartnerRow> TForm1::identifiedPartner()

@@ -19,6 +19,7 @@ namespace zef {
 struct Services;
 struct DialogWindows;
 class BarFeedback;
+class CalculationPage;
 class CardRegisterPage;
 class OrderPage;
 class PlaceholderPage;
@@ -62,7 +63,7 @@ public:
     QTabWidget *PageControl1 = nullptr;
     StartPage *TabSheet1 = nullptr;
     OrderPage *TabSheet2 = nullptr;
-    PlaceholderPage *TabSheet3 = nullptr;
+    CalculationPage *TabSheet3 = nullptr;
     exports::OverviewPage *TabSheet4 = nullptr;
     CardRegisterPage *TabSheet5 = nullptr;
     QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
@@ -83,6 +84,10 @@ public:
     void BT_IMG_ImportClick();
     void BT_IMG_NacitajOberonObjClick();
     void BT_IMG_NacitajOberonOznaceneClick();
+    // The calculation page and the calculation items of the working order's menu.
+    void BT_IMG_KalkulaciaClick();
+    void Menu_KalkulacieUpravitParametreClick();
+    void Menu_KalkulacieVytvoritKategoriuZObjClick();
     void TimerNaOdpajanieTimer();
 
     // The chain's flyer and season workbooks (start page, chain account only).

@@ -1,5 +1,9 @@
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
 
+#include "calc/CalculationParameters.h"
+#include "services/GeneralErrorHandler.h"
+#include "services/Services.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -74,6 +78,100 @@ TForm_KalkulacieZmeny::TForm_KalkulacieZmeny(QWidget *parent) : QDialog(parent)
     layout->addWidget(BT_KalkulacieZmeny_Zatvorit, 0, Qt::AlignRight);
 
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BT_KalkulacieZmeny_Min, &QPushButton::clicked, this,
+            &TForm_KalkulacieZmeny::BT_KalkulacieZmeny_MinClick);
+    connect(BT_KalkulacieZmeny_Zaokruhlenie, &QPushButton::clicked, this,
+            &TForm_KalkulacieZmeny::BT_KalkulacieZmeny_ZaokruhlenieClick);
+    connect(BT_KalkulacieZmeny_Kategoria, &QPushButton::clicked, this,
+            &TForm_KalkulacieZmeny::BT_KalkulacieZmeny_KategoriaClick);
+}
+
+void TForm_KalkulacieZmeny::prepareFromWorkingOrder(Services &services, const QString &kodId,
+                                                    const QString &nazov)
+{
+    prepare(services, kodId, nazov, QString(), true);
+}
+
+void TForm_KalkulacieZmeny::prepareFromProposal(Services &services, const QString &kodId,
+                                                const QString &nazov, const QString &kategoria)
+{
+    prepare(services, kodId, nazov, kategoria, false);
+}
+
+void TForm_KalkulacieZmeny::prepare(Services &services, const QString &kodId, const QString &nazov,
+                                    const QString &kategoria, bool zeroShownAsOne)
+{
+    m_services = &services;
+    LB_KalkulacieZmeny_Tovar->setText(nazov);
+    KalkulacieZmeny_kod_id = kodId;
+    KalkulacieZmeny_kategoria = kategoria;
+    CalculationParameters parameters(services);
+    const CalculationParameters::CardParameters current = parameters.read(kodId);
+    EB_KalkulacieZmeny_Min->setText(
+        zeroShownAsOne && current.minimum == QLatin1String("0") ? QStringLiteral("1") : current.minimum);
+    EB_KalkulacieZmeny_Zaokruhlenie->setText(current.zaokruhlenie);
+    Combo_KalkulacieZmeny_Kategoria->clear();
+    Combo_KalkulacieZmeny_Kategoria->addItems(parameters.categoryNames());
+}
+
+void TForm_KalkulacieZmeny::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm_KalkulacieZmeny::FormShow()
+{
+    Combo_KalkulacieZmeny_Kategoria->setEditText(QString());
+    LB_Kategoria_Popis->setText(
+        KalkulacieZmeny_kategoria.isEmpty()
+            ? QStringLiteral(
+                  "Zadajte do políčka novú kategóriu, alebo vyberte názov zo zoznamu existujúcich...")
+            : QStringLiteral("Preradenie tovaru z kategórie ") + KalkulacieZmeny_kategoria +
+                  QStringLiteral(" do kategórie..."));
+}
+
+void TForm_KalkulacieZmeny::guarded(const std::function<void()> &action)
+{
+    if (m_services)
+        runGuarded(m_services->dialogs, action);
+}
+
+void TForm_KalkulacieZmeny::BT_KalkulacieZmeny_MinClick()
+{
+    guarded([this] {
+        CalculationParameters(*m_services)
+            .zmenMinimum(KalkulacieZmeny_kod_id, EB_KalkulacieZmeny_Min->text());
+    });
+}
+
+void TForm_KalkulacieZmeny::BT_KalkulacieZmeny_ZaokruhlenieClick()
+{
+    guarded([this] {
+        CalculationParameters(*m_services)
+            .zmenZaokruhlenie(KalkulacieZmeny_kod_id, EB_KalkulacieZmeny_Zaokruhlenie->text());
+    });
+}
+
+void TForm_KalkulacieZmeny::BT_KalkulacieZmeny_KategoriaClick()
+{
+    guarded([this] {
+        const QString current = KalkulacieZmeny_kategoria;
+        LB_Kategoria_Popis->setText(
+            current.isEmpty()
+                ? QStringLiteral(
+                      "Zadajte do políčka novú kategóriu, alebo vyberte názov zo zoznamu existujúcich...")
+                : QStringLiteral("Preradenie tovaru z kategórie ") + current +
+                      QStringLiteral(" do kategorie:"));
+        const bool stored = CalculationParameters(*m_services)
+                                .nastavKategoriu(KalkulacieZmeny_kod_id, EB_KalkulacieZmeny_Min->text(),
+                                                 current, Combo_KalkulacieZmeny_Kategoria->currentText());
+        // A second press in the same opening puts the card into the chosen
+        // category as a new one.
+        if (stored)
+            KalkulacieZmeny_kategoria.clear();
+    });
 }
 
 } // namespace zef

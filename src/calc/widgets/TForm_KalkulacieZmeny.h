@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -10,13 +12,27 @@ class QPushButton;
 
 namespace zef {
 
+struct Services;
+
 // The calculation-parameter dialog: minimum, order rounding and category of
-// one card. Its actions arrive with the calculation subsystem; the window
-// and its controls are here so the main window can create it at start.
+// one card, opened from the working order (the card is put into a category)
+// or from the proposal (the card is moved out of the category shown).
 class TForm_KalkulacieZmeny : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_KalkulacieZmeny(QWidget *parent = nullptr);
+
+    // Fill the dialog for a card before it is shown: its name, its current
+    // minimum and rounding, the partner's categories. From the working order
+    // a minimum of 0 (not in the calculation) is offered as 1.
+    void prepareFromWorkingOrder(Services &services, const QString &kodId, const QString &nazov);
+    void prepareFromProposal(Services &services, const QString &kodId, const QString &nazov,
+                             const QString &kategoria);
+
+    void FormShow();
+    void BT_KalkulacieZmeny_MinClick();
+    void BT_KalkulacieZmeny_ZaokruhlenieClick();
+    void BT_KalkulacieZmeny_KategoriaClick();
 
     // Set by the caller before the dialog is shown.
     QString KalkulacieZmeny_kod_id;
@@ -33,6 +49,17 @@ public:
     QComboBox *Combo_KalkulacieZmeny_Kategoria = nullptr;
     QPushButton *BT_KalkulacieZmeny_Kategoria = nullptr;
     QPushButton *BT_KalkulacieZmeny_Zatvorit = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void prepare(Services &services, const QString &kodId, const QString &nazov, const QString &kategoria,
+                 bool zeroShownAsOne);
+    // A button's action through the general error handler.
+    void guarded(const std::function<void()> &action);
+
+    Services *m_services = nullptr;
 };
 
 } // namespace zef

@@ -128,6 +128,7 @@ public:
         writePartners();
         writeCards();
         writeCalculation();
+        writeLargeCategory();
         writeOrders();
         writeInvoices();
         writePromotions();
@@ -146,6 +147,7 @@ private:
     void writePartners();
     void writeCards();
     void writeCalculation();
+    void writeLargeCategory();
     void writeOrders();
     void writeInvoices();
     void writePromotions();
@@ -397,6 +399,44 @@ void DemoWriter::writeCalculation()
             }
         }
     }
+}
+
+// The demo partner's large category, from the end of the card list (the
+// ordinary calculation takes its cards from the start).
+void DemoWriter::writeLargeCategory()
+{
+    if (m_options.largeCategoryCards <= 0)
+        return;
+    Rows minmax(
+        m_statements,
+        QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) VALUES (?,?,?,?,?)"));
+    Rows stock(m_statements,
+               QStringLiteral("INSERT INTO zasoby (partner, kod_id, zasoba, datum) VALUES (?,?,?,?)"));
+    Rows sales(m_statements,
+               QStringLiteral("INSERT INTO predaje (partner, kod_id, den, pocet) VALUES (?,?,?,?)"));
+    const DemoPartner &shop = demoPartners()[0];
+    int taken = 0;
+    int firstTaken = 0;
+    for (int i = int(m_cards.size()) - 1; i >= 0 && taken < m_options.largeCategoryCards; --i) {
+        const DemoCard &card = m_cards[size_t(i)];
+        if (!card.used || card.product->kind == DemoKind::Loose || card.dph == 0)
+            continue;
+        ++taken;
+        firstTaken = i;
+        const int rounding = card.product->wholePackagesOnly ? card.vb : 1;
+        minmax.add(
+            {shop.id, card.kodId, 2 + m_random.below(11), rounding, QStringLiteral("Veľký sortiment")});
+        stock.add({shop.id, card.kodId, m_random.below(30), hoursAgo(3)});
+        const int dailyMean = 1 + m_random.below(6);
+        for (int day = 0; day < 30; ++day) {
+            const int sold = m_random.below(2 * dailyMean + 1);
+            if (sold > 0)
+                sales.add({shop.id, card.kodId, dateText(m_today.addDays(-day)), sold});
+        }
+    }
+    // A few orders sent since the stock was taken, over the category's cards.
+    for (int order = 0; order < 3; ++order)
+        writeSentOrder(100 + order, shop, hoursAgo(1), firstTaken + order * 40, 25);
 }
 
 void DemoWriter::writeSentOrder(int number, const DemoPartner &partner, const QString &moment, int firstCard,

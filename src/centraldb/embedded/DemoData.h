@@ -20,6 +20,10 @@ namespace zef::embedded {
 struct DemoOptions {
     int cards = 300; // goods cards; 100000 for the benchmarks
     quint64 seed = 20240301;
+    // Cards of one more calculation category of the demo partner ("Veľký
+    // sortiment"), with stock, 30 days of sales and a few recent wholesaler
+    // orders: the calculation benchmark shows it. 0 = none.
+    int largeCategoryCards = 0;
     // Called now and then while the cards are written (done, total).
     std::function<void(int, int)> progress;
 };
