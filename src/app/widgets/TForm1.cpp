@@ -18,6 +18,7 @@
 #include "platform/widgets/WebImage.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
+#include "shopdb/StockCardsForOrder.h"
 #include "workbooks/FlyerImport.h"
 #include "workbooks/SeasonImport.h"
 
@@ -93,6 +94,14 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     TabSheet2->setDialogs(m_dialogWindows->FormTovarKoder, m_dialogWindows->FormInfoOTovare,
                           m_dialogWindows->FormPoznamka, m_dialogWindows->FormInfoObrazok);
     TabSheet4->setFeedback(m_dialogWindows->FormObjImport);
+    // New stock cards after sending and from the order grid's menu; the
+    // progress window keeps the window painted meanwhile.
+    TabSheet2->setSendFollowUps(
+        [this] {
+            StockCardsForOrder(m_services, *m_dialogWindows->FormObjImport)
+                .VlozenieSkladovychKarietDoExternalDB();
+        },
+        {});
 
     TimerNaOdpajanie->start();
 }

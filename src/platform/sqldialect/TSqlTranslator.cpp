@@ -459,9 +459,25 @@ QString TSqlTranslator::tableReference()
         sql += QStringLiteral(" AS ") + identifier(take());
     else if (as || derived)
         unexpected(QStringLiteral("a table alias"));
+    if (peek().isWord("with") && peek(1).isSymbol("("))
+        lockHints();
     if (peek().isWord("with") || peek().isSymbol("("))
         fail(QStringLiteral("table hint"));
     return sql;
+}
+
+void TSqlTranslator::lockHints()
+{
+    // WITH (UPDLOCK, HOLDLOCK) keeps a read of the next free id locked to the
+    // end of the transaction. The stand-in's writers already run one at a
+    // time (BEGIN IMMEDIATE), so the hints need no SQLite of their own.
+    expectWord("with");
+    expectSymbol("(");
+    do {
+        if (!acceptWord("updlock") && !acceptWord("holdlock"))
+            fail(QStringLiteral("table hint other than UPDLOCK or HOLDLOCK"));
+    } while (acceptSymbol(","));
+    expectSymbol(")");
 }
 
 QString TSqlTranslator::tableName()

@@ -36,6 +36,7 @@ private:
     QString selectItem();
     QString fromClause();
     QString tableReference();
+    void lockHints();
     QString tableName();
     QString insertStatement();
     QString orderByClause();
