@@ -9,6 +9,7 @@
 #include "shopdb/EuroOfficeStockCard.h"
 #include "shopdb/OberonCardColumns.h"
 #include "shopdb/OberonCardInsert.h"
+#include "shopdb/OberonCardMatcher.h"
 #include "shopdb/OberonTables.h"
 #include "shopdb/OrderedGoodsCard.h"
 #include "shopdb/ShopDb.h"
@@ -179,6 +180,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                               QString::number(rows.count()));
 
     ShopConnection &shop = m_services.shopDb.DB_Connect_External;
+    OberonCardMatcher oberonCards(shop, table);
     const auto log = [this](const QString &line) { m_services.LogovanieSubor(line); };
     Result result;
     const FeedbackRun run(m_feedback);
@@ -192,30 +194,19 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
             log(QStringLiteral("Zoznam EAN kodov:") + row.KSEany);
 
             const EanCodeWalk walk = walkEanCodes(row.KSEany);
+            // Cards made since the last item (this run's among them) count too.
+            oberonCards.refresh();
             qint64 matches = 0;
             QString matchedCard;
             for (const QString &code : walk.codes) {
-                ShopQuery found =
-                    code.size() >= 8
-                        ? shop.query(
-                              QStringLiteral("select count(*) as pocet,min(idnum) as IDNumKarty from ") +
-                                  table + QStringLiteral(" where ean like :kod"),
-                              {{QStringLiteral("kod"), u'%' + likeLiteral(code) + u'%'}})
-                        : shop.query(
-                              QStringLiteral("select count(*) as pocet,min(idnum) as IDNumKarty from ") +
-                                  table + QStringLiteral(" where ean = :kod"),
-                              {{QStringLiteral("kod"), u'|' + code + u'|'}});
-                found.next();
-                const qint64 pocet = found.value(0).toLongLong();
-                const QString idNumKarty = found.text(1);
-                found.finish();
-                matches += pocet;
+                const OberonCardMatcher::CodeMatch found = oberonCards.matchCode(code);
+                matches += found.pocet;
                 log(QStringLiteral("Pocet najdenych kariet s ean kodom: ") + code +
                     QStringLiteral(" v MySQL:") + QString::number(matches));
-                if (pocet > 0) {
-                    matchedCard = idNumKarty;
+                if (found.pocet > 0) {
+                    matchedCard = found.idNumKarty;
                     log(QStringLiteral("Cislo karty IDNUM s ean kodom: ") + code +
-                        QStringLiteral(" v MSSQL:") + idNumKarty);
+                        QStringLiteral(" v MSSQL:") + matchedCard);
                 }
             }
             if (walk.emptyCode) {
@@ -238,17 +229,12 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                               QStringLiteral(" set EAN=:ean where idnum=:idnum"),
                           {{QStringLiteral("ean"), row.KSEany},
                            {QStringLiteral("idnum"), numberBind(matchedCard)}});
+                oberonCards.setEan(matchedCard.toLongLong(), row.KSEany);
                 log(QStringLiteral("Aktualizovanie EAN kodov dokoncene."));
             }
 
-            const qint64 byKp = shop.value(QStringLiteral("select count(*) as pocet from ") + table +
-                                               QStringLiteral(" where KP=:kod"),
-                                           {{QStringLiteral("kod"), row.int_kod}})
-                                    .toLongLong();
-            const qint64 byKatalog = shop.value(QStringLiteral("select count(*) as pocet from ") + table +
-                                                    QStringLiteral(" where katalog=:kod"),
-                                                {{QStringLiteral("kod"), row.int_kod}})
-                                         .toLongLong();
+            const qint64 byKp = oberonCards.countKp(row.int_kod);
+            const qint64 byKatalog = oberonCards.countKatalog(row.int_kod);
             log(QStringLiteral("Kontrolovaná položka ean:") + row.ean +
                 QStringLiteral(", nájdená v IS Oberon podľa eanu:") + QString::number(matches) +
                 QStringLiteral(", nájdená v IS Oberon podľa KP:") + QString::number(byKp) +

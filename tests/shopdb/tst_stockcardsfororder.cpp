@@ -451,6 +451,27 @@ private slots:
                                     "číselníku skladových kariet.")});
     }
 
+    // A card the till (or another workstation) makes while the run goes on
+    // is found for the items after it.
+    void cardMadeMeanwhileIsFound()
+    {
+        Goods first;
+        addGoods(first);
+        Goods second;
+        second.kodId = 2;
+        second.intKod = QStringLiteral("1002");
+        second.nazov = QStringLiteral("Chlieb");
+        second.pieceCodes = {QStringLiteral("8581000000035")};
+        addGoods(second);
+        feedback.onStep = [this] {
+            if (feedback.position == 1)
+                addOberonCard(500, QStringLiteral("|8581000000035|"));
+        };
+        QCOMPARE(run().created, 1);
+        QCOMPARE(column(QStringLiteral("idnum=100"), QStringLiteral("KP")), QStringLiteral("1001"));
+        QCOMPARE(cardCount(), 2);
+    }
+
     // Oberon goes away at the second item: the first card is complete, the
     // second absent, and the message names the item with the driver's words.
     void connectionKilledAtTheSecondItem()
