@@ -15,6 +15,8 @@
 #include "shopdb/ShopDb.h"
 #include "shopdb/ShopDbStatements.h"
 
+#include <optional>
+
 namespace zef {
 
 namespace {
@@ -84,6 +86,10 @@ void StockCardsForOrder::tell(const QString &text)
 
 StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExternalDB()
 {
+    // The window stays live while the run goes on: a second click starts nothing.
+    const FeedbackRun guard(m_feedback, FeedbackRun::GuardOnly);
+    if (!guard.entered())
+        return {};
     m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     m_services.shopDb.ConnectToExternalDB();
     if (!m_services.shopDb.DB_Connect_External.isOpen())
@@ -109,7 +115,7 @@ StockCardsForOrder::Result StockCardsForOrder::euroOffice()
         supplier = QStringLiteral("-1");
 
     Result result;
-    const FeedbackRun run(m_feedback);
+    std::optional<FeedbackShown> shown(std::in_place, m_feedback);
     m_feedback.setTitle(QStringLiteral("Zakladanie skladových kariet"));
     m_feedback.setRange(0, rows.count());
     for (int i = 0; i < rows.count(); ++i) {
@@ -142,6 +148,7 @@ StockCardsForOrder::Result StockCardsForOrder::euroOffice()
         }
         m_feedback.step(i + 1);
     }
+    shown.reset();
     if (result.created > 0)
         m_services.dialogs.inform(createdMessage(result.created));
     else
@@ -183,7 +190,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
     OberonCardMatcher oberonCards(shop, table);
     const auto log = [this](const QString &line) { m_services.LogovanieSubor(line); };
     Result result;
-    const FeedbackRun run(m_feedback);
+    std::optional<FeedbackShown> shown(std::in_place, m_feedback);
     m_feedback.setTitle(QStringLiteral("Zakladanie skladových kariet"));
     m_feedback.setRange(0, rows.count());
     for (int i = 0; i < rows.count(); ++i) {
@@ -271,6 +278,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
         }
         m_feedback.step(i + 1);
     }
+    shown.reset();
 
     m_services.LogovanieSubor(QStringLiteral("Koniec: Cyklus kontroly tovarov v objednávke"));
     m_services.LogovanieSubor(QStringLiteral("Result: Vložených tovarov: ") +

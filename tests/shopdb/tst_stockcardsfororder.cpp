@@ -537,6 +537,18 @@ private slots:
         QCOMPARE(feedback.firstLines, QStringList{QStringLiteral("1001 - Mlieko 1l")});
     }
 
+    // The window stays live during the run: the menu clicked again meanwhile
+    // starts no second run over the first.
+    void clickedAgainWhileRunning()
+    {
+        addGoods(Goods());
+        int inner = -1;
+        feedback.onStep = [this, &inner] { inner = run().created; };
+        QCOMPARE(run().created, 1);
+        QCOMPARE(inner, 0);
+        QCOMPARE(cardCount(), 1);
+    }
+
     void notAnOberonShop()
     {
         h->fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("mysql"));
