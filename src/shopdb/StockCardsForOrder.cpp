@@ -84,6 +84,16 @@ void StockCardsForOrder::tell(const QString &text)
         m_services.dialogs.inform(text);
 }
 
+void StockCardsForOrder::stopAt(const QString &item, const Error &error)
+{
+    const QString message =
+        QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: ") + item +
+        QStringLiteral(". Karty založené pred ňou zostávajú, jej karta sa nezaložila. Chyba: ") +
+        error.message();
+    m_services.LogovanieSubor(oneLine(message));
+    throw StockCardsStopped(message);
+}
+
 StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExternalDB()
 {
     // The window stays live while the run goes on: a second click starts nothing.
@@ -136,15 +146,8 @@ StockCardsForOrder::Result StockCardsForOrder::euroOffice()
         try {
             if (createEuroOfficeCardIfMissing(m_services.shopDb.DB_Connect_External, card))
                 ++result.created;
-        } catch (const DbError &e) {
-            const QString message =
-                QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: ") +
-                itemName(card.int_kod, card.nazov) +
-                QStringLiteral(". Karty založené pred ňou zostávajú, jej karta sa "
-                               "nezaložila. Chyba databázy: ") +
-                e.message();
-            m_services.LogovanieSubor(oneLine(message));
-            throw StockCardsStopped(message);
+        } catch (const Error &e) {
+            stopAt(itemName(card.int_kod, card.nazov), e);
         }
         m_feedback.step(i + 1);
     }
@@ -267,14 +270,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                 }
             }
         } catch (const Error &e) {
-            const QString message =
-                QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: ") +
-                itemName(row.int_kod, row.nazov) +
-                QStringLiteral(". Karty založené pred ňou zostávajú, jej karta sa "
-                               "nezaložila. Chyba: ") +
-                e.message();
-            m_services.LogovanieSubor(oneLine(message));
-            throw StockCardsStopped(message);
+            stopAt(itemName(row.int_kod, row.nazov), e);
         }
         m_feedback.step(i + 1);
     }

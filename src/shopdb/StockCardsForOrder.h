@@ -37,6 +37,8 @@ private:
     // only writes it into the local log.
     void tell(const QString &text);
     bool startedWithArguments() const;
+    // Logs why the run stopped at the item and throws StockCardsStopped.
+    [[noreturn]] void stopAt(const QString &item, const Error &error);
 
     Services &m_services;
     Feedback &m_feedback;
