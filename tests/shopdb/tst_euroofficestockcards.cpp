@@ -8,6 +8,7 @@
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zef;
@@ -177,6 +178,39 @@ private slots:
         }
         QCOMPARE(cards(), QStringLiteral("1|Mlieko|2001|20|ks|2001|ks|NULL|0|0|-1"));
         QCOMPARE(barcodes(), QStringLiteral("1|8580000000015|1|NULL|NULL"));
+    }
+
+    // EuroOffice's own program, which takes no lock, takes the id the run has
+    // just read: the run passes over it and the card keeps its barcode.
+    void idTakenMeanwhileIsPassedOver()
+    {
+        eo->addCard(1, QStringLiteral("Stará"), QStringLiteral("S1"));
+        QSqlDatabase shop;
+        bool taken = false;
+        EuroOfficeStandIn *standIn = eo.get();
+        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+            eo->databaseFile(),
+            [standIn, &shop](QSqlDatabase &db) {
+                sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
+                shop = db;
+            },
+            [&shop, &taken](const QString &tsql) {
+                if (!taken && tsql.startsWith(QStringLiteral("insert into sklad_karty"))) {
+                    taken = true;
+                    QSqlQuery other(shop);
+                    other.exec(QStringLiteral("INSERT INTO sklad_karty (id, nazov) VALUES "
+                                              "((SELECT max(id) + 1 FROM sklad_karty), 'Z EuroOffice')"));
+                }
+                return sqldialect::translateTSql(tsql);
+            }});
+        order(1, QStringLiteral("2001"), QStringLiteral("Mlieko"), QStringLiteral("8580000000015"));
+
+        QCOMPARE(run().created, 1);
+        QVERIFY(taken);
+        QCOMPARE(cards(), QStringLiteral("1|Stará|S1|20|ks|S1|ks|NULL|0|0|-1\n"
+                                         "2|Z EuroOffice|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL\n"
+                                         "3|Mlieko|2001|20|ks|2001|ks|NULL|0|0|-1"));
+        QCOMPARE(barcodes(), QStringLiteral("3|8580000000015|1|NULL|NULL"));
     }
 
     void emptyOrder()
