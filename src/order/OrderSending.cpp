@@ -156,7 +156,8 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
                            "číselníku, prajete si založiť nové skladové karty vo Vašom informačnom "
                            "systéme ?")) &&
         hooks.createStockCards)
-        hooks.createStockCards();
+        runAfterSending(hooks.createStockCards,
+                        QStringLiteral("Objednávka bola odoslaná, ale skladové karty sa nezaložili: "));
     if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1") &&
         m_services.GetINI(QStringLiteral("ExternalDB_InsertObj")) == QLatin1String("1") &&
         dialogs.confirm(QStringLiteral("Prajete si vložiť objednávku aj do EuroOffice ?")) &&

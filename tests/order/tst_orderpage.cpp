@@ -5,6 +5,7 @@
 #include "order/widgets/TFormInfoObrazok.h"
 #include "order/widgets/TFormPoznamka.h"
 #include "order/widgets/TFormTovarKoder.h"
+#include "platform/Error.h"
 #include "platform/widgets/PictureButton.h"
 #include "platform/widgets/WebImage.h"
 
@@ -69,6 +70,7 @@ private slots:
     void hintUnderTheMouse();
     void noteDialogSwallowsQuotes();
     void pictureArrivesWithoutBlocking();
+    void stockCardsFromTheMenu();
 
 private:
     void type(QWidget *widget, const QString &text);
@@ -467,6 +469,26 @@ void TestOrderPage::pictureArrivesWithoutBlocking()
     QVERIFY(loaded.wait(5000));
     QCOMPARE(loaded.takeFirst().at(0).toBool(), false);
     QVERIFY(window.WebImage1->pixmap().isNull());
+}
+
+// The grid's menu runs the same stock-card run as the follow-up of sending;
+// its failure is shown and the page goes on.
+void TestOrderPage::stockCardsFromTheMenu()
+{
+    int runs = 0;
+    page->setSendFollowUps(
+        [&runs] {
+            ++runs;
+            throw Error(QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: 4711"));
+        },
+        {});
+    auto *item = page->findChild<QAction *>(QStringLiteral("Menu_AVUZalozitSkladoveKarty"));
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE(runs, 1);
+    QCOMPARE(h->dialogs.shown, QStringList{QStringLiteral(
+                                   "error: Zakladanie skladových kariet sa zastavilo pri položke: 4711")});
+    QVERIFY(page->EB_Tovar->isEnabled());
 }
 
 QTEST_MAIN(TestOrderPage)

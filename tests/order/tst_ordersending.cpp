@@ -59,7 +59,8 @@ private slots:
     void wholesalerOrderNotFound();
     void followUpsAreOffered_data();
     void followUpsAreOffered();
-    void failedEuroOfficeTransferStillEmptiesTheOrder();
+    void failedFollowUpStillEmptiesTheOrder_data();
+    void failedFollowUpStillEmptiesTheOrder();
     void sentOrderAppearsInEuroOffice();
     void invoicePrefillReplacesOrderAndBlocksSending();
     void invoiceWithRepeatedGoodsSumsThem();
@@ -344,26 +345,40 @@ void TestOrderSending::followUpsAreOffered()
     QVERIFY(h.dialogs.unexpected.isEmpty());
 }
 
-void TestOrderSending::failedEuroOfficeTransferStillEmptiesTheOrder()
+void TestOrderSending::failedFollowUpStillEmptiesTheOrder_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("failurePrefix");
+    QTest::newRow("stock cards") << "ExternalDB_InsertSK"
+                                 << "Objednávka bola odoslaná, ale skladové karty sa nezaložili: ";
+    QTest::newRow("EuroOffice") << "ExternalDB_InsertObj"
+                                << "Objednávka bola odoslaná, ale do EuroOffice sa nezapísala: ";
+}
+
+void TestOrderSending::failedFollowUpStillEmptiesTheOrder()
 {
     // The order is with the wholesaler: a second send would order the goods
     // twice, so the working order goes and the person learns what failed.
+    QFETCH(QString, setting);
+    QFETCH(QString, failurePrefix);
     OrderHarness h;
     twoItems(h);
     h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"));
-    h.fx.setIni(QStringLiteral("ExternalDB_InsertObj"), QStringLiteral("1"));
+    h.fx.setIni(setting, QStringLiteral("1"));
     h.dialogs.answerConfirm(true).answerConfirm(true);
     SendHooks hooks;
-    hooks.transferToEuroOffice = [] {
+    const auto fail = [] {
         throw DbError(QStringLiteral("Violation of PRIMARY KEY constraint 'PK_objd_l'"),
                       QStringLiteral("insert"));
     };
+    if (setting == QLatin1String("ExternalDB_InsertSK"))
+        hooks.createStockCards = fail;
+    else
+        hooks.transferToEuroOffice = fail;
 
     QCOMPARE(OrderSending(h.services).OdoslatObjednavku(hooks), OrderSending::SendResult::Sent);
 
-    const QString failure =
-        QStringLiteral("Objednávka bola odoslaná, ale do EuroOffice sa nezapísala: Violation of "
-                       "PRIMARY KEY constraint 'PK_objd_l'");
+    const QString failure = failurePrefix + QStringLiteral("Violation of PRIMARY KEY constraint 'PK_objd_l'");
     QCOMPARE(h.dialogs.texts(QStringLiteral("error")), QStringList{failure});
     QVERIFY(h.localLogTexts().contains(failure));
     QVERIFY(h.items().isEmpty());

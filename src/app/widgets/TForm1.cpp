@@ -25,6 +25,7 @@
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 #include "shopdb/EuroOfficeOrderTransfer.h"
+#include "shopdb/StockCardsForOrder.h"
 #include "workbooks/FlyerImport.h"
 #include "workbooks/SeasonImport.h"
 
@@ -102,9 +103,15 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
     TabSheet2->setDialogs(m_dialogWindows->FormTovarKoder, m_dialogWindows->FormInfoOTovare,
                           m_dialogWindows->FormPoznamka, m_dialogWindows->FormInfoObrazok);
     TabSheet4->setFeedback(m_dialogWindows->FormObjImport);
-    // The stock-card follow-up is wired by its own subsystem.
+    // After sending: new stock cards for the ordered goods (also from the
+    // order grid's menu; the progress window keeps the window painted) and
+    // the order document in EuroOffice.
     TabSheet2->setSendFollowUps(
-        {}, [this] { EuroOfficeOrderTransfer(m_services).VlozenieObjednavkyDoExternalDB(); });
+        [this] {
+            StockCardsForOrder(m_services, *m_dialogWindows->FormObjImport)
+                .VlozenieSkladovychKarietDoExternalDB();
+        },
+        [this] { EuroOfficeOrderTransfer(m_services).VlozenieObjednavkyDoExternalDB(); });
     TabSheet3->setParameterDialog(m_dialogWindows->Form_KalkulacieZmeny);
 
     TimerNaOdpajanie->start();

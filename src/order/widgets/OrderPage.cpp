@@ -369,6 +369,15 @@ void OrderPage::BT_IMG_OdoslatObjClick()
     });
 }
 
+void OrderPage::Menu_AVUZalozitSkladoveKartyClick()
+{
+    // The same run as after sending, on the working order as it stands.
+    guarded([&] {
+        if (m_createStockCards)
+            m_createStockCards();
+    });
+}
+
 void OrderPage::BT_IMG_NacitajPolozkyFakturyClick()
 {
     guarded([&] {

@@ -40,7 +40,8 @@ public:
     void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
                     TFormInfoObrazok *infoObrazok);
 
-    // The follow-ups of sending in the shop's own system (wired by their subsystem).
+    // The follow-ups of sending in the shop's own system (wired by their
+    // subsystem). createStockCards also serves Menu_AVUZalozitSkladoveKarty.
     void setSendFollowUps(std::function<void()> createStockCards, std::function<void()> transferToEuroOffice);
 
     // The goods found last (najdene, tovar).
@@ -70,7 +71,7 @@ public:
     QAction *Menu_ZmenitObjednaneMnozstvo = nullptr;
     QAction *Menu_KalkulacieUpravitParametre = nullptr;
     QAction *Menu_KalkulacieVytvoritKategoriu = nullptr;
-    QAction *Menu_ZalozitSkladoveKarty = nullptr;
+    QAction *Menu_AVUZalozitSkladoveKarty = nullptr;
     QLabel *LB_Poloziek = nullptr;
     PictureButton *BT_IMG_OdoslatObj = nullptr;
     PictureButton *BT_IMG_VymazCelu = nullptr;
@@ -115,6 +116,7 @@ private:
     void Menu_ZobrazitObrazokTovaruClick();
     void BT_IMG_OdoslatObjClick();
     void BT_IMG_NacitajPolozkyFakturyClick();
+    void Menu_AVUZalozitSkladoveKartyClick();
     int currentRow() const;
     void selectRow(int row);
     // Runs an action; an error it throws is shown and ends the action.

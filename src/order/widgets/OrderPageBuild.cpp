@@ -182,8 +182,8 @@ void OrderPage::buildPopupMenu()
         add("Menu_KalkulacieVytvoritKategoriu",
             QStringLiteral("Kalkulácie objednávok - vytvoriť kategóriu z načítaných tovarov"));
     PopupMenuOBJ->addSeparator();
-    Menu_ZalozitSkladoveKarty =
-        add("Menu_ZalozitSkladoveKarty", QStringLiteral("AVU - Založiť skladové karty z načítaných tovarov"));
+    Menu_AVUZalozitSkladoveKarty = add("Menu_AVUZalozitSkladoveKarty",
+                                       QStringLiteral("AVU - Založiť skladové karty z načítaných tovarov"));
     // Ctrl+O acts while the grid has the focus; the Delete key is handled
     // with the grid's other keys.
     Menu_ZobrazitObrazokTovaru->setShortcutContext(Qt::WidgetShortcut);
@@ -207,8 +207,10 @@ void OrderPage::wire()
     connect(Menu_VymazatPolozkuZObjednavky, &QAction::triggered, this,
             [this] { VymazaniePolozkyZObjednavky(); });
     connect(Menu_ZmenitObjednaneMnozstvo, &QAction::triggered, this, [this] { DBGrid1DblClick(); });
-    // Menu_KalkulacieUpravitParametre, Menu_KalkulacieVytvoritKategoriu and
-    // Menu_ZalozitSkladoveKarty are wired by the calculation and shop subsystems.
+    // Menu_KalkulacieUpravitParametre and Menu_KalkulacieVytvoritKategoriu
+    // are wired by the calculation subsystem.
+    connect(Menu_AVUZalozitSkladoveKarty, &QAction::triggered, this,
+            [this] { Menu_AVUZalozitSkladoveKartyClick(); });
 
     connect(BT_IMG_Navrat, &QToolButton::clicked, this, &PageBase::backRequested);
     connect(BT_IMG_Kalkulacia, &QToolButton::clicked, this, &OrderPage::calculationRequested);

@@ -1,6 +1,9 @@
 #include "ShellHarness.h"
 
 #include "app/jobs/CommandLineJobs.h"
+#include "platform/sqldialect/TSqlDialect.h"
+#include "shopdb/ShopDb.h"
+#include "support/EuroOfficeStandIn.h"
 #include "support/RecordingFeedback.h"
 
 #include "platform/Error.h"
@@ -15,10 +18,22 @@ using namespace zef::test;
 
 namespace {
 
-QString notAvailable(const QString &operation)
+// A EuroOffice shop on the stand-in file, with one ordered goods item of
+// partner 12345 that it lacks.
+void shopLacksOneItem(ShellHarness &h, EuroOfficeStandIn &eo)
 {
-    return QStringLiteral("Funkcia ") + operation +
-           QStringLiteral(" nie je v tejto verzii programu k dispozicii.");
+    h.fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MSSQL2005"));
+    h.fx.setIni(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"));
+    h.fx.setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"));
+    h.shopDb.setMssqlStandIn(
+        ShopDb::MssqlStandIn{eo.databaseFile(),
+                             [&eo](QSqlDatabase &db) {
+                                 sqldialect::registerTSqlFunctions(db, [&eo] { return eo.clock().now(); });
+                             },
+                             [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+    h.fx.addCard(1, QStringLiteral("2001"), QStringLiteral("Mlieko"));
+    h.fx.addBarcode(1, QStringLiteral("8580000000015"));
+    h.fx.execNative(QStringLiteral("INSERT INTO obj (partner, id, kod_id, pocet) VALUES (12345, 1, 1, 1)"));
 }
 
 } // namespace
@@ -37,6 +52,8 @@ private slots:
     void importOfAFolderFails();
     void errorThatStopsAJobIsLogged();
     void jobRunsWithTheStoredPartner();
+    void createNewSkCreatesTheMissingCards();
+    void createNewSkStoppedByTheShopDatabase();
 };
 
 void TestCommandLineJobs::run_data()
@@ -79,11 +96,10 @@ void TestCommandLineJobs::run_data()
     QTest::newRow("synchro with the shop link off")
         << QStringList{zef, QStringLiteral("synchro")} << JobOutcome::Done << QStringList{syncStart, syncEnd}
         << QStringList{syncStart, syncEnd};
-    // Jobs whose subsystem is not part of this build say so in the local log
-    // and still end.
-    QTest::newRow("CreateNewSK not available")
+    // Without a shop link there is no card to create; the job ends.
+    QTest::newRow("CreateNewSK with the shop link off")
         << QStringList{zef, QStringLiteral("CreateNewSK")} << JobOutcome::Done << QStringList{}
-        << QStringList{newCards, notAvailable(QStringLiteral("VlozenieSkladovychKarietDoExternalDB"))};
+        << QStringList{newCards};
     // The automatic export closes the program also when its position names no overview.
     const QStringList exportRows{exportRow, QStringLiteral("Automat: Export zaciatok"),
                                  QStringLiteral("Automat: Export koniec")};
@@ -207,6 +223,47 @@ void TestCommandLineJobs::jobRunsWithTheStoredPartner()
     const SqlRows rows = h.fx.query(QStringLiteral("select distinct partner from logy"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(rows.text(0, 0), QStringLiteral("12345"));
+}
+
+void TestCommandLineJobs::createNewSkCreatesTheMissingCards()
+{
+    ShellHarness h;
+    h.state.Partner = QStringLiteral("12345");
+    EuroOfficeStandIn eo;
+    shopLacksOneItem(h, eo);
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+    const QStringList arguments{QStringLiteral("zef"), QStringLiteral("CreateNewSK")};
+    h.state.arguments = arguments;
+
+    QCOMPARE(CommandLineJobs::standard().run(context, arguments), JobOutcome::Done);
+    QCOMPARE(CommandLineJobs::standard().run(context, arguments), JobOutcome::Done);
+
+    QCOMPARE(eo.sqlite(QStringLiteral("SELECT dod_kod FROM sklad_karty")), QList<QVariantList>{{"2001"}});
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")).size(), 2);
+}
+
+// The shop database fails at an item: the reason with the item goes into
+// zef.log and the program still closes.
+void TestCommandLineJobs::createNewSkStoppedByTheShopDatabase()
+{
+    ShellHarness h;
+    h.state.Partner = QStringLiteral("12345");
+    EuroOfficeStandIn eo;
+    shopLacksOneItem(h, eo);
+    eo.sqlite(QStringLiteral("DROP TABLE ciarove_kody"));
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+    const QStringList arguments{QStringLiteral("zef"), QStringLiteral("CreateNewSK")};
+    h.state.arguments = arguments;
+
+    QCOMPARE(CommandLineJobs::standard().run(context, arguments), JobOutcome::FailedAndClosed);
+
+    const QString last = h.localLogTexts().constLast();
+    QVERIFY2(last.startsWith(
+                 QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: 2001 - Mlieko. ")),
+             qPrintable(last));
+    QVERIFY(h.dialogs.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineJobs)

@@ -33,7 +33,7 @@ const QString kSales =
 // Stock cards for ordered goods.
 const QString kCountBarcode = "select count(*) as pocet from ciarove_kody where ck=:ean";
 const QString kCountCode = "select count(*) as pocet from sklad_karty where dod_kod=:int_kod";
-const QString kLastCard = "select max(id) as last_id from sklad_karty";
+const QString kLastCard = "select max(id) as last_id from sklad_karty WITH (UPDLOCK, HOLDLOCK)";
 const QString kInsertCard =
     "insert into sklad_karty (id,nazov,int_kod,dph,jednotka_p,dod_kod,jednotka_m,obal,"
     "zlomky_skala,c_1,dodavatel) values (:id,:nazov,:int_kod,20,:pj,:int_kod,:pj,NULL,0,"
@@ -562,6 +562,8 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
                                            << "more than one statement";
     QTest::newRow("table hint") << "select * from sklad_karty with (nolock)"
                                 << "table hint";
+    QTest::newRow("lock hint beside another") << "select max(id) from sklad_karty with (updlock, nolock)"
+                                              << "table hint";
     QTest::newRow("texts joined with +") << "select 'a' + 'b'"
                                          << "text operand";
     QTest::newRow("columns joined with +") << "select nazov + dod_kod from sklad_karty"

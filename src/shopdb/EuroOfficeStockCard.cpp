@@ -1,0 +1,77 @@
+#include "shopdb/EuroOfficeStockCard.h"
+
+#include "platform/sql/DbError.h"
+#include "platform/sql/SqlTransaction.h"
+#include "shopdb/ShopConnection.h"
+
+namespace zef {
+
+namespace {
+
+// Ids taken by EuroOffice itself between our read and our insert are rare;
+// more than this many in a row means something else is wrong.
+constexpr int kMaxIdAttempts = 5;
+
+// A key already taken: SQL Server's primary-key and unique-index violations,
+// and SQLite's constraint codes where the test stand-in plays EuroOffice.
+bool isDuplicateKey(const DbError &error)
+{
+    const QString &code = error.nativeCode();
+    return code == QLatin1String("2627") || code == QLatin1String("2601") || code == QLatin1String("19") ||
+           code == QLatin1String("1555") || code == QLatin1String("2067");
+}
+
+// EuroOffice's text columns take an empty text, never a NULL for it.
+QString asWritten(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCard &card)
+{
+    const qint64 byBarcode =
+        shop.value(QStringLiteral("select count(*) as pocet from ciarove_kody where ck=:ean"),
+                   {{QStringLiteral("ean"), asWritten(card.ean)}})
+            .toLongLong();
+    const qint64 byCode =
+        shop.value(QStringLiteral("select count(*) as pocet from sklad_karty where dod_kod=:int_kod"),
+                   {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
+            .toLongLong();
+    if (byBarcode != 0 || byCode != 0)
+        return false;
+
+    ConnectionTransactions host(shop.database());
+    SqlTransaction unit(host);
+    qint64 id = 0;
+    for (int attempt = 1;; ++attempt) {
+        id = shop.value(QStringLiteral("select max(id) as last_id from sklad_karty WITH (UPDLOCK, HOLDLOCK)"))
+                 .toLongLong() +
+             1;
+        try {
+            shop.exec(
+                QStringLiteral("insert into sklad_karty "
+                               "(id,nazov,int_kod,dph,jednotka_p,dod_kod,jednotka_m,obal,zlomky_skala,c_1,"
+                               "dodavatel) values (:id,:nazov,:int_kod,20,:pj,:int_kod,:pj,NULL,0,:cena,"
+                               ":dodavatel)"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("nazov"), asWritten(QString(card.nazov).replace(u'\'', u'*'))},
+                 {QStringLiteral("int_kod"), asWritten(card.int_kod)},
+                 {QStringLiteral("pj"), asWritten(card.pj)},
+                 {QStringLiteral("cena"), card.cena},
+                 {QStringLiteral("dodavatel"), card.dodavatel}});
+            break;
+        } catch (const DbError &e) {
+            if (!isDuplicateKey(e) || attempt >= kMaxIdAttempts)
+                throw;
+        }
+    }
+    shop.exec(QStringLiteral("insert into ciarove_kody(sk_id,ck,balenie,id_sklad,skala) values "
+                             "(:id,:ean,1,null,null)"),
+              {{QStringLiteral("id"), id}, {QStringLiteral("ean"), asWritten(card.ean)}});
+    unit.commit();
+    return true;
+}
+
+} // namespace zef

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QStringList>
+
+namespace zef {
+
+class Feedback;
+struct Services;
+
+// Stock cards in the shop's own system for the goods of the partner's working
+// order that it does not have yet: bare cards with one barcode in EuroOffice,
+// full cards (through VlozenieNovejKartyDoOberonu) in Oberon. Runs after
+// sending, from the order grid's menu and as the "CreateNewSK" job.
+//
+// Each card is committed before the next item is looked up, so goods listed
+// twice, or a run repeated after an interruption, never get a second card.
+class StockCardsForOrder {
+public:
+    StockCardsForOrder(Services &services, Feedback &feedback);
+
+    struct Result {
+        int created = 0;
+        // Oberon goods skipped for want of a whole VAT rate, "int_kod - nazov".
+        QStringList withoutVat;
+    };
+
+    // Throws StockCardsStopped when the shop database failed at an item: the
+    // cards before it stay complete, the item's own card is not there.
+    Result VlozenieSkladovychKarietDoExternalDB();
+
+private:
+    Result euroOffice();
+    Result oberon();
+    // A message to the person; an unattended job (started with arguments)
+    // only writes it into the local log.
+    void tell(const QString &text);
+    bool startedWithArguments() const;
+    // Logs why the run stopped at the item and throws StockCardsStopped.
+    [[noreturn]] void stopAt(const QString &item, const Error &error);
+
+    Services &m_services;
+    Feedback &m_feedback;
+};
+
+// The run stopped at an item; the message names the item and the driver's words.
+class StockCardsStopped : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace zef
