@@ -26,6 +26,7 @@ private slots:
     void faultyQueryNamesOverviewQueryAndDriver();
     void emptyResultGivesEmptyFileAndMessage();
     void datesAndNumbersOfTheEmbeddedDatabase();
+    void rawDateColumnsAsOracleDates();
     void charactersTheCodePageLacks();
     void longExportShowsProgressAndCanBeCancelled();
 };
@@ -346,6 +347,24 @@ void TestExportEngine::datesAndNumbersOfTheEmbeddedDatabase()
     QCOMPARE(x.run(1).status, Status::Written);
     QCOMPARE(CodePage::fromAnsi(ExportHarness::read(x.folder() + QStringLiteral("a.csv"))),
              QStringLiteral("1;Ťava;2,505.03.202405.03.2024 07:08:00\r\n"));
+}
+
+// A DATE column selected as it is: the embedded database hands over its
+// stored text, the file gets the date as from Oracle.
+void TestExportEngine::rawDateColumnsAsOracleDates()
+{
+    ExportHarness x;
+    x.makeFolder();
+    x.h.fx.execNative(
+        QStringLiteral("insert into logy (partner, datum, operacia) values (1, '2024-03-05 00:00:00', 'a'),"
+                       " (1, '2024-03-05 07:08:09', 'b'), (1, null, 'c')"));
+    ExportHarness::Record r;
+    r.cesta = x.folder();
+    r.sql = QStringLiteral("select operacia, datum, ';' from logy order by operacia");
+    x.addRecord(1, r);
+    QCOMPARE(x.run(1).status, Status::Written);
+    QCOMPARE(ExportHarness::read(x.folder() + QStringLiteral("a.csv")),
+             QByteArray("a05.03.2024;\r\nb05.03.2024 07:08:09;\r\nc;\r\n"));
 }
 
 void TestExportEngine::charactersTheCodePageLacks()
