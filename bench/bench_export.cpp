@@ -66,6 +66,15 @@ long statusKiB(const char *field)
     return -1;
 }
 
+// CPU seconds (user and system) of this process or of its waited-for children.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Starts a new peak: the kernel sets the high-water mark to the current size.
 void resetPeak()
 {
@@ -80,6 +89,8 @@ struct Bench {
     std::unique_ptr<CentralDb> db;
     std::unique_ptr<benchsupport::BenchServices> run;
     std::vector<double> exportSeconds, shellSeconds, xmlSeconds;
+    // On a shared machine the wall time carries the others' load; the CPU time less so.
+    std::vector<double> exportCpu, shellCpu;
     long rssBeforeKiB = 0, exportPeakKiB = 0, shellPeakKiB = 0;
     qint64 exportBytes = 0, shellBytes = 0;
 
@@ -163,10 +174,12 @@ struct Bench {
     {
         rssBeforeKiB = statusKiB("VmRSS");
         resetPeak();
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
         const qint64 rows = runOverview(1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        exportCpu.push_back(cpuSeconds(RUSAGE_SELF) - cpuBefore);
         if (rows != kRows)
             qFatal("the type 1 export wrote %lld rows, messages: %d", rows, run->dialogs.messages);
         exportPeakKiB = statusKiB("VmHWM");
@@ -180,6 +193,7 @@ struct Bench {
         const QString target = outFolder() + QStringLiteral("shell.csv");
         QProcess shell;
         shell.setStandardOutputFile(target);
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
         QElapsedTimer timer;
         timer.start();
         shell.start(QStringLiteral("sqlite3"),
@@ -187,6 +201,7 @@ struct Bench {
         if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
             qFatal("sqlite3 failed: %s", shell.readAllStandardError().constData());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        shellCpu.push_back(cpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
         rusage children{};
         getrusage(RUSAGE_CHILDREN, &children);
         shellPeakKiB = children.ru_maxrss;
@@ -277,6 +292,9 @@ int main(int argc, char **argv)
             printf("  sqlite3 shell  %.3f s (%lld bytes), peak RSS %ld MiB\n", shell, b.shellBytes,
                    b.shellPeakKiB / 1024);
             printf("  ratio export / shell %.2f (target 1.50 or less)\n", exported / shell);
+            const double exportCpu = median(b.exportCpu), shellCpu = median(b.shellCpu);
+            printf("  CPU time: export %.3f s, shell %.3f s, ratio %.2f\n", exportCpu, shellCpu,
+                   shellCpu > 0 ? exportCpu / shellCpu : 0.0);
         }
         if (!b.xmlSeconds.empty())
             printf("%d flyer lines as price-rule XML: %.3f s (target under 1 s)\n", kFlyerLines,

@@ -59,21 +59,29 @@ qsizetype AnsiEncoder::append(QByteArray &out, QStringView text)
 {
     qsizetype standIns = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80) {
-            out += char(unit);
-            continue;
+    qsizetype i = 0;
+    while (i < n) {
+        // The run of characters in the table, written in place.
+        const qsizetype start = out.size();
+        out.resize(start + (n - i));
+        char *bytes = out.data() + start;
+        qsizetype written = 0;
+        for (; i < n; ++i) {
+            const char16_t unit = text[i].unicode();
+            const unsigned char byte = unit < 0x80 ? static_cast<unsigned char>(unit) : m_table[unit];
+            if (byte == 0 && unit != 0)
+                break;
+            bytes[written++] = char(byte);
         }
-        if (const unsigned char byte = m_table[unit]) {
-            out += char(byte);
-            continue;
-        }
+        out.resize(start + written);
+        if (i == n)
+            break;
         // A character beyond the table: one code point, a pair of surrogates included.
+        const char16_t unit = text[i].unicode();
         const qsizetype length =
             QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()) ? 2 : 1;
         standIns += appendConverted(out, text.mid(i, length));
-        i += length - 1;
+        i += length;
     }
     return standIns;
 }
