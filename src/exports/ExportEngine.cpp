@@ -263,11 +263,17 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     ExportProgress progress(m_feedback, run.outcome.target);
     const RegionalFormat &regional = m_services.regional;
     qint64 rows = 0;
+    QString line; // one buffer for every line
     try {
         while (const QVariantList *next = nextRow()) {
             const QVariantList &row = *next;
-            if (!file.writeLine(onShop ? shopExportLine(row, regional)
-                                       : centralExportLine(row, regional, central->storedDates())))
+            if (onShop) {
+                line = shopExportLine(row, regional);
+            } else {
+                line.resize(0);
+                appendCentralExportLine(line, row, regional, central->storedDates());
+            }
+            if (!file.writeLine(line))
                 break;
             ++rows;
             if (!progress.rowWritten(rows)) {

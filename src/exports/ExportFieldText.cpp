@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <charconv>
+
 namespace zef::exports {
 
 QString exportFieldText(const QVariant &value, const RegionalFormat &regional)
@@ -96,14 +98,38 @@ QString centralExportLine(const QVariantList &row, const RegionalFormat &regiona
                           const QList<bool> &storedDates)
 {
     QString line;
+    appendCentralExportLine(line, row, regional, storedDates);
+    return line;
+}
+
+void appendCentralExportLine(QString &line, const QVariantList &row, const RegionalFormat &regional,
+                             const QList<bool> &storedDates)
+{
     for (qsizetype c = 0; c < row.size(); ++c) {
         const QVariant &value = row.at(c);
-        if (storedDates.value(c, false) && value.typeId() == QMetaType::QString && !value.isNull())
-            line += storedDateExportText(value.toString());
-        else
+        if (value.isNull())
+            continue;
+        // The kinds a million-row export meets on every row are written
+        // without a text of their own; the rest as exportFieldText writes them.
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            if (storedDates.value(c, false))
+                line += storedDateExportText(text);
+            else
+                line += text;
+            break;
+        }
+        case QMetaType::LongLong: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr;
+            line += QLatin1StringView(digits, end - digits);
+            break;
+        }
+        default:
             line += exportFieldText(value, regional);
+        }
     }
-    return line;
 }
 
 namespace {

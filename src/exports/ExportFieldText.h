@@ -29,6 +29,9 @@ QVariantList storedDatesAsDates(const QVariantList &row, const QList<bool> &stor
 // whose values are stored date text (CentralCursor::storedDates()).
 QString centralExportLine(const QVariantList &row, const RegionalFormat &regional,
                           const QList<bool> &storedDates = {});
+// The same appended to line: an export reuses one buffer for all its lines.
+void appendCentralExportLine(QString &line, const QVariantList &row, const RegionalFormat &regional,
+                             const QList<bool> &storedDates = {});
 
 // A line of a shop data query: the values joined by ";". A value holding
 // ";", a double quote, CR or LF is quoted as CSV (inner quotes doubled), so

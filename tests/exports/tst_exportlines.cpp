@@ -44,6 +44,10 @@ void TestExportLines::lines_data()
     QTest::newRow("line breaks are quoted")
         << QVariantList{QStringLiteral("x\ny"), QStringLiteral("r\rs")} << "x\nyr\rs"
         << "\"x\ny\";\"r\rs\"";
+    QTest::newRow("whole numbers as the database gives them")
+        << QVariantList{qlonglong(-5), qlonglong(0), std::numeric_limits<qlonglong>::max()}
+        << "-509223372036854775807"
+        << "-5;0;9223372036854775807";
     QTest::newRow("no columns") << QVariantList{} << ""
                                 << "";
 }
