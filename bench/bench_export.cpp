@@ -91,7 +91,7 @@ struct Bench {
     std::vector<double> exportSeconds, shellSeconds, xmlSeconds;
     // On a shared machine the wall time carries the others' load; the CPU time less so.
     std::vector<double> exportCpu, shellCpu;
-    long rssBeforeKiB = 0, exportPeakKiB = 0, shellPeakKiB = 0;
+    long rssBeforeKiB = 0, exportPeakKiB = 0;
     qint64 exportBytes = 0, shellBytes = 0;
 
     Bench()
@@ -202,9 +202,6 @@ struct Bench {
             qFatal("sqlite3 failed: %s", shell.readAllStandardError().constData());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         shellCpu.push_back(cpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
-        rusage children{};
-        getrusage(RUSAGE_CHILDREN, &children);
-        shellPeakKiB = children.ru_maxrss;
         shellBytes = QFileInfo(target).size();
         shellSeconds.push_back(seconds);
         return seconds;
@@ -289,8 +286,7 @@ int main(int argc, char **argv)
             printf("\n%d rows x 10 columns, medians of %d runs:\n", kRows, kRepetitions);
             printf("  type 1 export  %.3f s (%lld bytes), peak RSS %ld MiB (%ld MiB before the export)\n",
                    exported, b.exportBytes, b.exportPeakKiB / 1024, b.rssBeforeKiB / 1024);
-            printf("  sqlite3 shell  %.3f s (%lld bytes), peak RSS %ld MiB\n", shell, b.shellBytes,
-                   b.shellPeakKiB / 1024);
+            printf("  sqlite3 shell  %.3f s (%lld bytes)\n", shell, b.shellBytes);
             printf("  ratio export / shell %.2f (target 1.50 or less)\n", exported / shell);
             const double exportCpu = median(b.exportCpu), shellCpu = median(b.shellCpu);
             printf("  CPU time: export %.3f s, shell %.3f s, ratio %.2f\n", exportCpu, shellCpu,
