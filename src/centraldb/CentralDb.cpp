@@ -67,8 +67,8 @@ CentralDb::Result CentralDb::run(const QString &oracleSql, const QVariantMap &bi
     return m_impl->driver->run(oracleSql, binds);
 }
 
-CentralCursor::CentralCursor(QStringList columns, std::unique_ptr<Source> source)
-    : m_columns(std::move(columns)), m_source(std::move(source))
+CentralCursor::CentralCursor(QStringList columns, std::unique_ptr<Source> source, QList<bool> storedDates)
+    : m_columns(std::move(columns)), m_storedDates(std::move(storedDates)), m_source(std::move(source))
 {
 }
 
@@ -87,10 +87,10 @@ bool CentralCursor::next()
     return false;
 }
 
-CentralCursor CentralDb::cursor(const QString &oracleSql, const QVariantMap &binds)
+CentralCursor CentralDb::cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates)
 {
     open();
-    return m_impl->driver->cursor(oracleSql, binds);
+    return m_impl->driver->cursor(oracleSql, binds, dates);
 }
 
 SqlRows CentralDb::query(const QString &oracleSql, const QVariantMap &binds)

@@ -16,6 +16,15 @@ namespace zef {
 
 class Clock;
 
+// How a cursor hands over the date columns of the embedded database, which
+// stores dates as text 'YYYY-MM-DD HH:MM:SS' in local time.
+enum class CursorDates {
+    AsDateTime,   // QDateTime, as Oracle gives them
+    AsStoredText, // the stored text itself; isStoredDate() names the columns.
+                  // An export of a million dated rows would otherwise spend
+                  // most of its time working out local time per value.
+};
+
 // The rows of one central query read forward one at a time, for results too
 // large to hold in memory (an export of a million lines). It must not outlive
 // the CentralDb that opened it, and the connection stays busy until it ends.
@@ -26,7 +35,7 @@ public:
         virtual ~Source() = default;
         virtual bool next(QVariantList &row) = 0;
     };
-    CentralCursor(QStringList columns, std::unique_ptr<Source> source);
+    CentralCursor(QStringList columns, std::unique_ptr<Source> source, QList<bool> storedDates = {});
     ~CentralCursor();
     CentralCursor(CentralCursor &&) noexcept;
     CentralCursor &operator=(CentralCursor &&) noexcept;
@@ -36,9 +45,13 @@ public:
     bool next();
     // The current row's values, by position.
     const QVariantList &row() const { return m_row; }
+    // True for a date column whose values are the stored text (CursorDates::AsStoredText).
+    bool isStoredDate(int column) const { return m_storedDates.value(column, false); }
+    const QList<bool> &storedDates() const { return m_storedDates; }
 
 private:
     QStringList m_columns;
+    QList<bool> m_storedDates;
     std::unique_ptr<Source> m_source;
     QVariantList m_row;
 };
@@ -76,7 +89,8 @@ public:
     // A query: the rows it returned.
     SqlRows query(const QString &oracleSql, const QVariantMap &binds = {});
     // A query read row by row (same translation, binds and errors as query()).
-    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds = {});
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds = {},
+                         CursorDates dates = CursorDates::AsDateTime);
     // Any other statement, an "ALTER SESSION" or the three-line anonymous
     // block "begin" / call / "end;": the number of rows changed.
     int exec(const QString &oracleSql, const QVariantMap &binds = {});

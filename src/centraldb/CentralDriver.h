@@ -19,7 +19,7 @@ public:
     virtual void close() = 0;
 
     virtual CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) = 0;
-    virtual CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds) = 0;
+    virtual CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates) = 0;
 
     // Write transactions; depth 0 is the outermost (a real transaction),
     // deeper levels are savepoints inside it.

@@ -76,7 +76,7 @@ public:
     QSqlDatabase open() override;
     void close() override;
     CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) override;
-    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds) override;
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates) override;
     void begin(int depth) override;
     void commit(int depth) override;
     void rollback(int depth) override;
@@ -185,7 +185,8 @@ private:
     int m_columns;
 };
 
-CentralCursor OracleDriver::cursor(const QString &oracleSql, const QVariantMap &binds)
+// Oracle hands dates over as dates in either case.
+CentralCursor OracleDriver::cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates)
 {
     QSqlQuery query(database());
     query.setForwardOnly(true);

@@ -203,7 +203,9 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     // The rows are walked where they arrive, central or shop, and written at once.
     std::optional<CentralCursor> central;
     std::optional<ShopQuery> shop;
-    std::function<bool(QVariantList &)> nextRow;
+    // The next row, or null after the last; it stays valid until the next call.
+    std::function<const QVariantList *()> nextRow;
+    QVariantList shopRow;
     ShopConnection &external = m_services.shopDb.DB_Connect_External;
     if (onShop) {
         m_services.shopDb.ConnectToExternalDB();
@@ -225,9 +227,10 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
                 const int type = shop->columnType(c).id();
                 numeric << (type == QMetaType::Double || type == QMetaType::Float);
             }
-            nextRow = [&shop, numeric](QVariantList &row) {
+            nextRow = [&shop, &shopRow, numeric]() -> const QVariantList * {
                 if (!shop->next())
-                    return false;
+                    return nullptr;
+                QVariantList &row = shopRow;
                 row.clear();
                 for (int c = 0; c < numeric.size(); ++c) {
                     QVariant value = shop->value(c);
@@ -235,15 +238,12 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
                         value = value.toDouble();
                     row << value;
                 }
-                return true;
+                return &row;
             };
         } else {
-            central.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ));
-            nextRow = [&central](QVariantList &row) {
-                if (!central->next())
-                    return false;
-                row = central->row();
-                return true;
+            central.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ, {}, CursorDates::AsStoredText));
+            nextRow = [&central]() -> const QVariantList * {
+                return central->next() ? &central->row() : nullptr;
             };
         }
     } catch (const DbError &error) {
@@ -263,10 +263,17 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     ExportProgress progress(m_feedback, run.outcome.target);
     const RegionalFormat &regional = m_services.regional;
     qint64 rows = 0;
+    QString line; // one buffer for every line
     try {
-        QVariantList row;
-        while (nextRow(row)) {
-            if (!file.writeLine(onShop ? shopExportLine(row, regional) : centralExportLine(row, regional)))
+        while (const QVariantList *next = nextRow()) {
+            const QVariantList &row = *next;
+            if (onShop) {
+                line = shopExportLine(row, regional);
+            } else {
+                line.resize(0);
+                appendCentralExportLine(line, row, regional, central->storedDates());
+            }
+            if (!file.writeLine(line))
                 break;
             ++rows;
             if (!progress.rowWritten(rows)) {
@@ -291,7 +298,8 @@ void ExportEngine::runPriceRule(Run &run)
 {
     std::optional<CentralCursor> rows;
     try {
-        rows.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ));
+        // Only the first row's dates are read as dates; the items' go as text.
+        rows.emplace(m_services.db.cursor(run.config.SQL_PRIKAZ, {}, CursorDates::AsStoredText));
     } catch (const DbError &error) {
         failed(run, QStringLiteral("Prehľad č. %1: dotaz zlyhal.\n\nDotaz: %2\n\nChyba: %3")
                         .arg(run.id, run.config.SQL_PRIKAZ, error.message()));
@@ -310,7 +318,8 @@ void ExportEngine::runPriceRule(Run &run)
     qint64 k = 0;
     try {
         const bool any = rows->next();
-        const QVariantList first = any ? rows->row() : QVariantList();
+        const QVariantList first =
+            any ? storedDatesAsDates(rows->row(), rows->storedDates()) : QVariantList();
         // The document time and the evidence date are two readings of the clock.
         const QDateTime documentTime = m_services.clock.now();
         const QDate evidenceDate = m_services.clock.today();
@@ -318,7 +327,7 @@ void ExportEngine::runPriceRule(Run &run)
              xml.head(documentTime, evidenceDate, m_services.state.VerziaProgramu, any ? &first : nullptr))
             file.writeLine(line);
         for (bool more = any; more; more = rows->next()) {
-            for (const QString &line : xml.item(k, rows->row()))
+            for (const QString &line : xml.item(k, storedDatesAsText(rows->row(), rows->storedDates())))
                 file.writeLine(line);
             ++k;
         }

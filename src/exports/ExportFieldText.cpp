@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <charconv>
+
 namespace zef::exports {
 
 QString exportFieldText(const QVariant &value, const RegionalFormat &regional)
@@ -26,12 +28,108 @@ QString exportFieldText(const QVariant &value, const RegionalFormat &regional)
     }
 }
 
-QString centralExportLine(const QVariantList &row, const RegionalFormat &regional)
+namespace {
+
+// The value of the digits at text[from, from + count), or -1.
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+QString storedDateExportText(const QString &stored)
+{
+    if (stored.size() != 19 || stored.at(4) != u'-' || stored.at(7) != u'-' || stored.at(10) != u' ' ||
+        stored.at(13) != u':' || stored.at(16) != u':')
+        return stored;
+    const int year = digits(stored, 0, 4), month = digits(stored, 5, 2), day = digits(stored, 8, 2);
+    const int hour = digits(stored, 11, 2), minute = digits(stored, 14, 2), second = digits(stored, 17, 2);
+    if (!QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
+        return stored;
+    QString text;
+    text.reserve(19);
+    text += QStringView(stored).mid(8, 2);
+    text += u'.';
+    text += QStringView(stored).mid(5, 2);
+    text += u'.';
+    text += QStringView(stored).left(4);
+    if (hour != 0 || minute != 0 || second != 0) {
+        text += u' ';
+        text += QStringView(stored).mid(11, 8);
+    }
+    return text;
+}
+
+QVariantList storedDatesAsText(const QVariantList &row, const QList<bool> &storedDates)
+{
+    QVariantList result = row;
+    for (qsizetype c = 0; c < result.size(); ++c)
+        if (storedDates.value(c, false) && result.at(c).typeId() == QMetaType::QString &&
+            !result.at(c).isNull())
+            result[c] = storedDateExportText(result.at(c).toString());
+    return result;
+}
+
+QVariantList storedDatesAsDates(const QVariantList &row, const QList<bool> &storedDates)
+{
+    QVariantList result = row;
+    for (qsizetype c = 0; c < result.size(); ++c) {
+        if (!storedDates.value(c, false) || result.at(c).typeId() != QMetaType::QString ||
+            result.at(c).isNull())
+            continue;
+        const QDateTime moment =
+            QDateTime::fromString(result.at(c).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (moment.isValid())
+            result[c] = moment;
+    }
+    return result;
+}
+
+QString centralExportLine(const QVariantList &row, const RegionalFormat &regional,
+                          const QList<bool> &storedDates)
 {
     QString line;
-    for (const QVariant &value : row)
-        line += exportFieldText(value, regional);
+    appendCentralExportLine(line, row, regional, storedDates);
     return line;
+}
+
+void appendCentralExportLine(QString &line, const QVariantList &row, const RegionalFormat &regional,
+                             const QList<bool> &storedDates)
+{
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        const QVariant &value = row.at(c);
+        if (value.isNull())
+            continue;
+        // The kinds a million-row export meets on every row are written
+        // without a text of their own; the rest as exportFieldText writes them.
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            if (storedDates.value(c, false))
+                line += storedDateExportText(text);
+            else
+                line += text;
+            break;
+        }
+        case QMetaType::LongLong: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong()).ptr;
+            line += QLatin1StringView(digits, end - digits);
+            break;
+        }
+        default:
+            line += exportFieldText(value, regional);
+        }
+    }
 }
 
 namespace {

@@ -13,9 +13,25 @@ namespace zef::exports {
 // midnight, any other value its own text.
 QString exportFieldText(const QVariant &value, const RegionalFormat &regional);
 
+// The text of a date the embedded database handed over as it stores it
+// ('YYYY-MM-DD HH:MM:SS', local time): the same text exportFieldText gives
+// the date, read by hand because a local time built per value would cost
+// more than the rest of the row. Text of another form stays as it is.
+QString storedDateExportText(const QString &stored);
+
+// A row whose stored date texts (storedDates marks them) are replaced by
+// their export text (storedDateExportText), or by the dates they stand for.
+QVariantList storedDatesAsText(const QVariantList &row, const QList<bool> &storedDates);
+QVariantList storedDatesAsDates(const QVariantList &row, const QList<bool> &storedDates);
+
 // A line of a central data query whose server builds the whole line: the
-// values joined with nothing between them.
-QString centralExportLine(const QVariantList &row, const RegionalFormat &regional);
+// values joined with nothing between them. storedDates marks the columns
+// whose values are stored date text (CentralCursor::storedDates()).
+QString centralExportLine(const QVariantList &row, const RegionalFormat &regional,
+                          const QList<bool> &storedDates = {});
+// The same appended to line: an export reuses one buffer for all its lines.
+void appendCentralExportLine(QString &line, const QVariantList &row, const RegionalFormat &regional,
+                             const QList<bool> &storedDates = {});
 
 // A line of a shop data query: the values joined by ";". A value holding
 // ";", a double quote, CR or LF is quoted as CSV (inner quotes doubled), so

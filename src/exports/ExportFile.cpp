@@ -1,5 +1,7 @@
 #include "exports/ExportFile.h"
 
+#include "exports/AnsiEncoder.h"
+
 #include "platform/CodePage.h"
 
 namespace zef::exports {
@@ -9,6 +11,7 @@ namespace {
 // Lines are encoded in blocks: one conversion per line would cost more than
 // the export's query.
 constexpr qsizetype kBlockChars = 256 * 1024;
+constexpr qsizetype kBlockBytes = 256 * 1024;
 
 bool isPlainAscii(const QString &text)
 {
@@ -23,6 +26,10 @@ bool isPlainAscii(const QString &text)
 ExportFile::ExportFile(const QString &path, Encoding encoding)
     : m_path(path), m_encoding(encoding), m_file(path)
 {
+    if (encoding == Encoding::Ansi)
+        m_encoder = AnsiEncoder::forCurrentCodePage();
+    if (m_encoder)
+        m_encoded.reserve(kBlockBytes + 4096);
 }
 
 ExportFile::~ExportFile()
@@ -46,6 +53,19 @@ bool ExportFile::writeLine(const QString &line)
 {
     if (m_failed)
         return false;
+    if (m_encoder) {
+        ++m_lines;
+        const qsizetype replaced = m_encoder->append(m_encoded, line);
+        m_encoded += "\r\n";
+        if (replaced > 0) {
+            if (m_replaced == 0)
+                m_firstReplacedLine = m_lines;
+            m_replaced += replaced;
+        }
+        if (m_encoded.size() >= kBlockBytes)
+            return flush();
+        return true;
+    }
     m_pending << line;
     m_pendingChars += line.size() + 2;
     if (m_pendingChars >= kBlockChars)
@@ -55,6 +75,13 @@ bool ExportFile::writeLine(const QString &line)
 
 bool ExportFile::flush()
 {
+    if (m_encoder) {
+        if (m_encoded.isEmpty())
+            return !m_failed;
+        const bool written = writeBytes(m_encoded);
+        m_encoded.resize(0); // keeps its capacity for the next block
+        return written;
+    }
     if (m_pending.isEmpty())
         return !m_failed;
     const qint64 firstLine = m_lines + 1;
@@ -127,6 +154,7 @@ bool ExportFile::commit()
 void ExportFile::cancel()
 {
     m_pending.clear();
+    m_encoded.clear();
     if (!m_file.isOpen())
         return;
     m_file.cancelWriting();

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace zef::exports {
+
+class AnsiEncoder;
 
 // One export file written line by line, each line followed by CR LF. The
 // lines go to a temporary file beside the target, which takes the target's
@@ -18,6 +22,8 @@ public:
     };
 
     ExportFile(const QString &path, Encoding encoding);
+    ExportFile(const ExportFile &) = delete;
+    ExportFile &operator=(const ExportFile &) = delete;
     ~ExportFile();
 
     const QString &path() const { return m_path; }
@@ -49,6 +55,10 @@ private:
     QString m_path;
     Encoding m_encoding;
     QSaveFile m_file;
+    // A single-byte code page: lines are encoded as they come into m_encoded.
+    std::unique_ptr<AnsiEncoder> m_encoder;
+    QByteArray m_encoded;
+    // Otherwise lines wait in blocks for one conversion.
     QStringList m_pending;
     qsizetype m_pendingChars = 0;
     qint64 m_lines = 0;

@@ -200,7 +200,18 @@ QSqlQuery ShopConnection::run(const QString &sql, const QVariantMap &binds)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Spojenie %1 nie je otvorené.").arg(m_name), sql);
-    const QString text = m_translate ? m_translate(sql) : sql;
+    QString text = sql;
+    if (m_translate) {
+        // A statement the translation refuses is refused as the server would
+        // refuse it: a DbError the caller reports, not an error of its own kind.
+        try {
+            text = m_translate(sql);
+        } catch (const DbError &) {
+            throw;
+        } catch (const Error &error) {
+            throw DbError(withoutPassword(error.message()), sql);
+        }
+    }
     QSqlQuery query(database());
     query.setForwardOnly(true);
     const QStringList names = namedBindsIn(text);

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace zef;
@@ -23,9 +24,12 @@ private slots:
     void unusableNames();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
+    void realFileSystemFailuresLeaveTheOldFile_data();
+    void realFileSystemFailuresLeaveTheOldFile();
     void faultyQueryNamesOverviewQueryAndDriver();
     void emptyResultGivesEmptyFileAndMessage();
     void datesAndNumbersOfTheEmbeddedDatabase();
+    void rawDateColumnsAsOracleDates();
     void charactersTheCodePageLacks();
     void longExportShowsProgressAndCanBeCancelled();
 };
@@ -300,6 +304,82 @@ void TestExportEngine::failuresLeaveTheOldFile()
     QVERIFY(x.h.shell.opened.isEmpty());
 }
 
+namespace {
+
+// A small file system of the test's own on a folder: the tests run as root,
+// whom permissions do not stop, but a read-only or full file system does.
+class TmpfsMount {
+public:
+    TmpfsMount(const QString &folder, const QString &size) : m_folder(folder)
+    {
+        m_mounted = run({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                         QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() { return run({QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder}); }
+
+private:
+    static bool run(const QStringList &arguments)
+    {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), arguments);
+        return mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    }
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+void TestExportEngine::realFileSystemFailuresLeaveTheOldFile_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("disk full") << false;
+}
+
+void TestExportEngine::realFileSystemFailuresLeaveTheOldFile()
+{
+    QFETCH(bool, readOnly);
+    ExportHarness x;
+    x.makeFolder();
+    TmpfsMount mount(x.folder(), QStringLiteral("64k"));
+    if (!mount.mounted())
+        QSKIP("this machine does not let the test mount a small file system");
+    const QString old = x.folder() + QStringLiteral("a.csv");
+    {
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old content\r\n");
+    }
+    if (readOnly)
+        QVERIFY(mount.makeReadOnly());
+    // About 1 MB, far more than the file system holds.
+    x.h.fx.execNative(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000)"
+                       " INSERT INTO akcie_import (id, nazov_tovar) SELECT i, 'tovar číslo ' || i FROM n"));
+    ExportHarness::Record r;
+    r.cesta = x.folder();
+    r.sql = QStringLiteral("select nazov_tovar from akcie_import");
+    r.silentSave = QStringLiteral("0");
+    r.openAfterSave = QStringLiteral("1");
+    x.addRecord(1, r);
+
+    QCOMPARE(x.run(1).status, Status::Failed);
+    QCOMPARE(ExportHarness::read(old), QByteArray("old content\r\n"));
+    QCOMPARE(x.entries(), QStringList{QStringLiteral("a.csv")});
+    const QStringList errors = x.h.dialogs.texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(old)), qPrintable(errors.first()));
+    QVERIFY(x.h.dialogs.texts(QStringLiteral("inform")).isEmpty());
+    QVERIFY(x.h.shell.opened.isEmpty());
+}
+
 void TestExportEngine::faultyQueryNamesOverviewQueryAndDriver()
 {
     ExportHarness x;
@@ -346,6 +426,24 @@ void TestExportEngine::datesAndNumbersOfTheEmbeddedDatabase()
     QCOMPARE(x.run(1).status, Status::Written);
     QCOMPARE(CodePage::fromAnsi(ExportHarness::read(x.folder() + QStringLiteral("a.csv"))),
              QStringLiteral("1;Ťava;2,505.03.202405.03.2024 07:08:00\r\n"));
+}
+
+// A DATE column selected as it is: the embedded database hands over its
+// stored text, the file gets the date as from Oracle.
+void TestExportEngine::rawDateColumnsAsOracleDates()
+{
+    ExportHarness x;
+    x.makeFolder();
+    x.h.fx.execNative(
+        QStringLiteral("insert into logy (partner, datum, operacia) values (1, '2024-03-05 00:00:00', 'a'),"
+                       " (1, '2024-03-05 07:08:09', 'b'), (1, null, 'c')"));
+    ExportHarness::Record r;
+    r.cesta = x.folder();
+    r.sql = QStringLiteral("select operacia, datum, ';' from logy order by operacia");
+    x.addRecord(1, r);
+    QCOMPARE(x.run(1).status, Status::Written);
+    QCOMPARE(ExportHarness::read(x.folder() + QStringLiteral("a.csv")),
+             QByteArray("a05.03.2024;\r\nb05.03.2024 07:08:09;\r\nc;\r\n"));
 }
 
 void TestExportEngine::charactersTheCodePageLacks()

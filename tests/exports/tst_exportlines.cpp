@@ -1,4 +1,6 @@
+#include "exports/AnsiEncoder.h"
 #include "exports/ExportFieldText.h"
+#include "platform/CodePage.h"
 
 #include <QTest>
 
@@ -10,6 +12,11 @@ class TestExportLines : public QObject {
 private slots:
     void lines_data();
     void lines();
+    void storedDates_data();
+    void storedDates();
+    void encoderWritesWhatTheCodePageWrites_data();
+    void encoderWritesWhatTheCodePageWrites();
+    void doubleBytePageHasNoEncoder();
 };
 
 void TestExportLines::lines_data()
@@ -37,6 +44,10 @@ void TestExportLines::lines_data()
     QTest::newRow("line breaks are quoted")
         << QVariantList{QStringLiteral("x\ny"), QStringLiteral("r\rs")} << "x\nyr\rs"
         << "\"x\ny\";\"r\rs\"";
+    QTest::newRow("whole numbers as the database gives them")
+        << QVariantList{qlonglong(-5), qlonglong(0), std::numeric_limits<qlonglong>::max()}
+        << "-509223372036854775807"
+        << "-5;0;9223372036854775807";
     QTest::newRow("no columns") << QVariantList{} << ""
                                 << "";
 }
@@ -49,6 +60,87 @@ void TestExportLines::lines()
     const RegionalFormat regional(QLocale(QStringLiteral("sk_SK")));
     QCOMPARE(centralExportLine(row, regional), central);
     QCOMPARE(shopExportLine(row, regional), shop);
+}
+
+// The embedded database's stored date text, written as the date Oracle would
+// hand over is written; anything else as it stands.
+void TestExportLines::storedDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("midnight") << "2024-03-05 00:00:00"
+                              << "05.03.2024";
+    QTest::newRow("with time") << "2024-03-05 07:08:09"
+                               << "05.03.2024 07:08:09";
+    QTest::newRow("one second past midnight") << "2024-12-31 00:00:01"
+                                              << "31.12.2024 00:00:01";
+    QTest::newRow("no such day") << "2023-02-29 00:00:00"
+                                 << "2023-02-29 00:00:00";
+    QTest::newRow("no such hour") << "2024-03-05 24:00:00"
+                                  << "2024-03-05 24:00:00";
+    QTest::newRow("another form") << "05.03.2024"
+                                  << "05.03.2024";
+    QTest::newRow("letters where digits go") << "2024-0x-05 00:00:00"
+                                             << "2024-0x-05 00:00:00";
+}
+
+void TestExportLines::storedDates()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    QCOMPARE(storedDateExportText(stored), written);
+    // Where the text is a date, it is the text a date value gets.
+    const QDateTime moment = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const RegionalFormat regional(QLocale(QStringLiteral("sk_SK")));
+    if (moment.isValid())
+        QCOMPARE(written, exportFieldText(moment, regional));
+    const QVariantList row{QStringLiteral("a"), stored, QVariant(QMetaType(QMetaType::QString))};
+    QCOMPARE(centralExportLine(row, regional, {false, true, true}), QStringLiteral("a") + written);
+}
+
+void TestExportLines::encoderWritesWhatTheCodePageWrites_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("standIns");
+    const QByteArray w1250("WINDOWS-1250"), w1252("WINDOWS-1252");
+    QTest::newRow("ascii") << w1250 << "Tovar 12;ab?" << 0;
+    QTest::newRow("slovak") << w1250 << "Žltá paprika čerstvá, Mliekáreň Šaľa, ďalšie ô ŕ ĺ" << 0;
+    QTest::newRow("typographic marks and euro") << w1250 << "„Akcia“ – 5 € … ‰" << 0;
+    QTest::newRow("cyrillic") << w1250 << "Молоко 1 л" << 7;
+    QTest::newRow("surrogate pair is one stand-in") << w1250 << QStringLiteral("a😀b") << 1;
+    QTest::newRow("lone surrogate") << w1250 << QString(QChar(0xD800)) + u'x' << 1;
+    QTest::newRow("what 1250 lacks") << w1250 << "ñ ø å Ł ő ß" << -1;
+    QTest::newRow("western page") << w1252 << "ñ ø å Ł ő ß čšž" << -1;
+}
+
+void TestExportLines::encoderWritesWhatTheCodePageWrites()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, text);
+    QFETCH(int, standIns);
+    const QByteArray before = CodePage::ansiName();
+    CodePage::setAnsiName(codePage);
+    const auto encoder = AnsiEncoder::forCurrentCodePage();
+    QByteArray out("x");
+    const qsizetype counted = encoder ? encoder->append(out, text) : -2;
+    const QByteArray expected = CodePage::toAnsi(text);
+    CodePage::setAnsiName(before);
+    QVERIFY(encoder);
+    QCOMPARE(out, QByteArray("x") + expected);
+    // The stand-ins counted are the "?" the code page wrote for characters that are none.
+    QCOMPARE(counted, expected.count('?') - text.count(u'?'));
+    if (standIns >= 0)
+        QCOMPARE(counted, standIns);
+}
+
+void TestExportLines::doubleBytePageHasNoEncoder()
+{
+    const QByteArray before = CodePage::ansiName();
+    CodePage::setAnsiName("CP932");
+    const bool none = !AnsiEncoder::forCurrentCodePage();
+    CodePage::setAnsiName(before);
+    QVERIFY(none);
 }
 
 QTEST_GUILESS_MAIN(TestExportLines)

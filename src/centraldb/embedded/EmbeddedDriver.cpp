@@ -143,7 +143,7 @@ public:
     QSqlDatabase open() override;
     void close() override;
     CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) override;
-    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds) override;
+    CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates) override;
     void begin(int depth) override;
     void commit(int depth) override;
     void rollback(int depth) override;
@@ -350,7 +350,7 @@ CentralDb::Result EmbeddedDriver::runCall(const OracleTranslation &translation, 
     return {};
 }
 
-CentralCursor EmbeddedDriver::cursor(const QString &oracleSql, const QVariantMap &binds)
+CentralCursor EmbeddedDriver::cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates)
 {
     const OracleTranslation translation = translate(oracleSql);
     if (translation.kind != OracleTranslation::Kind::Query) {
@@ -364,9 +364,17 @@ CentralCursor EmbeddedDriver::cursor(const QString &oracleSql, const QVariantMap
         bindAll(*statement, binds, oracleSql);
         m_routines->statementStarts();
         QStringList columns = columnNames(*statement);
-        QList<bool> dates = dateColumns(*statement, translation);
+        QList<bool> dateFlags = dateColumns(*statement, translation);
+        if (dates == CursorDates::AsStoredText) {
+            // The rows keep the stored text; the cursor names the date columns.
+            QList<bool> converted(dateFlags.size(), false);
+            return CentralCursor(
+                std::move(columns),
+                std::make_unique<EmbeddedCursorSource>(std::move(statement), std::move(converted), oracleSql),
+                std::move(dateFlags));
+        }
         return CentralCursor(std::move(columns), std::make_unique<EmbeddedCursorSource>(
-                                                     std::move(statement), std::move(dates), oracleSql));
+                                                     std::move(statement), std::move(dateFlags), oracleSql));
     } catch (const DbError &error) {
         throw DbError(error.message(), oracleSql);
     }
