@@ -1,0 +1,281 @@
+#include "exports/MinPrice30Days.h"
+
+#include "exports/PriceJobStatements.h"
+#include "platform/Feedback.h"
+#include "platform/sql/SqlTransaction.h"
+#include "services/Services.h"
+#include "shopdb/OberonTables.h"
+#include "shopdb/ShopDb.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace zef::exports {
+
+namespace {
+
+using namespace pricestatements;
+
+const QString kLogPrefix = QStringLiteral("Aktualizacia Min cien 30 dni dozadu - ");
+
+// Cards written per statement: one round trip for many cards, a statement
+// still small enough for any server's packet limit.
+constexpr int kCardsPerUpdate = 500;
+
+// Two exact decimal texts of one value ("2.2900" and "2.29") compare equal.
+QString canonicalPrice(const QString &price)
+{
+    if (!price.contains(u'.'))
+        return price;
+    QString text = price;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+struct DayMinimum {
+    QString den;
+    QString cena;
+};
+
+// The lowest sale price per day of the listed cards, walked beside the card
+// list (both ordered by card).
+class DailyMinimums {
+public:
+    explicit DailyMinimums(std::optional<ShopQuery> rows) : m_rows(std::move(rows)) { advance(); }
+
+    QList<DayMinimum> ofCard(qint64 idnum)
+    {
+        QList<DayMinimum> days;
+        while (m_has && m_idnum < idnum)
+            advance();
+        while (m_has && m_idnum == idnum) {
+            days.append({m_rows->text(1), priceText(m_rows->value(2))});
+            advance();
+        }
+        return days;
+    }
+
+private:
+    void advance()
+    {
+        m_has = m_rows && m_rows->next();
+        if (m_has)
+            m_idnum = m_rows->value(0).toLongLong();
+    }
+
+    std::optional<ShopQuery> m_rows;
+    bool m_has = false;
+    qint64 m_idnum = 0;
+};
+
+// Writes the cards' new fourth price, many cards per statement.
+class CardWriter {
+public:
+    CardWriter(ShopConnection &shop, QString cards) : m_shop(shop), m_cards(std::move(cards)) {}
+
+    void add(qint64 idnum, const QString &price)
+    {
+        m_pending.append({idnum, price});
+        if (m_pending.size() >= kCardsPerUpdate)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        QString cases;
+        QStringList keys;
+        QVariantMap binds;
+        for (int i = 0; i < m_pending.size(); ++i) {
+            const QString n = QString::number(i);
+            cases += QStringLiteral(" when :i") + n + QStringLiteral(" then :m") + n;
+            keys << QStringLiteral(":k") + n;
+            binds.insert(QStringLiteral("i") + n, m_pending.at(i).first);
+            binds.insert(QStringLiteral("k") + n, m_pending.at(i).first);
+            binds.insert(QStringLiteral("m") + n, m_pending.at(i).second);
+        }
+        m_shop.exec(QStringLiteral("update ") + m_cards +
+                        QStringLiteral(" set CenaPredajna4=0, CenaPredajSDPH4=case idnum") + cases +
+                        QStringLiteral(" end where idnum in (") + keys.join(u',') + u')',
+                    binds);
+        m_written += m_pending.size();
+        m_pending.clear();
+    }
+
+    qint64 written() const { return m_written; }
+
+private:
+    ShopConnection &m_shop;
+    QString m_cards;
+    QList<QPair<qint64, QString>> m_pending;
+    qint64 m_written = 0;
+};
+
+} // namespace
+
+ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const PriceJobInput &input)
+{
+    ExportOutcome outcome;
+    outcome.typ = QStringLiteral("7");
+    const QString S = checkedSklad(services, outcome, input.overviewId);
+    if (S.isEmpty())
+        return outcome;
+    const QString cards = oberonTable(QStringLiteral("SkladoveKarty"), S);
+
+    ShopDb &shopDb = services.shopDb;
+    shopDb.ConnectToExternalDB();
+    if (!shopDb.DB_Connect_External.isOpen()) {
+        outcome.status = ExportOutcome::Status::NotConnected;
+        return outcome;
+    }
+    ShopConnection &shop = shopDb.DB_Connect_External;
+    ConnectionTransactions host(shop.database());
+
+    QString keptReport;
+    try {
+        services.logBoth(kLogPrefix +
+                         QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"));
+        {
+            SqlTransaction unit(host);
+            shop.exec(kDeleteOldFlyerRuleItems);
+            shop.exec(kDeleteOldFlyerRules);
+            unit.commit();
+        }
+        services.logBoth(kLogPrefix +
+                         QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - koniec"));
+        services.logBoth(kLogPrefix + QStringLiteral("Vlozenie views - start"));
+        shop.exec(minPriceView(S));
+        shop.exec(minPriceCardView(S));
+        services.logBoth(kLogPrefix + QStringLiteral("Vlozenie views - koniec"));
+
+        ShopQuery list = shop.query(kCardsInValidPromotion);
+        const int count = list.size();
+        if (count == 0) {
+            services.logBoth(
+                QStringLiteral("Prepocet min. cien sa spustil, ale v Oberone zrejme nie su ziadne "
+                               "akcie s tovarmi pre prepocet."));
+            services.LogovanieSubor(kLogPrefix + QStringLiteral("pocet zmenenych kariet: 0"));
+            services.dialogs.inform(QStringLiteral(
+                "Prepočet minim. cien za posledných 30 dní nie je možný, nakoľko sa v programe AVU/Oberon v "
+                "module rozšírenej cenotvorby pravdepodobne nenašli dátumovo platné akcie."));
+            outcome.status = ExportOutcome::Status::Done;
+            return outcome;
+        }
+
+        ChangeReport report(
+            services, input,
+            {QStringLiteral("Neexistuje adresár na export minimálnych cien za 30 dní: "), false});
+        qint64 changed = 0;
+        CardWriter writer(shop, cards);
+        {
+            PriceJobProgress progress(
+                feedback, QStringLiteral("Aktualizácia minimálnych predajných cien za 30 dní dozadu"), count);
+            services.logBoth(QStringLiteral("Aktualizacia cien C_4 - start, pocet kariet:") +
+                             QString::number(count));
+            report.open();
+
+            // The window the views count sales in, for the report's head and
+            // the per-day trail.
+            ShopQuery reference = shop.query(kReferenceRule);
+            std::optional<ShopQuery> days;
+            if (reference.next()) {
+                const QString from = reference.text(QStringLiteral("window_from"));
+                const QString to = reference.text(QStringLiteral("datebegin"));
+                report.line(QStringLiteral("Referenčná akcia: id ") + reference.text(QStringLiteral("id")) +
+                            QStringLiteral(", názov: ") + reference.text(QStringLiteral("name")) +
+                            QStringLiteral(", začiatok (datebegin): ") + to);
+                report.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + from +
+                            QStringLiteral(" do ") + to);
+                days.emplace(shop.query(dailyMinimumPrices(S),
+                                        {{QStringLiteral("od"), from}, {QStringLiteral("do"), to}}));
+            } else {
+                report.line(
+                    QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
+                                   "obdobie predajov nie je určené; na kartách je predajná cena s DPH "
+                                   "(Cena1)."));
+            }
+            report.line(QStringLiteral("------"));
+            DailyMinimums dailyMinimums(std::move(days));
+
+            SqlTransaction unit(host);
+            int position = 0;
+            while (list.next()) {
+                ++position;
+                const QString nazov = list.text(QStringLiteral("nazov"));
+                progress.card(position, nazov);
+                const qint64 idnum = list.value(QStringLiteral("idnum")).toLongLong();
+                const QString ean = list.text(QStringLiteral("ean"));
+                const QString c1 = priceText(list.value(QStringLiteral("CenaPredajSDPH1")));
+                const QString c4 = priceText(list.value(QStringLiteral("CenaPredajSDPH4")));
+                const QString minimum = priceText(list.value(QStringLiteral("min_cena_30day")));
+                const bool fromSales = !minimum.isEmpty() && !isZeroPrice(minimum);
+                const QString m = fromSales ? minimum : c1;
+
+                report.line(QStringLiteral("Názov karty: ") + nazov);
+                report.line(QStringLiteral("EAN: ") + ean);
+                report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") + c1);
+                report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") + m);
+                report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") + c4);
+                const QList<DayMinimum> sales = dailyMinimums.ofCard(idnum);
+                bool marked = false;
+                for (const DayMinimum &day : sales) {
+                    const bool isMinimum =
+                        fromSales && !marked && canonicalPrice(day.cena) == canonicalPrice(minimum);
+                    marked = marked || isMinimum;
+                    report.line(QStringLiteral("  predaj dňa ") + day.den +
+                                QStringLiteral(", najnižšia cena: ") + day.cena +
+                                (isMinimum ? QStringLiteral("  <- minimum") : QString()));
+                }
+                if (sales.isEmpty())
+                    report.line(
+                        QStringLiteral("  bez predajov v období: použitá predajná cena s DPH (Cena1)"));
+                else if (!fromSales)
+                    report.line(QStringLiteral("  najnižšia cena je 0: použitá predajná cena s DPH (Cena1)"));
+                if (m.isEmpty()) {
+                    report.line(QStringLiteral("  karta nemá predajnú cenu s DPH: zostala bez zmeny"));
+                } else {
+                    writer.add(idnum, m);
+                    if (canonicalPrice(m) != canonicalPrice(c4))
+                        ++changed;
+                }
+                report.line(QStringLiteral("------\n\r"));
+            }
+            writer.flush();
+            report.writeNow();
+            // The report first: should the cards' commit fail, it goes again.
+            if (report.keep())
+                keptReport = report.target();
+            try {
+                unit.commit();
+            } catch (const Error &) {
+                if (!keptReport.isEmpty())
+                    QFile::remove(keptReport);
+                keptReport.clear();
+                throw;
+            }
+        }
+        services.logBoth(QStringLiteral("Prepocet min. cien 30 dni dozadu - koniec"));
+        services.LogovanieSubor(kLogPrefix + QStringLiteral("pocet zapisanych kariet: ") +
+                                QString::number(writer.written()) +
+                                QStringLiteral(", pocet zmenenych kariet: ") + QString::number(changed));
+        outcome.status = ExportOutcome::Status::Done;
+        outcome.rows = changed;
+        if (!keptReport.isEmpty()) {
+            outcome.target = keptReport;
+            services.dialogs.inform(QStringLiteral("Prepočet minim. cien 30 dní dozadu je ukončený. "
+                                                   "Stlačením OK sa zobrazí prehľad jednotlivých "
+                                                   "položiek a prepočítaných cien vo Vašej databáze."));
+            services.shell.open(keptReport);
+        }
+    } catch (const Error &error) {
+        reportPriceJobFailure(services, outcome, input.overviewId, error);
+    }
+    return outcome;
+}
+
+} // namespace zef::exports
