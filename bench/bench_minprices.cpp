@@ -147,9 +147,10 @@ struct Bench {
         setIni(QStringLiteral("ExternalDB_User"), login.user);
         setIni(QStringLiteral("ExternalDB_Password"), login.password);
         setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("00001"));
-        db->exec(QStringLiteral("insert into payments (partner, id_prehladu, typ, cesta, file_name_sql) values "
-                                "(:p, 7, '7', :c, 'select ''min_ceny.txt'' from dual')"),
-                 {{QStringLiteral("p"), kPartner}, {QStringLiteral("c"), dir.path() + u'/'}});
+        db->exec(
+            QStringLiteral("insert into payments (partner, id_prehladu, typ, cesta, file_name_sql) values "
+                           "(:p, 7, '7', :c, 'select ''min_ceny.txt'' from dual')"),
+            {{QStringLiteral("p"), kPartner}, {QStringLiteral("c"), dir.path() + u'/'}});
     }
 
     void setIni(const QString &name, const QString &value)
@@ -164,18 +165,21 @@ struct Bench {
     {
         const QDate today = test::MariaDbServer::now().date();
         const QDate reference = today.addDays(-5);
-        shop->exec(QStringLiteral("insert into stock_extendedsalepricing (idnum, id, name, priority, datebegin, "
-                                  "dateend) values (1, 1, 'Leták S 1', 50, '%1', '%2')")
-                       .arg(reference.toString(Qt::ISODate), today.addDays(10).toString(Qt::ISODate)));
+        shop->exec(
+            QStringLiteral("insert into stock_extendedsalepricing (idnum, id, name, priority, datebegin, "
+                           "dateend) values (1, 1, 'Leták S 1', 50, '%1', '%2')")
+                .arg(reference.toString(Qt::ISODate), today.addDays(10).toString(Qt::ISODate)));
         {
-            BulkInsert cardRows(*shop, QStringLiteral("insert into SkladoveKarty00001 (idnum, id, idnumsklad, "
-                                                      "EAN, Nazov, CenaPredajSDPH1, CenaPredajSDPH4) values "));
+            BulkInsert cardRows(*shop,
+                                QStringLiteral("insert into SkladoveKarty00001 (idnum, id, idnumsklad, "
+                                               "EAN, Nazov, CenaPredajSDPH1, CenaPredajSDPH4) values "));
             BulkInsert items(*shop, QStringLiteral("insert into stock_extendedsalepricing_stockcarditems "
                                                    "(IDNum_Parent, StockCard_BarCode, priceout_withoutvat, "
                                                    "priceout_withvat) values "));
             for (int i = 1; i <= kPromotedCards + kOtherCards; ++i) {
                 const QString ean = QStringLiteral("|858%1|").arg(i, 10, 10, QLatin1Char('0'));
-                cardRows.add(QStringLiteral("%1,%1,1,'%2','Tovar %1',%3.99,0").arg(i).arg(ean).arg(i % 9 + 1));
+                cardRows.add(
+                    QStringLiteral("%1,%1,1,'%2','Tovar %1',%3.99,0").arg(i).arg(ean).arg(i % 9 + 1));
                 if (i <= kPromotedCards)
                     items.add(QStringLiteral("1,'%1',1,1.2").arg(ean));
             }
@@ -246,11 +250,12 @@ int main(int argc, char **argv)
         g_bench = std::make_unique<Bench>();
         Bench &b = *g_bench;
         benchmark::RunSpecifiedBenchmarks();
-        printf("\n%d promoted cards, median of %d runs: total %.2f s = until the card list %.2f s + until the "
-               "first card (reference, daily minimums) %.2f s + cards (report, updates, commit) %.2f s; report "
-               "%lld bytes\n",
-               kPromotedCards, int(b.total.size()), median(b.total), median(b.untilList),
-               median(b.untilFirstCard), median(b.cards), b.reportBytes);
+        printf(
+            "\n%d promoted cards, median of %d runs: total %.2f s = until the card list %.2f s + until the "
+            "first card (reference, daily minimums) %.2f s + cards (report, updates, commit) %.2f s; report "
+            "%lld bytes\n",
+            kPromotedCards, int(b.total.size()), median(b.total), median(b.untilList),
+            median(b.untilFirstCard), median(b.cards), b.reportBytes);
         g_bench.reset();
     }
     benchmark::Shutdown();

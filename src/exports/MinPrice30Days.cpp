@@ -8,6 +8,7 @@
 #include "shopdb/ShopDb.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <optional>
 
@@ -21,7 +22,7 @@ const QString kLogPrefix = QStringLiteral("Aktualizacia Min cien 30 dni dozadu -
 
 // Cards written per statement: one round trip for many cards, a statement
 // still small enough for any server's packet limit.
-constexpr int kCardsPerUpdate = 500;
+constexpr int kCardsPerUpdate = 1000;
 
 // Two exact decimal texts of one value ("2.2900" and "2.29") compare equal.
 QString canonicalPrice(const QString &price)
@@ -41,36 +42,42 @@ struct DayMinimum {
     QString cena;
 };
 
-// The lowest sale price per day of the listed cards, walked beside the card
-// list (both ordered by card).
-class DailyMinimums {
-public:
-    explicit DailyMinimums(std::optional<ShopQuery> rows) : m_rows(std::move(rows)) { advance(); }
+// Cards handled together: their sales of the window are read in one
+// statement and their new prices written in one.
+constexpr int kCardsPerGroup = 1000;
 
-    QList<DayMinimum> ofCard(qint64 idnum)
-    {
-        QList<DayMinimum> days;
-        while (m_has && m_idnum < idnum)
-            advance();
-        while (m_has && m_idnum == idnum) {
-            days.append({m_rows->text(1), priceText(m_rows->value(2))});
-            advance();
-        }
-        return days;
-    }
-
-private:
-    void advance()
-    {
-        m_has = m_rows && m_rows->next();
-        if (m_has)
-            m_idnum = m_rows->value(0).toLongLong();
-    }
-
-    std::optional<ShopQuery> m_rows;
-    bool m_has = false;
-    qint64 m_idnum = 0;
+struct ListedCard {
+    qint64 idnum = 0;
+    QString nazov;
+    QString ean;
+    QString c1;
+    QString c4;
+    QString minimum;
 };
+
+// The sales window of the run, as the views compute it; none when no rule
+// began within six months.
+struct SalesWindow {
+    QString from;
+    QString to;
+};
+
+// The lowest sale price per day of a group of cards, by card.
+QHash<qint64, QList<DayMinimum>> dailyMinimums(ShopConnection &shop, const QString &S,
+                                               const std::optional<SalesWindow> &window,
+                                               const QList<ListedCard> &group)
+{
+    QHash<qint64, QList<DayMinimum>> days;
+    if (!window || group.isEmpty())
+        return days;
+    QVariantMap binds = {{QStringLiteral("od"), window->from}, {QStringLiteral("do"), window->to}};
+    for (int i = 0; i < group.size(); ++i)
+        binds.insert(QStringLiteral("c") + QString::number(i), group.at(i).idnum);
+    ShopQuery rows = shop.query(dailyMinimumPrices(S, int(group.size())), binds);
+    while (rows.next())
+        days[rows.value(0).toLongLong()].append({rows.text(1), priceText(rows.value(2))});
+    return days;
+}
 
 // Writes the cards' new fourth price, many cards per statement.
 class CardWriter {
@@ -181,18 +188,16 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
 
             // The window the views count sales in, for the report's head and
             // the per-day trail.
+            std::optional<SalesWindow> window;
             ShopQuery reference = shop.query(kReferenceRule);
-            std::optional<ShopQuery> days;
             if (reference.next()) {
-                const QString from = reference.text(QStringLiteral("window_from"));
-                const QString to = reference.text(QStringLiteral("datebegin"));
+                window = SalesWindow{reference.text(QStringLiteral("window_from")),
+                                     reference.text(QStringLiteral("datebegin"))};
                 report.line(QStringLiteral("Referenčná akcia: id ") + reference.text(QStringLiteral("id")) +
                             QStringLiteral(", názov: ") + reference.text(QStringLiteral("name")) +
-                            QStringLiteral(", začiatok (datebegin): ") + to);
-                report.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + from +
-                            QStringLiteral(" do ") + to);
-                days.emplace(shop.query(dailyMinimumPrices(S),
-                                        {{QStringLiteral("od"), from}, {QStringLiteral("do"), to}}));
+                            QStringLiteral(", začiatok (datebegin): ") + window->to);
+                report.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + window->from +
+                            QStringLiteral(" do ") + window->to);
             } else {
                 report.line(
                     QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
@@ -200,51 +205,65 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
                                    "(Cena1)."));
             }
             report.line(QStringLiteral("------"));
-            DailyMinimums dailyMinimums(std::move(days));
+
+            const auto writeGroup = [&](const QList<ListedCard> &group) {
+                const QHash<qint64, QList<DayMinimum>> days = dailyMinimums(shop, S, window, group);
+                for (const ListedCard &card : group) {
+                    const bool fromSales = !card.minimum.isEmpty() && !isZeroPrice(card.minimum);
+                    const QString m = fromSales ? card.minimum : card.c1;
+                    report.line(QStringLiteral("Názov karty: ") + card.nazov);
+                    report.line(QStringLiteral("EAN: ") + card.ean);
+                    report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") + card.c1);
+                    report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") + m);
+                    report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") + card.c4);
+                    const QList<DayMinimum> sales = days.value(card.idnum);
+                    bool marked = false;
+                    for (const DayMinimum &day : sales) {
+                        const bool isMinimum =
+                            fromSales && !marked && canonicalPrice(day.cena) == canonicalPrice(card.minimum);
+                        marked = marked || isMinimum;
+                        report.line(QStringLiteral("  predaj dňa ") + day.den +
+                                    QStringLiteral(", najnižšia cena: ") + day.cena +
+                                    (isMinimum ? QStringLiteral("  <- minimum") : QString()));
+                    }
+                    if (sales.isEmpty())
+                        report.line(
+                            QStringLiteral("  bez predajov v období: použitá predajná cena s DPH (Cena1)"));
+                    else if (!fromSales)
+                        report.line(
+                            QStringLiteral("  najnižšia cena je 0: použitá predajná cena s DPH (Cena1)"));
+                    if (m.isEmpty()) {
+                        report.line(QStringLiteral("  karta nemá predajnú cenu s DPH: zostala bez zmeny"));
+                    } else {
+                        writer.add(card.idnum, m);
+                        if (canonicalPrice(m) != canonicalPrice(card.c4))
+                            ++changed;
+                    }
+                    report.line(QStringLiteral("------\n\r"));
+                }
+            };
 
             SqlTransaction unit(host);
+            QList<ListedCard> group;
+            group.reserve(kCardsPerGroup);
             int position = 0;
             while (list.next()) {
                 ++position;
-                const QString nazov = list.text(QStringLiteral("nazov"));
-                progress.card(position, nazov);
-                const qint64 idnum = list.value(QStringLiteral("idnum")).toLongLong();
-                const QString ean = list.text(QStringLiteral("ean"));
-                const QString c1 = priceText(list.value(QStringLiteral("CenaPredajSDPH1")));
-                const QString c4 = priceText(list.value(QStringLiteral("CenaPredajSDPH4")));
-                const QString minimum = priceText(list.value(QStringLiteral("min_cena_30day")));
-                const bool fromSales = !minimum.isEmpty() && !isZeroPrice(minimum);
-                const QString m = fromSales ? minimum : c1;
-
-                report.line(QStringLiteral("Názov karty: ") + nazov);
-                report.line(QStringLiteral("EAN: ") + ean);
-                report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") + c1);
-                report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") + m);
-                report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") + c4);
-                const QList<DayMinimum> sales = dailyMinimums.ofCard(idnum);
-                bool marked = false;
-                for (const DayMinimum &day : sales) {
-                    const bool isMinimum =
-                        fromSales && !marked && canonicalPrice(day.cena) == canonicalPrice(minimum);
-                    marked = marked || isMinimum;
-                    report.line(QStringLiteral("  predaj dňa ") + day.den +
-                                QStringLiteral(", najnižšia cena: ") + day.cena +
-                                (isMinimum ? QStringLiteral("  <- minimum") : QString()));
+                ListedCard card;
+                card.nazov = list.text(QStringLiteral("nazov"));
+                progress.card(position, card.nazov);
+                card.idnum = list.value(QStringLiteral("idnum")).toLongLong();
+                card.ean = list.text(QStringLiteral("ean"));
+                card.c1 = priceText(list.value(QStringLiteral("CenaPredajSDPH1")));
+                card.c4 = priceText(list.value(QStringLiteral("CenaPredajSDPH4")));
+                card.minimum = priceText(list.value(QStringLiteral("min_cena_30day")));
+                group.append(card);
+                if (group.size() >= kCardsPerGroup) {
+                    writeGroup(group);
+                    group.clear();
                 }
-                if (sales.isEmpty())
-                    report.line(
-                        QStringLiteral("  bez predajov v období: použitá predajná cena s DPH (Cena1)"));
-                else if (!fromSales)
-                    report.line(QStringLiteral("  najnižšia cena je 0: použitá predajná cena s DPH (Cena1)"));
-                if (m.isEmpty()) {
-                    report.line(QStringLiteral("  karta nemá predajnú cenu s DPH: zostala bez zmeny"));
-                } else {
-                    writer.add(idnum, m);
-                    if (canonicalPrice(m) != canonicalPrice(c4))
-                        ++changed;
-                }
-                report.line(QStringLiteral("------\n\r"));
             }
+            writeGroup(group);
             writer.flush();
             report.writeNow();
             // The report first: should the cards' commit fail, it goes again.

@@ -6,6 +6,7 @@
 // a table name (S below).
 
 #include <QString>
+#include <QStringList>
 
 namespace zef::pricestatements {
 
@@ -95,21 +96,21 @@ inline const QString kReferenceRule =
                    "stock_extendedsalepricing where datebegin >= date_sub(now(), interval 6 month)  order by "
                    "id desc limit 1");
 
-// Per listed card and day, the lowest unit price of the sales the view
-// counts, for the report's audit trail.
-inline QString dailyMinimumPrices(const QString &S)
+// Per card of a group of listed cards (:c0, :c1, ... by idnum) and day, the
+// lowest unit price of the sales the view counts, for the report's audit
+// trail. A group at a time: the shop's index of movements by card and date
+// finds them, and the server groups a bounded number of rows in memory.
+inline QString dailyMinimumPrices(const QString &S, int cards)
 {
+    QStringList keys;
+    for (int i = 0; i < cards; ++i)
+        keys << QStringLiteral(":c") + QString::number(i);
     return QStringLiteral("select sp.IDSkladKarta as idnum, date(sp.Datum) as den, "
                           "round(min(sp.cenasdphbezzlavy/sp.mnozstvovydaj),2) as cena from skladpohyby") +
-           S +
-           QStringLiteral(" sp where sp.IDZKnihy=3 and sp.mnozstvovydaj>0 and sp.cenasdphbezzlavy>0 and "
-                          "sp.Datum>:od and sp.Datum<:do and sp.IDSkladKarta in (select sk.idnum from "
-                          "skladovekarty") +
-           S +
-           QStringLiteral(" sk where sk.ean in (select StockCard_BarCode from "
-                          "stock_extendedsalepricing_stockcarditems where IDNum_Parent in (select idnum from "
-                          "stock_extendedsalepricing where DateEnd >= curdate()))) "
-                          "group by sp.IDSkladKarta, date(sp.Datum) order by 1, 2");
+           S + QStringLiteral(" sp where sp.IDSkladKarta in (") + keys.join(u',') +
+           QStringLiteral(
+               ") and sp.IDZKnihy=3 and sp.mnozstvovydaj>0 and sp.cenasdphbezzlavy>0 and "
+               "sp.Datum>:od and sp.Datum<:do group by sp.IDSkladKarta, date(sp.Datum) order by 1, 2");
 }
 
 // --- VAT rates -----------------------------------------------------------

@@ -36,7 +36,7 @@ struct PriceJobFixture {
         x.addRecord(kOverview, r);
     }
 
-    exports::ExportOutcome run() { return x.run(kOverview); }
+    exports::ExportOutcome run(qint64 capacity = -1) { return x.run(kOverview, true, capacity); }
     QString report() const { return x.folder() + QStringLiteral("zmeny.txt"); }
     // The report as text (it is written in the ANSI code page).
     QString reportText() const

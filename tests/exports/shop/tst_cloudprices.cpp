@@ -23,6 +23,7 @@ private slots:
     void badWarehouseNumberRunsNothing();
     void unreachableCloudDeletesNothing();
     void missingFolderChangesNoPrice();
+    void fullDiskChangesNoPrice();
     void lostConnectionKeepsReportAndRerunFinishes();
     void statementShownWithValues();
 };
@@ -225,6 +226,18 @@ void TestCloudPrices::missingFolderChangesNoPrice()
     QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH1")), QStringLiteral("2.4900"));
     QVERIFY(!f.x.feedback.visible);
+}
+
+void TestCloudPrices::fullDiskChangesNoPrice()
+{
+    PriceJobFixture f(QStringLiteral("4"), true);
+    const int id =
+        f.shop.addCard(card(QStringLiteral("|85800111|"), QStringLiteral("2"), QStringLiteral("2.49")));
+    f.cloud->addCard(card(QStringLiteral("|85800111|"), QStringLiteral("1.62"), QStringLiteral("1.99")));
+    QCOMPARE(f.run(10).status, Status::Failed);
+    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH1")), QStringLiteral("2.4900"));
+    QCOMPARE(f.x.entries(), QStringList());
 }
 
 void TestCloudPrices::lostConnectionKeepsReportAndRerunFinishes()

@@ -18,6 +18,7 @@ private slots:
     void overlappingBarcodesKeepTheirOwnMinimum();
     void noReferenceRuleGivesRegularPrice();
     void missingFolderChangesNoCard();
+    void fullDiskChangesNoCard();
     void lostConnectionUndoesAllAndRerunFinishes();
 };
 
@@ -228,11 +229,22 @@ void TestMinPrices::missingFolderChangesNoCard()
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("3.5000"));
 }
 
+void TestMinPrices::fullDiskChangesNoCard()
+{
+    PriceJobFixture f(QStringLiteral("7"));
+    const int id = promotedCard(f, QStringLiteral("|85800001|"));
+    addPromotion(f, {QStringLiteral("|85800001|")});
+    QCOMPARE(f.run(100).status, Status::Failed);
+    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("3.5000"));
+    QCOMPARE(f.x.entries(), QStringList());
+}
+
 void TestMinPrices::lostConnectionUndoesAllAndRerunFinishes()
 {
     // More cards than one statement writes, so cards are already written
     // inside the unit when the line is lost.
-    constexpr int kCards = 620;
+    constexpr int kCards = 1100;
     const auto fill = [](PriceJobFixture &f) {
         QStringList codes;
         for (int i = 1; i <= kCards; ++i) {
@@ -258,7 +270,7 @@ void TestMinPrices::lostConnectionUndoesAllAndRerunFinishes()
     fill(f);
     const QStringList before = f.shop.texts(prices);
     f.x.feedback.onStep = [&] {
-        if (f.x.feedback.position == 550)
+        if (f.x.feedback.position == 1050)
             f.killShopConnection();
     };
     QCOMPARE(f.run().status, Status::Failed);
