@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,8 +36,11 @@ using namespace zef;
 
 namespace {
 
-constexpr int kPromotedCards = 50000;
-constexpr int kOtherCards = 10000;
+// ZEF_BENCH_CARDS sets another number of promoted cards (a fifth as many
+// others), for a quick look.
+const int kPromotedCards =
+    qEnvironmentVariableIsSet("ZEF_BENCH_CARDS") ? qEnvironmentVariableIntValue("ZEF_BENCH_CARDS") : 50000;
+const int kOtherCards = kPromotedCards / 5;
 constexpr int kSalesDays = 30;
 constexpr int kOtherBookMovements = 10;
 constexpr int kRepetitions = 3;
@@ -220,8 +224,12 @@ void BM_MinPrices30Days(benchmark::State &state)
         timer.start();
         const exports::ExportOutcome outcome = engine.Export_Dat_Do_Suboru_Cez_Prehlady(QStringLiteral("7"));
         const qint64 end = timer.nsecsElapsed();
-        if (outcome.status != exports::ExportOutcome::Status::Done || outcome.target.isEmpty())
+        if (outcome.status != exports::ExportOutcome::Status::Done || outcome.target.isEmpty()) {
+            QFile log(b.dir.filePath(QStringLiteral("zef.log")));
+            if (log.open(QIODevice::ReadOnly))
+                fprintf(stderr, "%s\n", log.readAll().right(2000).constData());
             state.SkipWithError("the job did not finish with a report");
+        }
         const double seconds = double(end) / 1e9;
         state.SetIterationTime(seconds);
         b.total.push_back(seconds);
