@@ -1,10 +1,13 @@
 #include "exports/ExportEngine.h"
 
+#include "exports/CloudPriceUpdate.h"
 #include "exports/ExportFieldText.h"
 #include "exports/ExportFile.h"
 #include "exports/ExportTarget.h"
+#include "exports/MinPrice30Days.h"
 #include "exports/OverviewConfig.h"
 #include "exports/PriceRuleXml.h"
+#include "exports/VatRateUpdate.h"
 #include "platform/CodePage.h"
 #include "platform/Feedback.h"
 #include "services/Services.h"
@@ -114,13 +117,7 @@ ExportOutcome ExportEngine::Export_Dat_Do_Suboru_Cez_Prehlady(const QString &ove
     else if (priceRuleKind(typ))
         runPriceRule(run);
     else if (typ == QLatin1String("4") || typ == QLatin1String("7") || typ == QLatin1String("8")) {
-        run.outcome.status = ExportOutcome::Status::NotAvailable;
-        m_services.LogovanieSubor(
-            QStringLiteral("Prehlad c. %1: uloha typu %2 nie je v tejto verzii k dispozicii")
-                .arg(run.id, typ));
-        if (m_interactive)
-            m_services.dialogs.inform(
-                QStringLiteral("Úloha prehľadu č. %1 (typ %2) zatiaľ nie je k dispozícii.").arg(run.id, typ));
+        run.outcome = runPriceJob(run);
     } else {
         run.outcome.status = ExportOutcome::Status::UnknownType;
         m_services.LogovanieSubor(QStringLiteral("Prehlad c. %1: neznamy typ ulohy \"%2\"").arg(run.id, typ));
@@ -128,6 +125,17 @@ ExportOutcome ExportEngine::Export_Dat_Do_Suboru_Cez_Prehlady(const QString &ove
             QStringLiteral("Prehľad č. %1 má neznámy typ úlohy \"%2\"; nič sa nevykonalo.").arg(run.id, typ));
     }
     return run.outcome;
+}
+
+ExportOutcome ExportEngine::runPriceJob(Run &run)
+{
+    const PriceJobInput input{run.id, run.config.CESTA, run.fileName, m_capacity};
+    const QString &typ = run.config.TYP;
+    if (typ == QLatin1String("4"))
+        return runCloudPriceUpdate(m_services, m_feedback, input);
+    if (typ == QLatin1String("7"))
+        return runMinPrice30Days(m_services, m_feedback, input);
+    return runVatRateUpdate(m_services, m_feedback, input);
 }
 
 void ExportEngine::failed(Run &run, const QString &message)

@@ -23,6 +23,7 @@ struct ExportOutcome {
         Cancelled,    // the save dialog or the progress window was cancelled
         Failed,       // a query, the file or a value failed; a message said so
         Written,
+        Done, // a price job ran to its end: rows = cards changed, target = its report (if kept)
     };
     Status status = Status::NoRecord;
     QString typ;
@@ -53,6 +54,7 @@ private:
     struct Run;
     void runQueryExport(Run &run, bool onShop);
     void runPriceRule(Run &run);
+    ExportOutcome runPriceJob(Run &run);
     bool prepareTarget(Run &run);
     bool commit(Run &run, ExportFile &file);
     void finish(Run &run);

@@ -137,6 +137,18 @@ bool ExportFile::writeBytes(const QByteArray &bytes)
     return true;
 }
 
+bool ExportFile::writeNow()
+{
+    if (!flush())
+        return false;
+    if (!m_file.flush()) {
+        m_error = m_file.errorString();
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
 bool ExportFile::commit()
 {
     if (!flush() || m_failed) {

@@ -31,6 +31,9 @@ public:
     bool open();
     // False once a write failed.
     bool writeLine(const QString &line);
+    // Hands the lines so far to the disk (the target's name still waits for
+    // commit()); false when that fails, so a full disk is known at once.
+    bool writeNow();
     // Writes what is left and puts the file in place; false on failure.
     bool commit();
     // Throws the written lines away; the target stays as it was.

@@ -205,7 +205,9 @@ void OberonDatabase::addSklad(const QString &sklad)
                       {QStringLiteral("IDSkladKarta"), QStringLiteral("INT")},
                       {QStringLiteral("Datum"), QStringLiteral("DATETIME")},
                       {QStringLiteral("mnozstvovydaj"), kMoney},
-                      {QStringLiteral("cenasdphbezzlavy"), kMoney}}));
+                      {QStringLiteral("cenasdphbezzlavy"), kMoney}},
+                     // Oberon finds a card's movements by card and date.
+                     QStringLiteral("KEY IDSkladKarta_Datum (IDSkladKarta, Datum)")));
 }
 
 ShopLogin OberonDatabase::login() const
@@ -348,8 +350,9 @@ int OberonDatabase::addSalePricing(const QString &ruleName, int priority, const 
          {{QStringLiteral("i"), idnum},
           {QStringLiteral("n"), ruleName},
           {QStringLiteral("p"), priority},
-          {QStringLiteral("b"), begin},
-          {QStringLiteral("e"), end}});
+          // An invalid time is a rule without that date (NULL).
+          {QStringLiteral("b"), begin.isValid() ? QVariant(begin) : QVariant()},
+          {QStringLiteral("e"), end.isValid() ? QVariant(end) : QVariant()}});
     for (const PricingItem &item : items)
         exec(QStringLiteral(
                  "insert into stock_extendedsalepricing_stockcarditems (IDNum_Parent, "

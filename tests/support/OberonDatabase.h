@@ -104,6 +104,7 @@ public:
                     const QList<DocumentLine> &lines);
 
     // A promotion rule and its items (barcode, prices without and with VAT).
+    // An invalid begin or end leaves that date NULL.
     struct PricingItem {
         QString barCode{};
         QVariant withoutVat{};

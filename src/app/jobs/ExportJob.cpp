@@ -28,6 +28,13 @@ QString outcomeText(const exports::ExportOutcome &outcome)
         return QStringLiteral("chyba, nic sa nezapisalo");
     case Status::Written:
         return QStringLiteral("subor %1, zapisanych riadkov %2").arg(outcome.target).arg(outcome.rows);
+    case Status::Done:
+        return outcome.target.isEmpty()
+                   ? QStringLiteral("typ %1 ukonceny, zmenenych kariet %2").arg(outcome.typ).arg(outcome.rows)
+                   : QStringLiteral("typ %1 ukonceny, zmenenych kariet %2, prehlad zmien %3")
+                         .arg(outcome.typ)
+                         .arg(outcome.rows)
+                         .arg(outcome.target);
     }
     return {};
 }
@@ -70,10 +77,11 @@ JobOutcome ExportJob::run(JobContext &context, const QString &argument)
     services.LogovanieSubor(
         QStringLiteral("Automat: Export prehladu c. %1 koniec: %2").arg(id, outcomeText(outcome)));
     services.Logovanie(QStringLiteral("Automat: Export koniec"));
-    // Unattended, a file not saved on purpose (AUTO_SAVE "0") is no failure;
-    // anything else that wrote nothing is.
+    // Unattended, a file not saved on purpose (AUTO_SAVE "0") is no failure,
+    // nor a price job that ran to its end; anything else that wrote nothing is.
     using Status = exports::ExportOutcome::Status;
-    return outcome.status == Status::Written || outcome.status == Status::Cancelled
+    return outcome.status == Status::Written || outcome.status == Status::Cancelled ||
+                   outcome.status == Status::Done
                ? JobOutcome::Done
                : JobOutcome::FailedAndClosed;
 }
