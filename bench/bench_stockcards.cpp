@@ -8,6 +8,7 @@
 // tests/support/mariadb-fixture.sh), else one started here in a temporary
 // folder with that script and stopped at the end.
 
+#include "BenchMariaDb.h"
 #include "BenchServices.h"
 #include "platform/Feedback.h"
 #include "shopdb/StockCardsForOrder.h"
@@ -36,36 +37,6 @@ constexpr int kOrdered = 300;
 constexpr int kMissing = 150;
 constexpr int kFirstNewCard = 100000;
 const QString kPartner = QStringLiteral("12345");
-
-class OwnMariaDb {
-public:
-    OwnMariaDb()
-    {
-        if (!qEnvironmentVariableIsEmpty("ZEF_TEST_MARIADB"))
-            return;
-        m_dir = std::make_unique<QTemporaryDir>();
-        script(QStringLiteral("start"));
-        qputenv("ZEF_TEST_MARIADB", m_dir->filePath(QStringLiteral("connection.ini")).toLocal8Bit());
-    }
-    ~OwnMariaDb()
-    {
-        if (m_dir)
-            script(QStringLiteral("stop"));
-    }
-
-private:
-    void script(const QString &action)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(
-            QStringLiteral("bash"),
-            {QStringLiteral(ZEF_SOURCE_DIR "/tests/support/mariadb-fixture.sh"), action, m_dir->path()});
-        if (!process.waitForFinished(180000) || process.exitCode() != 0)
-            qFatal("mariadb-fixture.sh %s failed", qPrintable(action));
-    }
-    std::unique_ptr<QTemporaryDir> m_dir;
-};
 
 // The piece barcode of goods i.
 QString pieceCode(int i)

@@ -14,6 +14,7 @@
 // tests/support/mariadb-fixture.sh), else one started here in a temporary
 // folder with that script and stopped at the end.
 
+#include "BenchMariaDb.h"
 #include "BenchServices.h"
 #include "calc/StockSalesSync.h"
 #include "centraldb/embedded/DemoData.h"
@@ -46,37 +47,6 @@ constexpr int kSalesDays = 5;
 constexpr int kRows = kOneCodeCards + kTwoCodeCards + kSoldCodes * kSalesDays;
 constexpr int kRepetitions = 5;
 const QString kPartner = QStringLiteral("12345");
-
-// A MariaDB server of the benchmark's own, unless the tests' one is named.
-class OwnMariaDb {
-public:
-    OwnMariaDb()
-    {
-        if (!qEnvironmentVariableIsEmpty("ZEF_TEST_MARIADB"))
-            return;
-        m_dir = std::make_unique<QTemporaryDir>();
-        script(QStringLiteral("start"));
-        qputenv("ZEF_TEST_MARIADB", m_dir->filePath(QStringLiteral("connection.ini")).toLocal8Bit());
-    }
-    ~OwnMariaDb()
-    {
-        if (m_dir)
-            script(QStringLiteral("stop"));
-    }
-
-private:
-    void script(const QString &action)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(
-            QStringLiteral("bash"),
-            {QStringLiteral(ZEF_SOURCE_DIR "/tests/support/mariadb-fixture.sh"), action, m_dir->path()});
-        if (!process.waitForFinished(180000) || process.exitCode() != 0)
-            qFatal("mariadb-fixture.sh %s failed", qPrintable(action));
-    }
-    std::unique_ptr<QTemporaryDir> m_dir;
-};
 
 QString ts(const QDateTime &moment)
 {
