@@ -5,7 +5,6 @@
 #include "app/PartnerLogin.h"
 #include "app/Startup.h"
 #include "app/widgets/DialogWindows.h"
-#include "app/widgets/PlaceholderPage.h"
 #include "app/widgets/StartPage.h"
 #include "calc/CalculationParameters.h"
 #include "calc/widgets/CalculationPage.h"

@@ -22,7 +22,6 @@ class BarFeedback;
 class CalculationPage;
 class CardRegisterPage;
 class OrderPage;
-class PlaceholderPage;
 namespace exports {
 class OverviewPage;
 }
