@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QStringBuilder>
 
 #include <optional>
 
@@ -40,7 +41,21 @@ QString canonicalPrice(const QString &price)
 struct DayMinimum {
     QString den;
     QString cena;
+    double value = 0; // cena as a number, to find the lowest day
 };
+
+// The day of the card's minimum: the first of its lowest days, -1 when it
+// sold nothing in the window. The lowest of the days' rounded minimums is
+// the rounded minimum of all the window's sales, the view's min_cena.
+qsizetype lowestDay(const QList<DayMinimum> &days)
+{
+    qsizetype lowest = -1;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        if (lowest < 0 || days.at(i).value < days.at(lowest).value)
+            lowest = i;
+    }
+    return lowest;
+}
 
 // Cards handled together: their sales of the window are read in one
 // statement and their new prices written in one.
@@ -52,12 +67,12 @@ struct ListedCard {
     QString ean;
     QString c1;
     QString c4;
-    QString minimum;
 };
 
 // The sales window of the run, as the views compute it; none when no rule
 // began within six months.
 struct SalesWindow {
+    QVariant rule; // the reference rule's idnum
     QString from;
     QString to;
 };
@@ -70,12 +85,16 @@ QHash<qint64, QList<DayMinimum>> dailyMinimums(ShopConnection &shop, const QStri
     QHash<qint64, QList<DayMinimum>> days;
     if (!window || group.isEmpty())
         return days;
-    QVariantMap binds = {{QStringLiteral("od"), window->from}, {QStringLiteral("do"), window->to}};
+    days.reserve(group.size());
+    QVariantMap binds = {{QStringLiteral("r1"), window->rule}, {QStringLiteral("r2"), window->rule}};
     for (int i = 0; i < group.size(); ++i)
         binds.insert(QStringLiteral("c") + QString::number(i), group.at(i).idnum);
     ShopQuery rows = shop.query(dailyMinimumPrices(S, int(group.size())), binds);
-    while (rows.next())
-        days[rows.value(0).toLongLong()].append({rows.text(1), priceText(rows.value(2))});
+    while (rows.next()) {
+        DayMinimum day{rows.text(1), priceText(rows.value(2))};
+        day.value = day.cena.toDouble();
+        days[rows.value(0).toLongLong()].append(std::move(day));
+    }
     return days;
 }
 
@@ -191,7 +210,8 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
             std::optional<SalesWindow> window;
             ShopQuery reference = shop.query(kReferenceRule);
             if (reference.next()) {
-                window = SalesWindow{reference.text(QStringLiteral("window_from")),
+                window = SalesWindow{reference.value(QStringLiteral("idnum")),
+                                     reference.text(QStringLiteral("window_from")),
                                      reference.text(QStringLiteral("datebegin"))};
                 report.line(QStringLiteral("Referenčná akcia: id ") + reference.text(QStringLiteral("id")) +
                             QStringLiteral(", názov: ") + reference.text(QStringLiteral("name")) +
@@ -209,22 +229,25 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
             const auto writeGroup = [&](const QList<ListedCard> &group) {
                 const QHash<qint64, QList<DayMinimum>> days = dailyMinimums(shop, S, window, group);
                 for (const ListedCard &card : group) {
-                    const bool fromSales = !card.minimum.isEmpty() && !isZeroPrice(card.minimum);
-                    const QString m = fromSales ? card.minimum : card.c1;
-                    report.line(QStringLiteral("Názov karty: ") + card.nazov);
-                    report.line(QStringLiteral("EAN: ") + card.ean);
-                    report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") + card.c1);
-                    report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") + m);
-                    report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") + card.c4);
                     const QList<DayMinimum> sales = days.value(card.idnum);
-                    bool marked = false;
-                    for (const DayMinimum &day : sales) {
-                        const bool isMinimum =
-                            fromSales && !marked && canonicalPrice(day.cena) == canonicalPrice(card.minimum);
-                        marked = marked || isMinimum;
-                        report.line(QStringLiteral("  predaj dňa ") + day.den +
-                                    QStringLiteral(", najnižšia cena: ") + day.cena +
-                                    (isMinimum ? QStringLiteral("  <- minimum") : QString()));
+                    const qsizetype lowest = lowestDay(sales);
+                    const QString minimum = lowest < 0 ? QString() : sales.at(lowest).cena;
+                    const bool fromSales = !minimum.isEmpty() && !isZeroPrice(minimum);
+                    const QString &m = fromSales ? minimum : card.c1;
+                    report.line(QStringLiteral("Názov karty: ") % card.nazov);
+                    report.line(QStringLiteral("EAN: ") % card.ean);
+                    report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") % card.c1);
+                    report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") % m);
+                    report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") % card.c4);
+                    for (qsizetype i = 0; i < sales.size(); ++i) {
+                        const DayMinimum &day = sales.at(i);
+                        if (fromSales && i == lowest)
+                            report.line(QStringLiteral("  predaj dňa ") % day.den %
+                                        QStringLiteral(", najnižšia cena: ") % day.cena %
+                                        QStringLiteral("  <- minimum"));
+                        else
+                            report.line(QStringLiteral("  predaj dňa ") % day.den %
+                                        QStringLiteral(", najnižšia cena: ") % day.cena);
                     }
                     if (sales.isEmpty())
                         report.line(
@@ -256,7 +279,6 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
                 card.ean = list.text(QStringLiteral("ean"));
                 card.c1 = priceText(list.value(QStringLiteral("CenaPredajSDPH1")));
                 card.c4 = priceText(list.value(QStringLiteral("CenaPredajSDPH4")));
-                card.minimum = priceText(list.value(QStringLiteral("min_cena_30day")));
                 group.append(card);
                 if (group.size() >= kCardsPerGroup) {
                     writeGroup(group);

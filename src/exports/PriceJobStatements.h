@@ -84,22 +84,29 @@ inline QString minPriceCardView(const QString &S)
 }
 
 // The cards in a promotion that has not ended, by their own key, so the
-// report lists them in the same order at every run.
+// report lists them in the same order at every run. The card's minimum
+// (min_cena_30day) is left out: the job takes it from the day-by-day lowest
+// prices it reads for the report anyway (see dailyMinimumPrices), so the
+// sales are read once and not a second time through the grouping view.
 inline const QString kCardsInValidPromotion =
-    QStringLiteral("select * from zef_min_cena_30days_sk where ean in (select StockCard_BarCode from "
+    QStringLiteral("select idnum, nazov, ean, CenaPredajSDPH1, CenaPredajSDPH4 from zef_min_cena_30days_sk "
+                   "where ean in (select StockCard_BarCode from "
                    "stock_extendedsalepricing_stockcarditems where IDNum_Parent in (select idnum from "
                    "stock_extendedsalepricing where DateEnd >= curdate())) order by idnum");
 
 // The rule whose start the sales window ends at, as the views find it.
-inline const QString kReferenceRule =
-    QStringLiteral("select id, name, datebegin, date_sub(datebegin, interval 30 DAY) as window_from from "
-                   "stock_extendedsalepricing where datebegin >= date_sub(now(), interval 6 month)  order by "
-                   "id desc limit 1");
+inline const QString kReferenceRule = QStringLiteral(
+    "select idnum, id, name, datebegin, date_sub(datebegin, interval 30 DAY) as window_from from "
+    "stock_extendedsalepricing where datebegin >= date_sub(now(), interval 6 month)  order by "
+    "id desc limit 1");
 
 // Per card of a group of listed cards (:c0, :c1, ... by idnum) and day, the
-// lowest unit price of the sales the view counts, for the report's audit
-// trail. A group at a time: the shop's index of movements by card and date
-// finds them, and the server groups a bounded number of rows in memory.
+// lowest unit price of the sales the view zef_min_cena_30days counts: the
+// same books, quantities, prices and rounding, the window bounded exactly as
+// there by the reference rule (:r1 and :r2, its idnum), so the lowest of a card's
+// days is the view's min_cena (rounding to cents keeps the order of prices).
+// A group at a time: the shop's index of movements by card and date finds
+// them, and the server groups a bounded number of rows in memory.
 inline QString dailyMinimumPrices(const QString &S, int cards)
 {
     QStringList keys;
@@ -110,7 +117,9 @@ inline QString dailyMinimumPrices(const QString &S, int cards)
            S + QStringLiteral(" sp where sp.IDSkladKarta in (") + keys.join(u',') +
            QStringLiteral(
                ") and sp.IDZKnihy=3 and sp.mnozstvovydaj>0 and sp.cenasdphbezzlavy>0 and "
-               "sp.Datum>:od and sp.Datum<:do group by sp.IDSkladKarta, date(sp.Datum) order by 1, 2");
+               "sp.Datum>(select date_sub(datebegin, interval 30 DAY) from stock_extendedsalepricing where "
+               "idnum=:r1) and sp.Datum<(select datebegin from stock_extendedsalepricing where idnum=:r2) "
+               "group by sp.IDSkladKarta, date(sp.Datum) order by 1, 2");
 }
 
 // --- VAT rates -----------------------------------------------------------
