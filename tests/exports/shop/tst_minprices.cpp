@@ -75,6 +75,10 @@ void TestMinPrices::minimumOfTheWindow_data()
     QTest::newRow("lowest inside the window")
         << "-10:1:2.49:3;-5:1:2.29:3;1:1:1.99:3"
         << "2.2900" << QStringLiteral("  predaj dňa %1, najnižšia cena: 2.29  <- minimum");
+    // Days rounded to the same cent: the first of them holds the minimum.
+    QTest::newRow("lowest cent on two days")
+        << "-8:1:2.294:3;-4:1:2.291:3;-2:1:2.50:3"
+        << "2.2900" << QStringLiteral("  predaj dňa %1, najnižšia cena: 2.29  <- minimum");
     QTest::newRow("price of several pieces")
         << "-3:3:6.00:3"
         << "2.0000" << QStringLiteral("  predaj dňa %1, najnižšia cena: 2.00  <- minimum");
@@ -120,6 +124,7 @@ void TestMinPrices::minimumOfTheWindow()
     // The marked day is the day of the minimum the card received.
     const QString minimumDay = PriceJobFixture::serverDay(kReferenceDay)
                                    .addDays(movements.startsWith(QStringLiteral("-10"))  ? -5
+                                            : movements.startsWith(QStringLiteral("-8")) ? -8
                                             : movements.startsWith(QStringLiteral("0:")) ? -1
                                             : movements.startsWith(QStringLiteral("-3")) ? -3
                                                                                          : -2)
