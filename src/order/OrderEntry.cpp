@@ -51,8 +51,11 @@ bool OrderEntry::isPackaging(const QVariant &k)
     }
     bool ok = false;
     const double kodId = k.toDouble(&ok);
-    // Goods numbers are whole: anything else matches no goods, as in the query.
-    return ok && kodId == std::floor(kodId) && m_packaging->contains(qint64(kodId));
+    // Goods numbers are whole and within range: anything else matches no
+    // goods, as in the query.
+    constexpr double kLargestGoodsNumber = 1e15;
+    return ok && kodId == std::floor(kodId) && std::abs(kodId) <= kLargestGoodsNumber &&
+           m_packaging->contains(qint64(kodId));
 }
 
 void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
