@@ -1,6 +1,7 @@
 #include "calc/CalculationProposal.h"
 
 #include "calc/CalcStatements.h"
+#include "calc/FillUnits.h"
 #include "order/OrderEntry.h"
 #include "platform/Error.h"
 #include "platform/Feedback.h"
@@ -79,7 +80,13 @@ int CalculationProposal::fill(const SqlRows &rows, Feedback &feedback)
     if (!run.entered())
         return 0;
     const CalculationEntryFlag flag(m_services.state.VkladanieTovaruDoObjednavkyZKalkulacie);
-    OrderEntry entry(m_services);
+    // The items go in units of up to a hundred; the entry's messages go
+    // through the units, which commit before anything is shown.
+    FillUnits units(m_services.db, m_services.dialogs);
+    Services fillServices{m_services.state,  m_services.settings,   m_services.db,       units,
+                          m_services.shell,  m_services.clock,      m_services.regional, m_services.localLog,
+                          m_services.params, m_services.centralLog, m_services.shopDb};
+    OrderEntry entry(fillServices, OrderEntry::Reads::OncePerRun);
     const int kodId = rows.columnIndex(QStringLiteral("kod_id"));
     const int nazov = rows.columnIndex(QStringLiteral("nazov"));
     const int proposal = rows.columnIndex(QStringLiteral("treba_objednat"));
@@ -97,11 +104,13 @@ int CalculationProposal::fill(const SqlRows &rows, Feedback &feedback)
         if (pieces > 0) {
             feedback.setStatus(0, QStringLiteral("Položka: ") + rows.text(i, nazov) +
                                       QStringLiteral(", počet: ") + QString::number(pieces));
+            units.itemStarts();
             entry.VlozTovarDoObj(rows.text(i, kodId), QString::number(pieces));
             ++inserted;
         }
         feedback.step(i);
     }
+    units.commit();
     return inserted;
 }
 

@@ -38,7 +38,9 @@ public:
     // Copies every positive proposal into the working order as pieces, row by
     // row, reporting on feedback; a cancel ends it before its next row. The
     // calculation flag of the run state is set only while it runs, also when
-    // it ends by an error. Returns the number of items inserted.
+    // it ends by an error. Items are committed a few at a time (FillUnits):
+    // before each message and after an error, whatever was written before
+    // stays. Returns the number of items inserted.
     int fill(const SqlRows &rows, Feedback &feedback);
 
     static QString noGoodsStatus(const ProposalCategory &category);

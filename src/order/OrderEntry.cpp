@@ -22,8 +22,40 @@ qint64 roundedToPackages(qint64 n, qint64 vb, bool soldByPackage)
 
 } // namespace
 
-OrderEntry::OrderEntry(Services &services) : m_services(services)
+OrderEntry::OrderEntry(Services &services, Reads reads) : m_services(services), m_reads(reads)
 {
+}
+
+QString OrderEntry::serverParameter(const QString &name)
+{
+    if (m_reads == Reads::EachItem)
+        return m_services.GetINI(name);
+    auto found = m_parameters.constFind(name);
+    if (found == m_parameters.constEnd())
+        found = m_parameters.insert(name, m_services.GetINI(name));
+    return *found;
+}
+
+bool OrderEntry::isPackaging(const QVariant &k)
+{
+    if (m_reads == Reads::EachItem)
+        return !m_services.db.query(orderstatements::kIsPackaging, {{QStringLiteral("kod_id"), k}}).isEmpty();
+    // On the embedded database the list behind the question is built anew
+    // at every asking (all goods sold with a deposit); a run asks once.
+    if (!m_packaging) {
+        const SqlRows rows = m_services.db.query(orderstatements::kPackagingGoods);
+        QSet<qint64> packaging;
+        for (int r = 0; r < rows.count(); ++r)
+            packaging.insert(qint64(std::llround(rows.value(r, 0).toDouble())));
+        m_packaging = std::move(packaging);
+    }
+    bool ok = false;
+    const double kodId = k.toDouble(&ok);
+    // Goods numbers are whole and within range: anything else matches no
+    // goods, as in the query.
+    constexpr double kLargestGoodsNumber = 1e15;
+    return ok && kodId == std::floor(kodId) && std::abs(kodId) <= kLargestGoodsNumber &&
+           m_packaging->contains(qint64(kodId));
 }
 
 void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
@@ -32,7 +64,7 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
     CentralDb &db = m_services.db;
     const QVariant k = numberBind(kod_id);
 
-    if (m_services.GetINI(QStringLiteral("LenPovoleneTovary")) == QLatin1String("1") &&
+    if (serverParameter(QStringLiteral("LenPovoleneTovary")) == QLatin1String("1") &&
         db.query(orderstatements::kAllowedGoods, {{QStringLiteral("kod_id"), k}}).isEmpty()) {
         const SqlRows goods = db.query(orderstatements::kGoodsName, {{QStringLiteral("kod_id"), k}});
         const QString intKod = goods.isEmpty() ? QString() : m_services.regional.fieldText(goods.value(0, 0));
@@ -45,7 +77,7 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
         return;
     }
 
-    if (!db.query(orderstatements::kIsPackaging, {{QStringLiteral("kod_id"), k}}).isEmpty()) {
+    if (isPackaging(k)) {
         m_services.dialogs.inform(QStringLiteral("Daný tovar je obal. Nie je možné ho modifikovať..."));
         return;
     }
@@ -77,7 +109,7 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
 
     const qint64 n = toInteger(pocet);
     qint64 q = roundedToPackages(n, vb, soldByPackage);
-    if (m_services.GetINI(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
+    if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
         !state.VkladanieTovaruDoObjednavkyZKalkulacie)
         q = (soldByPackage && vb != 1) ? vb * n : n;
 

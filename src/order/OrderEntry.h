@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace zef {
 
@@ -11,7 +15,13 @@ struct Services;
 // the quantity dialog, the calculation fill and the imports.
 class OrderEntry {
 public:
-    explicit OrderEntry(Services &services);
+    // What the entry may keep from one item to the next. A typed entry reads
+    // everything afresh; a run that adds many items at once (the calculation
+    // fill) reads the server parameters it checks and the list of deposit
+    // packaging goods once, instead of once per item.
+    enum class Reads { EachItem, OncePerRun };
+
+    explicit OrderEntry(Services &services, Reads reads = Reads::EachItem);
 
     // A typed quantity longer than this is refused before it reaches the
     // order (the quantity box of the order page and of the quantity dialog),
@@ -35,8 +45,15 @@ public:
 private:
     // Inserts, replaces or (at 0) deletes the item of goods k with q pieces.
     void writeItem(const QVariant &k, qint64 q);
+    QString serverParameter(const QString &name);
+    // Whether goods k is the deposit packaging of some goods (such goods are
+    // never changed by hand).
+    bool isPackaging(const QVariant &k);
 
     Services &m_services;
+    const Reads m_reads;
+    QHash<QString, QString> m_parameters;
+    std::optional<QSet<qint64>> m_packaging;
 };
 
 } // namespace zef

@@ -115,6 +115,10 @@ inline const QString kGoodsName =
 inline const QString kIsPackaging =
     QStringLiteral("select kod_id from karty x1 where x1.kod_id in (select x2.kod_id_obalu from karty x2 "
                    "where x2.kod_id_obalu<>0) and x1.kod_id=:kod_id");
+// The same question for every goods at once: the deposit packaging goods.
+inline const QString kPackagingGoods =
+    QStringLiteral("select kod_id from karty x1 where x1.kod_id in (select x2.kod_id_obalu from karty x2 "
+                   "where x2.kod_id_obalu<>0)");
 inline const QString kGoodsFacts = QStringLiteral(
     "select round(vb) as vb,predaj_na_vb,nvl(kod_id_obalu,0) from karty where used=1 and kod_id=:kod_id");
 inline const QString kExistingItem =
@@ -178,13 +182,17 @@ inline const QString kRepeatedInvoiceGoods = QStringLiteral(
 inline QStringList all()
 {
     QStringList statements = {
-        kWorkingOrderRows,  kWorkingOrderTotals,   kItemCount,        kUnmarkItem,         kMarkItem,
-        kMarkedCount,       kDeleteItem,           kDeleteMarked,     kDeleteWorkingOrder, kPackagingOfItem,
-        kPackagingOfMarked, kChooserRows,          kAllowedGoods,     kGoodsName,          kIsPackaging,
-        kGoodsFacts,        kExistingItem,         kInsertItemOnline, kInsertItem,         kUpdateItemOnline,
-        kUpdateItem,        kDeleteGoods,          kPackagingPieces,  kInternalCode,       kMaxOrderNumber,
-        kInsertOrderHeader, kInsertOrderLines,     kHandOverOrder,    kProcessOrder,       kWholesalerOrder,
-        kCopyInvoice,       kRepeatedInvoiceGoods,
+        kWorkingOrderRows, kWorkingOrderTotals, kItemCount,
+        kUnmarkItem,       kMarkItem,           kMarkedCount,
+        kDeleteItem,       kDeleteMarked,       kDeleteWorkingOrder,
+        kPackagingOfItem,  kPackagingOfMarked,  kChooserRows,
+        kAllowedGoods,     kGoodsName,          kIsPackaging,
+        kPackagingGoods,   kGoodsFacts,         kExistingItem,
+        kInsertItemOnline, kInsertItem,         kUpdateItemOnline,
+        kUpdateItem,       kDeleteGoods,        kPackagingPieces,
+        kInternalCode,     kMaxOrderNumber,     kInsertOrderHeader,
+        kInsertOrderLines, kHandOverOrder,      kProcessOrder,
+        kWholesalerOrder,  kCopyInvoice,        kRepeatedInvoiceGoods,
     };
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)

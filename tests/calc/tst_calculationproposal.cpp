@@ -10,6 +10,9 @@
 #include "support/RecordingFeedback.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace zef;
@@ -37,6 +40,39 @@ QString explanationOf(CalcHarness &h, const SqlRows &rows, int row, int days = 1
     return vysvetlenieNavrhu(f, days, h.regional);
 }
 
+// A second program on the same central database file, which never waits for
+// the writer's lock: it either gets it at once or says who held it.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        db.open();
+    }
+    ~OtherProgram() { QSqlDatabase::removeDatabase(kName); }
+
+    // Whether it could start writing now.
+    bool canWrite()
+    {
+        QSqlQuery query(QSqlDatabase::database(kName));
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        query.exec(QStringLiteral("ROLLBACK"));
+        return true;
+    }
+    int orderItems()
+    {
+        QSqlQuery query(QSqlDatabase::database(kName));
+        query.exec(QStringLiteral("SELECT count(*) FROM obj"));
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("other-program");
+};
+
 } // namespace
 
 class TestCalculationProposal : public QObject {
@@ -57,6 +93,9 @@ private slots:
     void fill();
     void fillFlagClearedAfterAnError();
     void fillStops();
+    void fillShowsMessagesWithoutHoldingTheDatabase();
+    void fillKeepsWhatCameBeforeAFailure_data();
+    void fillKeepsWhatCameBeforeAFailure();
 };
 
 void TestCalculationProposal::categories()
@@ -322,6 +361,71 @@ void TestCalculationProposal::fillStops()
     QCOMPARE(CalculationProposal(h.services).fill(rows, feedback), 2);
     QCOMPARE(h.items(), (QStringList{QStringLiteral("1:2"), QStringLiteral("2:2")}));
     QVERIFY(!h.state.VkladanieTovaruDoObjednavkyZKalkulacie);
+}
+
+// A message about one item (here: goods that are someone's deposit packaging
+// cannot be ordered by hand) is shown in its place among the items, with the
+// items before it already kept and nothing locked while the person reads.
+void TestCalculationProposal::fillShowsMessagesWithoutHoldingTheDatabase()
+{
+    CalcHarness h;
+    h.card(1, QStringLiteral("Voda"));
+    h.card(2, QStringLiteral("Fľaša – záloha"));
+    h.fx.addCard(3, QStringLiteral("K3"), QStringLiteral("Pivo"), 1, 0, 1, 2);
+    SqlRows rows;
+    rows.columns = QStringList{"kod_id", "nazov", "treba_objednat"};
+    rows.rows = {{1, "Voda", 4}, {2, "Fľaša – záloha", 9}, {3, "Pivo", 6}};
+    OtherProgram other(h.fx.db().config().databaseFile);
+    int itemsSeen = -1;
+    bool otherCouldWrite = false;
+    h.dialogs.onMessage = [&](const QString &) {
+        itemsSeen = other.orderItems();
+        otherCouldWrite = other.canWrite();
+    };
+    RecordingFeedback feedback;
+
+    QCOMPARE(CalculationProposal(h.services).fill(rows, feedback), 3);
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")),
+             QStringList{QStringLiteral("Daný tovar je obal. Nie je možné ho modifikovať...")});
+    QCOMPARE(itemsSeen, 1);
+    QVERIFY(otherCouldWrite);
+    // The beer brings its bottles along.
+    QCOMPARE(h.items(), (QStringList{QStringLiteral("1:4"), QStringLiteral("2:6"), QStringLiteral("3:6")}));
+    QVERIFY(other.canWrite());
+}
+
+void TestCalculationProposal::fillKeepsWhatCameBeforeAFailure_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("failingLine");
+    QTest::newRow("a short fill") << 3 << 3;
+    QTest::newRow("a fill of several hundred") << 260 << 230;
+}
+
+// An item the database turns away ends the fill with the error, and every
+// item written before it stays in the order, as when each was committed on
+// its own.
+void TestCalculationProposal::fillKeepsWhatCameBeforeAFailure()
+{
+    QFETCH(int, lines);
+    QFETCH(int, failingLine);
+    CalcHarness h;
+    SqlRows rows;
+    rows.columns = QStringList{"kod_id", "nazov", "treba_objednat"};
+    for (int k = 1; k <= lines; ++k) {
+        h.card(k, QStringLiteral("Tovar %1").arg(k));
+        rows.rows << QVariantList{k, QStringLiteral("Tovar %1").arg(k), 1};
+    }
+    h.fx.execNative(QStringLiteral("CREATE TRIGGER obj_refused BEFORE INSERT ON obj WHEN NEW.kod_id = %1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(failingLine));
+    RecordingFeedback feedback;
+
+    QVERIFY_THROWS_EXCEPTION(Error, CalculationProposal(h.services).fill(rows, feedback));
+    OtherProgram other(h.fx.db().config().databaseFile);
+    QCOMPARE(other.orderItems(), failingLine - 1);
+    QVERIFY(other.canWrite());
+    QCOMPARE(h.db().unitDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCalculationProposal)
