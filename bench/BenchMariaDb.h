@@ -4,8 +4,11 @@
 // script unless the tests' one is named in ZEF_TEST_MARIADB. The benchmarks
 // that talk to a shop database hold one for their whole run.
 
+#include "support/OberonDatabase.h"
+
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,6 +49,38 @@ private:
             qFatal("mariadb-fixture.sh %s failed", qPrintable(action));
     }
     std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Rows into a MariaDB table, rowsPerStatement a statement (the last ones
+// when it goes); the values are the benchmark's own digits.
+class BulkInsert {
+public:
+    BulkInsert(test::OberonDatabase &shop, QString head, int rowsPerStatement)
+        : m_shop(shop), m_head(std::move(head)), m_rowsPerStatement(rowsPerStatement)
+    {
+    }
+    ~BulkInsert() { flush(); }
+    BulkInsert(const BulkInsert &) = delete;
+    BulkInsert &operator=(const BulkInsert &) = delete;
+    void add(const QString &values)
+    {
+        m_values << u'(' + values + u')';
+        if (m_values.size() >= m_rowsPerStatement)
+            flush();
+    }
+    void flush()
+    {
+        if (m_values.isEmpty())
+            return;
+        m_shop.exec(m_head + m_values.join(u','));
+        m_values.clear();
+    }
+
+private:
+    test::OberonDatabase &m_shop;
+    QString m_head;
+    int m_rowsPerStatement;
+    QStringList m_values;
 };
 
 } // namespace zef

@@ -7,7 +7,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zef::benchsupport {
 
@@ -55,5 +57,13 @@ struct BenchServices {
     RunState &state;
     Services &services;
 };
+
+// The middle one of a benchmark's repeated timings (the upper middle of an
+// even count); 0 when there are none.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 } // namespace zef::benchsupport

@@ -223,11 +223,7 @@ struct Bench {
 // Made in main() and gone before the application object.
 std::unique_ptr<Bench> g_bench;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using benchsupport::median;
 
 // The export and the shell, one after the other in each repetition.
 void BM_ExportType1(benchmark::State &state)

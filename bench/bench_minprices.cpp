@@ -46,32 +46,8 @@ constexpr int kSalesDays = 30;
 constexpr int kOtherBookMovements = 10;
 constexpr int kRepetitions = 3;
 const QString kPartner = QStringLiteral("12345");
-
-// Rows into a MariaDB table, two thousand a statement; the values are the
-// benchmark's own digits.
-class BulkInsert {
-public:
-    BulkInsert(test::OberonDatabase &shop, QString head) : m_shop(shop), m_head(std::move(head)) {}
-    ~BulkInsert() { flush(); }
-    void add(const QString &values)
-    {
-        m_values << u'(' + values + u')';
-        if (m_values.size() >= 2000)
-            flush();
-    }
-    void flush()
-    {
-        if (m_values.isEmpty())
-            return;
-        m_shop.exec(m_head + m_values.join(u','));
-        m_values.clear();
-    }
-
-private:
-    test::OberonDatabase &m_shop;
-    QString m_head;
-    QStringList m_values;
-};
+// Rows of a bulk insert into the shop's tables: two thousand a statement.
+constexpr int kRowsPerInsert = 2000;
 
 // Marks the moments the job shows its progress display and its first card.
 class TimedFeedback : public Feedback {
@@ -147,10 +123,13 @@ struct Bench {
         {
             BulkInsert cardRows(*shop,
                                 QStringLiteral("insert into SkladoveKarty00001 (idnum, id, idnumsklad, "
-                                               "EAN, Nazov, CenaPredajSDPH1, CenaPredajSDPH4) values "));
-            BulkInsert items(*shop, QStringLiteral("insert into stock_extendedsalepricing_stockcarditems "
-                                                   "(IDNum_Parent, StockCard_BarCode, priceout_withoutvat, "
-                                                   "priceout_withvat) values "));
+                                               "EAN, Nazov, CenaPredajSDPH1, CenaPredajSDPH4) values "),
+                                kRowsPerInsert);
+            BulkInsert items(*shop,
+                             QStringLiteral("insert into stock_extendedsalepricing_stockcarditems "
+                                            "(IDNum_Parent, StockCard_BarCode, priceout_withoutvat, "
+                                            "priceout_withvat) values "),
+                             kRowsPerInsert);
             for (int i = 1; i <= kPromotedCards + kOtherCards; ++i) {
                 const QString ean = QStringLiteral("|858%1|").arg(i, 10, 10, QLatin1Char('0'));
                 cardRows.add(
@@ -159,8 +138,10 @@ struct Bench {
                     items.add(QStringLiteral("1,'%1',1,1.2").arg(ean));
             }
         }
-        BulkInsert moves(*shop, QStringLiteral("insert into skladpohyby00001 (IDZKnihy, IDSkladKarta, Datum, "
-                                               "mnozstvovydaj, cenasdphbezzlavy) values "));
+        BulkInsert moves(*shop,
+                         QStringLiteral("insert into skladpohyby00001 (IDZKnihy, IDSkladKarta, Datum, "
+                                        "mnozstvovydaj, cenasdphbezzlavy) values "),
+                         kRowsPerInsert);
         for (int card = 1; card <= kPromotedCards + kOtherCards; ++card) {
             for (int day = 1; day <= kSalesDays; ++day)
                 moves.add(QStringLiteral("3,%1,'%2 12:00:00',%3,%4.%5")
@@ -179,11 +160,7 @@ struct Bench {
 
 std::unique_ptr<Bench> g_bench;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using benchsupport::median;
 
 void BM_MinPrices30Days(benchmark::State &state)
 {

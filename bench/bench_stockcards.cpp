@@ -152,11 +152,7 @@ struct Bench {
 
 std::unique_ptr<Bench> g_bench;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using benchsupport::median;
 
 void BM_CreateNewSK(benchmark::State &state)
 {

@@ -47,37 +47,13 @@ constexpr int kSalesDays = 5;
 constexpr int kRows = kOneCodeCards + kTwoCodeCards + kSoldCodes * kSalesDays;
 constexpr int kRepetitions = 5;
 const QString kPartner = QStringLiteral("12345");
+// Rows of a bulk insert into the shop's tables: a thousand a statement.
+constexpr int kRowsPerInsert = 1000;
 
 QString ts(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
-
-// Rows into a MariaDB table, a thousand a statement; the values are the
-// benchmark's own digits.
-class BulkInsert {
-public:
-    BulkInsert(test::OberonDatabase &shop, QString head) : m_shop(shop), m_head(std::move(head)) {}
-    ~BulkInsert() { flush(); }
-    void add(const QString &values)
-    {
-        m_values << u'(' + values + u')';
-        if (m_values.size() >= 1000)
-            flush();
-    }
-    void flush()
-    {
-        if (m_values.isEmpty())
-            return;
-        m_shop.exec(m_head + m_values.join(u','));
-        m_values.clear();
-    }
-
-private:
-    test::OberonDatabase &m_shop;
-    QString m_head;
-    QStringList m_values;
-};
 
 struct Bench {
     OwnMariaDb server;
@@ -144,8 +120,10 @@ struct Bench {
             qFatal("the demo database has too few barcodes");
         const QString changed = ts(now.addSecs(-3600));
         {
-            BulkInsert cards(*shop, QStringLiteral("insert into SkladoveKarty00001 (idnum, id, EAN, Nazov, "
-                                                   "MnozstvoZostatok, DateTime_LastUpdate_Amount) values "));
+            BulkInsert cards(*shop,
+                             QStringLiteral("insert into SkladoveKarty00001 (idnum, id, EAN, Nazov, "
+                                            "MnozstvoZostatok, DateTime_LastUpdate_Amount) values "),
+                             kRowsPerInsert);
             int row = 0;
             for (int i = 1; i <= kOneCodeCards; ++i, ++row)
                 cards.add(QStringLiteral("%1,%1,'|%2|','Tovar',%3,'%4'")
@@ -160,14 +138,18 @@ struct Bench {
                               .arg(i % 20)
                               .arg(changed));
         }
-        BulkInsert headers(*shop, QStringLiteral("insert into stock_cashregister_bill_headers_001 (IDNum, "
-                                                 "DateTime_Bill) values "));
+        BulkInsert headers(*shop,
+                           QStringLiteral("insert into stock_cashregister_bill_headers_001 (IDNum, "
+                                          "DateTime_Bill) values "),
+                           kRowsPerInsert);
         for (int day = 0; day < kSalesDays; ++day)
             headers.add(QStringLiteral("%1,'%2'").arg(day + 1).arg(
                 ts(QDateTime(now.date().addDays(-day), QTime(0, 0, 1)))));
         headers.flush();
-        BulkInsert items(*shop, QStringLiteral("insert into stock_cashregister_bill_items_001 (IDNum_Bill, "
-                                               "StockCard_IDNum, Amount_Unit) values "));
+        BulkInsert items(*shop,
+                         QStringLiteral("insert into stock_cashregister_bill_items_001 (IDNum_Bill, "
+                                        "StockCard_IDNum, Amount_Unit) values "),
+                         kRowsPerInsert);
         for (int day = 0; day < kSalesDays; ++day) {
             for (int card = 1; card <= kSoldCodes; ++card)
                 items.add(QStringLiteral("%1,%2,%3").arg(day + 1).arg(card).arg(1 + (card + day) % 4));
@@ -271,11 +253,7 @@ Bench &bench()
     return *g_bench;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using benchsupport::median;
 
 void BM_Sync(benchmark::State &state)
 {
