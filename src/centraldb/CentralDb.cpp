@@ -9,6 +9,7 @@ struct CentralDb::Impl {
     QSqlDatabase connection;
     // The move to the alternate alias waits for the open unit of work to end.
     bool reopenWhenUnitEnds = false;
+    CentralDb::DriverWrapper wrapper;
 };
 
 CentralDb::CentralDb(CentralDbConfig config, const Clock &clock)
@@ -41,8 +42,17 @@ void CentralDb::open()
                                      "(povolené sú \"embedded\" a \"oracle\").")
                           .arg(m_config.driver));
     m_impl->connection = driver->open();
+    if (m_impl->wrapper)
+        driver = m_impl->wrapper(std::move(driver));
     m_impl->driver = std::move(driver);
     resetUnits();
+}
+
+void CentralDb::setDriverWrapper(DriverWrapper wrapper)
+{
+    m_impl->wrapper = std::move(wrapper);
+    if (m_impl->driver && m_impl->wrapper)
+        m_impl->driver = m_impl->wrapper(std::move(m_impl->driver));
 }
 
 bool CentralDb::isOpen() const

@@ -10,10 +10,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace zef {
 
+class CentralDriver;
 class Clock;
 
 // How a cursor hands over the date columns of the embedded database, which
@@ -116,6 +118,13 @@ public:
 
     // The underlying Qt connection (opened), for models and tools.
     QSqlDatabase connection();
+
+    // Wraps the driver when the connection opens (now, if it is open): every
+    // statement, cursor and unit of work then passes through the wrapper.
+    // For tests and benchmarks (a statement that fails on purpose, counted
+    // round trips, a simulated network delay); the program never sets one.
+    using DriverWrapper = std::function<std::unique_ptr<CentralDriver>(std::unique_ptr<CentralDriver>)>;
+    void setDriverWrapper(DriverWrapper wrapper);
 
     struct Impl;
 
