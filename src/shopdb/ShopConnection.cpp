@@ -200,6 +200,8 @@ QSqlQuery ShopConnection::run(const QString &sql, const QVariantMap &binds)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Spojenie %1 nie je otvorené.").arg(m_name), sql);
+    if (m_statementHook)
+        m_statementHook(sql);
     QString text = sql;
     if (m_translate) {
         // A statement the translation refuses is refused as the server would

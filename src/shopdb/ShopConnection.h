@@ -50,6 +50,12 @@ public:
         m_translate = std::move(translate);
     }
 
+    // Told of every statement before it reaches the driver. For tests: a
+    // hook that throws DbError fails that statement as a lost connection
+    // would. The program never sets one. Kept across open() and close(),
+    // since the link is rebuilt at every use.
+    void setStatementHook(std::function<void(const QString &)> hook) { m_statementHook = std::move(hook); }
+
     // A statement that returns rows.
     ShopQuery query(const QString &sql, const QVariantMap &binds = {});
     // A statement that changes rows: how many it changed (-1 when unknown).
@@ -72,6 +78,7 @@ private:
     ShopLogin m_login;
     QString m_lastError;
     std::function<QString(const QString &)> m_translate;
+    std::function<void(const QString &)> m_statementHook;
 };
 
 } // namespace zef
