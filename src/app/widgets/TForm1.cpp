@@ -428,12 +428,12 @@ void TForm1::IMG_SorbaClick()
 
 void TForm1::IMG_AnyDeskClick()
 {
-    // Started from the current folder, without waiting; a failure is not
-    // reported.
+    // Looked for beside the program (a shortcut may start it from any
+    // folder), started without waiting; a failure is not reported.
     const WaitCursor wait;
     QString program = m_services.settings.remoteSupportProgram();
     if (QDir::isRelativePath(program))
-        program = QDir::current().absoluteFilePath(program);
+        program = QDir(m_services.settings.folder()).absoluteFilePath(program);
     m_services.shell.startProgram(program);
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -41,8 +42,6 @@ void addDemoPartner(ShellHarness &h)
 // The main window as the program shows it, once its start-up has run.
 std::unique_ptr<TForm1> startWindow(ShellHarness &h, QStringList arguments = {QStringLiteral("zef")})
 {
-    // The remote-support program is looked for from the current folder.
-    QDir::setCurrent(h.dir.path());
     auto form = std::make_unique<TForm1>(h.services, std::move(arguments));
     form->show();
     if (!QTest::qWaitFor([&] { return form->isStartupFinished(); }))
@@ -423,7 +422,13 @@ void TestTForm1::startPageLinks()
                                           h.settings.webSorba()}));
 
     h.shell.result = false; // a program that cannot start is not reported
+    // The remote-support program lies beside the program, whatever folder
+    // the program was started from.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
     QTest::mouseClick(page->IMG_AnyDesk, Qt::LeftButton);
+    QDir::setCurrent(before);
     QCOMPARE(h.shell.started,
              QStringList{QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
     QVERIFY(h.dialogs.shown.isEmpty());
