@@ -285,8 +285,7 @@ void TestGoodsLookup::debugTraceFollowsTheSteps()
              }));
 }
 
-QTEST_GUILESS_MAIN(TestGoodsLookup)
-#include "tst_goodslookup.mocvoid TestGoodsLookup::cartonCodes_data()
+void TestGoodsLookup::cartonCodes_data()
 {
     QTest::addColumn<QString>("scanned");
     QTest::addColumn<qint64>("found"); // 0 = not found
@@ -362,4 +361,5 @@ void TestGoodsLookup::cartonCodesOff()
     QCOMPARE(wrappedEan13(QStringLiteral("98580005000014")), std::nullopt);
 }
 
-"
+QTEST_GUILESS_MAIN(TestGoodsLookup)
+#include "tst_goodslookup.moc"

@@ -504,8 +504,7 @@ void TestOrderSending::invoicePrefillCancelled()
     QVERIFY(!h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
 }
 
-QTEST_GUILESS_MAIN(TestOrderSending)
-#include "tst_ordersending.moc" void TestOrderSending::thresholds_data()
+void TestOrderSending::thresholds_data()
 {
     QTest::addColumn<QString>("minimum");
     QTest::addColumn<QString>("freeDelivery");
@@ -566,3 +565,6 @@ void TestOrderSending::thresholds()
     h.state.CenyOnline = false;
     QVERIFY(!OrderThresholds::read(h.services).any());
 }
+
+QTEST_GUILESS_MAIN(TestOrderSending)
+#include "tst_ordersending.moc"

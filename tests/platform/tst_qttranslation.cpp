@@ -20,7 +20,7 @@ private slots:
         QVERIFY(QLocale().standaloneMonthName(1) != QLatin1String("January"));
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
-        QVERIFY2(!cancel.contains(QLatin1String("Cancel")), qPrintable(cancel));
+        QCOMPARE(cancel, QStringLiteral("Zrušiť"));
         QCoreApplication::removeTranslator(translator);
     }
 };
