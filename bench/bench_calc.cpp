@@ -1,11 +1,13 @@
 // The calculation page on the 100000-card demo database with the demo
 // partner's large category of 5000 cards (stock, 30 days of sales, recent
 // wholesaler orders): the category's proposal loaded into the grid's model,
-// and 500 proposal lines filled into an empty working order. The medians
+// 500 proposal lines filled into an empty working order, and the daily sales
+// of one line read for its picture (one query per selection). The medians
 // over the repetitions are the figures to read.
 
 #include "BenchServices.h"
 #include "calc/CalculationProposal.h"
+#include "calc/ProposalChart.h"
 #include "calc/ProposalModel.h"
 #include "centraldb/embedded/DemoData.h"
 #include "platform/Feedback.h"
@@ -36,6 +38,7 @@ struct Bench {
     std::unique_ptr<benchsupport::BenchServices> run;
     Services *services = nullptr;
     SqlRows fillRows;
+    QStringList categoryCards;
 
     Bench()
     {
@@ -63,6 +66,9 @@ struct Bench {
         const SqlRows proposal = CalculationProposal(*services).load(kCategory, 14);
         fillRows.columns = proposal.columns;
         const int proposed = proposal.columnIndex(QStringLiteral("treba_objednat"));
+        const int kodId = proposal.columnIndex(QStringLiteral("kod_id"));
+        for (int r = 0; r < proposal.count(); ++r)
+            categoryCards << proposal.text(r, kodId);
         for (int r = 0; r < proposal.count() && fillRows.count() < kFillLines; ++r) {
             QVariantList row = proposal.rows.at(r);
             row[proposed] = 1 + r % 9;
@@ -107,6 +113,23 @@ void BM_Fill500IntoEmptyOrder(benchmark::State &state)
     state.counters["lines"] = inserted;
 }
 
+void BM_ChartOfOneLine(benchmark::State &state)
+{
+    Bench &b = bench();
+    const int days = CalculationProposal(*b.services).pocetDni();
+    int line = 0;
+    qsizetype drawn = 0;
+    for (auto _ : state) {
+        // A different line each time, as the selection moves down the grid.
+        const QString kodId = b.categoryCards.at(line++ % b.categoryCards.size());
+        QElapsedTimer timer;
+        timer.start();
+        drawn = ProposalChart(*b.services).load(kodId, days, 10, 5).days.size();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["days"] = double(drawn);
+}
+
 void configure(benchmark::internal::Benchmark *b)
 {
     b->UseManualTime()
@@ -120,6 +143,12 @@ void configure(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_LoadCategory5000)->Apply(configure);
 BENCHMARK(BM_Fill500IntoEmptyOrder)->Apply(configure);
+BENCHMARK(BM_ChartOfOneLine)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

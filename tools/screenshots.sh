@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Photographs the start page, the order page and the calculation page of the program, running on a
+# Photographs the start, order, calculation, overview and card-register pages of the program, running on a
 # fresh embedded demo database under Xvfb, as PNG files:
 #   tools/screenshots.sh [OUTPUT_FOLDER]        (default: build/screenshots)
 # The build folder can be chosen with ZEF_BUILD_DIR (default: build).

@@ -5,14 +5,13 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/widgets/DesktopShell.h"
+#include "platform/widgets/QtTranslation.h"
 #include "platform/widgets/WidgetDialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 #include <exception>
 
@@ -60,10 +59,6 @@ int main(int argc, char *argv[])
     ZefApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEF Objednávanie"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEF Objednávanie"));
-    // The program speaks Slovak: Qt's own buttons and file dialogs too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTranslator);
 
     // zef.ini and zef.log live beside the executable.
     const QFileInfo executable(QCoreApplication::applicationFilePath());
@@ -84,6 +79,9 @@ int main(int argc, char *argv[])
     zef::DesktopShell shell;
     zef::RunServices run(iniPath, logPath, {clock, dialogs, shell});
     zef::CodePage::setAnsiName(run.settings.codePage().toLatin1());
+    // Qt's own buttons, file dialogs and month names speak the language of
+    // the regional setting (Slovak on the shops' computers).
+    zef::installQtTranslation(run.regional.locale());
     zef::Services &services = run.services;
     zef::LocalLog &localLog = run.localLog;
 

@@ -4,6 +4,8 @@
 #include "platform/sql/SqlRows.h"
 #include "services/Services.h"
 
+#include <QRegularExpression>
+
 namespace zef {
 
 namespace {
@@ -14,24 +16,38 @@ const QString kItemCodeNew = QStringLiteral(
 const QString kNotFound = QStringLiteral("EAN kód nebol v databáze KELTO ani žiadnych AVU partnerov nájdený. "
                                          "Prosím zadajte informácie o tovare...");
 
+// Saving writes the price, the coefficient, the quantity and the purchase
+// price with a point; a card read back shows them in the regional form, as
+// the other numbers of the page are shown.
+QString regionalDecimal(const QString &stored, const RegionalFormat &regional)
+{
+    static const QRegularExpression pointNumber(QStringLiteral("^-?[0-9]*\\.[0-9]+$"));
+    if (!pointNumber.match(stored).hasMatch())
+        return stored;
+    QString shown = stored;
+    shown.replace(u'.', regional.decimalSeparator());
+    return shown;
+}
+
 CardFields registerRow(const SqlRows &rows, const RegionalFormat &regional)
 {
     auto text = [&](const char *column) {
         return regional.fieldText(rows.value(0, QString::fromLatin1(column)));
     };
+    auto number = [&](const char *column) { return regionalDecimal(text(column), regional); };
     CardFields f;
     f.nazov = text("Nazov");
     f.ean = text("Ean");
     f.kodPolozky = text("Kod_Polozky");
     f.mj = text("MJ");
     f.dph = text("DPH");
-    f.cena = text("Cena");
+    f.cena = number("Cena");
     f.jcMj = text("JC_MJ");
-    f.jcKoeficient = text("JC_Koeficient");
+    f.jcKoeficient = number("JC_Koeficient");
     f.dodKod = text("Dod_Kod");
     f.hmotnost = text("Hmotnost");
-    f.mnozstvo = text("Mnozstvo");
-    f.nakup = text("Nakup");
+    f.mnozstvo = number("Mnozstvo");
+    f.nakup = number("Nakup");
     return f;
 }
 

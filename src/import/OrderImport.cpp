@@ -4,6 +4,7 @@
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/OrderStatements.h"
+#include "order/OrderThresholds.h"
 #include "platform/sql/NumberBind.h"
 #include "services/ServiceStatements.h"
 #include "services/Services.h"
@@ -480,6 +481,14 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
         poznamka = items.text(j, 2);
     }
     state.PoznamkaKObj = poznamka;
+
+    // Nobody can answer the question below the wholesaler's minimum here:
+    // the order is sent, and the local log says so.
+    if (const OrderThresholds thresholds = OrderThresholds::read(m_services); thresholds.minimum) {
+        const double value = workingOrderValue(m_services);
+        if (thresholds.belowMinimum(value))
+            m_services.LogovanieSubor(thresholds.belowMinimumLogLine(state.Partner, value));
+    }
 
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
     OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();

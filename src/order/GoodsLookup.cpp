@@ -1,10 +1,13 @@
 #include "order/GoodsLookup.h"
 
+#include "order/CartonCode.h"
 #include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Helpers.h"
 #include "services/ServiceStatements.h"
 #include "services/Services.h"
+
+#include <cmath>
 
 namespace zef {
 
@@ -109,11 +112,45 @@ LookupResult GoodsLookup::NacitajZadanyTovar(const QString &text, GoodsChooser &
     return result;
 }
 
-std::optional<FoundGoods> GoodsLookup::findByBarcode(const QString &ean)
+std::optional<FoundGoods> GoodsLookup::findByBarcodeOnly(const QString &ean)
 {
     const QString sql = orderstatements::goodsByBarcode(goodsCondition(m_services.state));
     trace(kTraceEan + QStringLiteral("SQL:") + sql);
     return findOne(sql, {{QStringLiteral("ean"), ean}});
+}
+
+std::optional<FoundGoods> GoodsLookup::findByBarcode(const QString &ean)
+{
+    std::optional<FoundGoods> found = findByBarcodeOnly(ean);
+    if (m_services.GetINI(QStringLiteral("ObjKartonoveKody")) == QLatin1String("0"))
+        return found;
+    if (found) {
+        // The barcode table says how many pieces the scanned code stands for.
+        const SqlRows bal =
+            m_services.db.query(orderstatements::kBarcodePieces, {{QStringLiteral("ean"), ean}});
+        const int pieces = bal.isEmpty() ? 1 : int(std::lround(bal.value(0, 0).toDouble()));
+        if (pieces > 1)
+            asCarton(*found, pieces);
+        return found;
+    }
+    if (const std::optional<QString> wrapped = wrappedEan13(ean)) {
+        found = findByBarcodeOnly(*wrapped);
+        if (found)
+            asCarton(*found, std::max(1, int(std::lround(found->vb))));
+    }
+    return found;
+}
+
+void GoodsLookup::asCarton(FoundGoods &goods, int pieces)
+{
+    goods.kartonKs = pieces;
+    goods.karton = QStringLiteral("Kartón: %1 ks").arg(pieces);
+    // The quantity rules apply to the proposal as to a typed number: where
+    // a typed number counts packages, the carton is proposed in packages.
+    const int vb = int(std::lround(goods.vb));
+    const bool packages = !goods.kusovy && vb > 1 &&
+                          m_services.GetINI(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1");
+    goods.proposedQuantity = QString::number(packages ? (pieces + vb - 1) / vb : pieces);
 }
 
 std::optional<FoundGoods> GoodsLookup::findByInternalCode(const QString &intKod)
@@ -168,6 +205,8 @@ FoundGoods GoodsLookup::goodsFromRow(const SqlRows &rows, int row) const
     goods.kusovyPredaj = QStringLiteral("Kusový predaj: ") + rows.text(row, QStringLiteral("ks_predaj"));
     goods.skladom =
         QStringLiteral("Skladom: ") + regional.fieldText(rows.value(row, QStringLiteral("skladom")));
+    goods.vb = rows.value(row, QStringLiteral("vb")).toDouble();
+    goods.kusovy = rows.text(row, QStringLiteral("ks_predaj")) != QLatin1String("Nie");
     return goods;
 }
 

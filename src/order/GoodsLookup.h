@@ -18,6 +18,14 @@ struct FoundGoods {
     QString balenie;      // LB_Balenie
     QString kusovyPredaj; // LB_KusovyPredaj
     QString skladom;      // LB_Skladom
+    double vb = 0;        // the package size
+    bool kusovy = true;   // sold by the piece
+    // A carton's barcode: the pieces it stands for (0 for a single piece),
+    // the line shown beside the packaging facts and the quantity proposed
+    // in the quantity box.
+    int kartonKs = 0;
+    QString karton;
+    QString proposedQuantity;
 };
 
 // The goods chooser as the lookup sees it: shown modally over the goods box
@@ -54,6 +62,10 @@ public:
 
     LookupResult NacitajZadanyTovar(const QString &text, GoodsChooser &chooser);
 
+    // A barcode of ciarove_kody; a carton's code (bal > 1) also proposes its
+    // pieces. A 14-digit carton GTIN that is not in the table is tried as
+    // the EAN-13 it wraps, as one package of the goods (server parameter
+    // ObjKartonoveKody "0" switches both off).
     std::optional<FoundGoods> findByBarcode(const QString &ean);
     std::optional<FoundGoods> findByInternalCode(const QString &intKod);
     // Blanks become "%", diacritics folded, upper case.
@@ -72,6 +84,9 @@ public:
 
 private:
     std::optional<FoundGoods> findOne(const QString &sql, const QVariantMap &binds);
+    std::optional<FoundGoods> findByBarcodeOnly(const QString &ean);
+    // Marks found goods as a carton of pieces pieces.
+    void asCarton(FoundGoods &goods, int pieces);
     Services &m_services;
 };
 

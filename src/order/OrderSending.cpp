@@ -1,6 +1,7 @@
 #include "order/OrderSending.h"
 
 #include "order/OrderStatements.h"
+#include "order/OrderThresholds.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
 
@@ -129,6 +130,14 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
     if (!dialogs.confirm(
             QStringLiteral("Prajete si ukončiť zadávanie objednávky a odoslať ju na spracovanie ?")))
         return SendResult::NotSent;
+    // Below the wholesaler's minimum the order is sent only when the person
+    // says so (No is the default answer).
+    if (const OrderThresholds thresholds = OrderThresholds::read(m_services); thresholds.minimum) {
+        const double value = workingOrderValue(m_services);
+        if (thresholds.belowMinimum(value) &&
+            !dialogs.confirm(thresholds.belowMinimumQuestion(value, m_services.regional)))
+            return SendResult::NotSent;
+    }
     if (m_services.GetINI(QStringLiteral("PoznamkaKObjednavke")) == QLatin1String("1") &&
         hooks.showNoteDialog)
         hooks.showNoteDialog();

@@ -66,6 +66,11 @@ inline QString goodsByBarcode(const QString &goodsCondition)
            QStringLiteral(" and kod_id in (select kod_id from ciarove_kody where rownum=1 and ean=:ean)");
 }
 
+// How many pieces a barcode stands for (1 for a single piece, more for a
+// carton's code): the same first row of the code the lookup took.
+inline const QString kBarcodePieces =
+    QStringLiteral("select bal from ciarove_kody where rownum=1 and ean=:ean");
+
 inline QString goodsByInternalCode(const QString &goodsCondition)
 {
     return goodsSelect(goodsCondition) + QStringLiteral(" and int_kod=:int_kod");
@@ -193,6 +198,7 @@ inline QStringList all()
         kInternalCode,     kMaxOrderNumber,     kInsertOrderHeader,
         kInsertOrderLines, kHandOverOrder,      kProcessOrder,
         kWholesalerOrder,  kCopyInvoice,        kRepeatedInvoiceGoods,
+        kBarcodePieces,
     };
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)

@@ -7,6 +7,7 @@
 
 #include "calc/ProposalModel.h"
 #include "calc/widgets/CalculationPage.h"
+#include "calc/widgets/ProposalChartWidget.h"
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
 
 #include <QAction>
@@ -104,6 +105,8 @@ private slots:
     void fillButton();
     void returnStopsTheFill();
     void enteringSynchronisesTheShop();
+    void escapeGoesBack();
+    void figuresBesideTheProposal();
 };
 
 void TestCalculationPage::entering()
@@ -160,9 +163,24 @@ void TestCalculationPage::gridColumns()
     QTableView *grid = t.page.DBGridNavrh;
     QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(grid->isColumnHidden(ProposalModel::KOD_ID));
-    QCOMPARE(grid->columnWidth(ProposalModel::NAZOV), 400);
-    QCOMPARE(grid->columnWidth(ProposalModel::INT_KOD), 50);
-    QCOMPARE(grid->columnWidth(ProposalModel::TREBA_OBJEDNAT), 60);
+    // No heading is cut: a column is as wide as its heading needs, never
+    // narrower than its own width, and the name column gives way so that
+    // every column stays inside the grid.
+    int used = 0;
+    for (int column = 0; column < ProposalModel::ColumnCount; ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        used += grid->columnWidth(column);
+        if (column == ProposalModel::NAZOV)
+            continue;
+        QVERIFY(grid->columnWidth(column) >= ProposalModel::columnWidth(column));
+        QVERIFY2(grid->columnWidth(column) >= t.page.LB_ZahlavieGridu->sectionSizeHint(column),
+                 qPrintable(grid->model()->headerData(column, Qt::Horizontal).toString()));
+        QCOMPARE(grid->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole),
+                 grid->model()->headerData(column, Qt::Horizontal));
+    }
+    QVERIFY(used <= grid->viewport()->width());
+    QVERIFY(grid->columnWidth(ProposalModel::NAZOV) >= 220);
     QCOMPARE(t.page.LB_ZahlavieGridu, grid->horizontalHeader());
     QCOMPARE(t.page.LB_ZahlavieGridu->objectName(), QStringLiteral("LB_ZahlavieGridu"));
     // A heading follows its column when the column is widened.
@@ -425,6 +443,47 @@ void TestCalculationPage::enteringSynchronisesTheShop()
     QCOMPARE(page.proposalModel()->index(0, ProposalModel::TREBA_OBJEDNAT).data().toString(),
              QStringLiteral("6"));
     QVERIFY(page.BT_IMG_KalkulaciaNacitaj->isEnabled());
+}
+
+void TestCalculationPage::escapeGoesBack()
+{
+    CalcHarness h;
+    addProposalData(h);
+    PageUnderTest t(h.services);
+    t.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.page));
+    t.enter();
+    t.page.DBGridNavrh->setFocus();
+    QSignalSpy back(&t.page, &PageBase::backRequested);
+    QTest::keyClick(t.page.DBGridNavrh, Qt::Key_Escape);
+    QCOMPARE(back.count(), 1);
+    QVERIFY(h.state.SynchronizaciaUkoncenie_KliknutieNaZatvor);
+}
+
+void TestCalculationPage::figuresBesideTheProposal()
+{
+    CalcHarness h;
+    addProposalData(h);
+    h.sold(1, 0, 4);
+    h.sold(2, 1, 2);
+    h.fx.setIni(QStringLiteral("KalkulaciaZasoby"), QStringLiteral("2024-02-27 06:00:00"),
+                CalcHarness::kPartner);
+    h.fx.setIni(QStringLiteral("KalkulaciaPredaje"), QStringLiteral("2024-03-01 07:00:00"),
+                CalcHarness::kPartner);
+    PageUnderTest t(h.services);
+    t.enter();
+    // The stock is older than a day: the line says when, and warns.
+    QCOMPARE(t.page.LB_Kalkulacia_Synchronizacia->text(),
+             QStringLiteral("⚠ Zásoby: 27.02.2024 08:00, predaje: 01.03.2024 09:00"));
+    // The picture follows the selected row: Džús first, then Voda.
+    const ProposalChartData &chart = t.page.Chart_Navrh->data();
+    QCOMPARE(chart.days.size(), 14);
+    QCOMPARE(chart.sales.at(12), 2.0);
+    QCOMPARE(chart.zasoba, 30.0);
+    QCOMPARE(chart.minimum, 1.0);
+    t.page.DBGridNavrh->setCurrentIndex(t.page.proposalModel()->index(1, ProposalModel::NAZOV));
+    QCOMPARE(t.page.Chart_Navrh->data().sales.last(), 4.0);
+    QCOMPARE(t.page.Chart_Navrh->data().minimum, 5.0);
 }
 
 QTEST_MAIN(TestCalculationPage)

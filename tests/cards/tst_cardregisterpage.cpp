@@ -1,6 +1,7 @@
 #include "cards/widgets/CardRegisterPage.h"
 #include "support/ServicesFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,13 +101,13 @@ private slots:
         QTest::addColumn<QStringList>("shown");
 
         QTest::newRow("own item code") << "12345" << false << "Evidovaná karta partnera: " + kLabel
-                                       << "Vlastný rožok||12345|ks|20|1.50||||"
+                                       << "Vlastný rožok||12345|ks|20|1,50||||"
                                        << "EB_CisKarty_Nazov" << QStringList();
         QTest::newRow("new item code")
             << "999" << false << "Nová karta partnera: " + kLabel << "||999|ks|20|||||"
             << "EB_CisKarty_Nazov" << QStringList{kItemCodeNew};
         QTest::newRow("own barcode") << "8581111111111" << false << kLabel
-                                     << "Vlastné mlieko|8581111111111||ks|20|1.50||||"
+                                     << "Vlastné mlieko|8581111111111||ks|20|1,50||||"
                                      << "EB_CisKarty_Nazov" << QStringList();
         QTest::newRow("KELTO") << "8582222222222" << false << "Číselník kariet KELTO s.r.o."
                                << "Keltov tovar 501|8582222222222|8582222222222|ks|20||kg|0,5|K501|0,25"
@@ -121,7 +122,7 @@ private slots:
             << "EB_CisKarty_Cena" << QStringList();
         QTest::newRow("other partner of highest priority")
             << "8583333333333" << false << "Číselník kariet AVU partnera 9"
-            << "Cudzí vysoký|8583333333333||ks|20|1.50||||"
+            << "Cudzí vysoký|8583333333333||ks|20|1,50||||"
             << "EB_CisKarty_Cena" << QStringList();
         QTest::newRow("nowhere") << "8589999999999" << false << "Nová karta partnera: " + kLabel
                                  << "|8589999999999|8589999999999|ks|23|||||"
@@ -175,6 +176,106 @@ private slots:
         QCOMPARE(page->LB_CisKarty_PocetKariet->text(), QStringLiteral("Počet kariet: 3"));
         QVERIFY(page->GB_CisKarty->isHidden());
         QCOMPARE(page->EB_Ean->text(), QString());
+        QCOMPARE(page->LB_CisKarty_Status->text(),
+                 QStringLiteral("Karta \"Nový chlieb\" bola uložená do číselníka."));
+        // The next lookup starts without the old status.
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("12345"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        QCOMPARE(page->LB_CisKarty_Status->text(), QString());
+    }
+
+    void scanAfterLookup_data()
+    {
+        // The scanner is the keyboard: after a lookup the box the next code
+        // goes into has its whole text selected.
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unsupported length") << "1234567890"
+                                            << "EB_Ean"
+                                            << "8581111111111"
+                                            << "8581111111111";
+        QTest::newRow("own card, name box") << "8581111111111"
+                                            << "EB_CisKarty_Nazov"
+                                            << "8581111111111"
+                                            << "8581111111111";
+    }
+    void scanAfterLookup()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, box);
+        QFETCH(QString, next);
+        QFETCH(QString, expected);
+        QTest::keyClicks(page->EB_Ean, first);
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        auto *target = page->findChild<QLineEdit *>(box);
+        QVERIFY(target);
+        QVERIFY(target->hasFocus());
+        QTest::keyClicks(target, next);
+        QCOMPARE(target->text(), expected);
+    }
+
+    void tabComesBackToTheScanBox()
+    {
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("8581111111111"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        page->EB_Ean->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 40 && visited.size() < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+            if (visited.last() == QLatin1String("EB_Ean"))
+                break;
+        }
+        QVERIFY2(visited.contains(QStringLiteral("BT_CisKarty_Zavriet")), qPrintable(visited.join(u',')));
+        QCOMPARE(visited.last(), QStringLiteral("EB_Ean"));
+        QCOMPARE(visited.indexOf(QStringLiteral("BT_CisKarty_Zavriet")), visited.size() - 2);
+        // Shift+Tab goes the other way round.
+        QTest::keyClick(page->EB_Ean, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), page->BT_CisKarty_Zavriet);
+    }
+
+    void escapeGoesBack()
+    {
+        QSignalSpy back(page.get(), &PageBase::backRequested);
+        QTest::keyClick(page->EB_Ean, Qt::Key_Escape);
+        QCOMPARE(back.count(), 1);
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("8581111111111"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        QTest::keyClick(page->EB_CisKarty_Nazov, Qt::Key_Escape);
+        QCOMPARE(back.count(), 2);
+    }
+
+    void oberonButtonOnlyForAnOberonShop_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("link off") << "0"
+                                  << "MYSQL" << false
+                                  << "Prepojenie na informačný systém predajne je vypnuté, kartu v Oberone "
+                                     "nie je možné založiť.";
+        QTest::newRow("EuroOffice") << "1"
+                                    << "MSSQL" << false
+                                    << "Informačný systém predajne nie je Oberon, kartu v Oberone nie je "
+                                       "možné založiť.";
+        QTest::newRow("Oberon") << "1"
+                                << "MYSQL" << true
+                                << "Založí kartu ako novú skladovú kartu v Oberone predajne.";
+    }
+    void oberonButtonOnlyForAnOberonShop()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, typ);
+        QFETCH(bool, enabled);
+        QFETCH(QString, hint);
+        h->fx.setIni(QStringLiteral("ExternalDB_Use"), use);
+        h->fx.setIni(QStringLiteral("ExternalDB_Typ"), typ);
+        page->enterForPartner(kLabel);
+        QCOMPARE(page->BT_CisKarty_ZalozitSkladovuKartuVOberone->isEnabled(), enabled);
+        QCOMPARE(page->BT_CisKarty_ZalozitSkladovuKartuVOberone->toolTip(), hint);
     }
 
     void enterWithEmptyCodeDoesNothing()

@@ -50,6 +50,7 @@ private slots:
     void badFiles();
     void linesWithMoreFieldsThanTheFirstKeepTheirIdentifier();
     void automaticJobImportsAndSendsWithoutMessages();
+    void automaticJobBelowTheMinimumSendsAndLogs();
     void automaticJobResumesPendingAndIgnoresItsFile();
     void automaticJobWithMissingFileRunsNothing();
     void largeFileIsImported();
@@ -542,6 +543,23 @@ void TestOrderImport::automaticJobImportsAndSendsWithoutMessages()
         at = text.indexOf(line, at);
         QVERIFY2(at >= 0, qPrintable(line));
     }
+}
+
+void TestOrderImport::automaticJobBelowTheMinimumSendsAndLogs()
+{
+    // Nobody can answer the minimum's question: each order below it is sent
+    // and leaves one line in the local log.
+    addShops();
+    h->state.CenyOnline = true;
+    h->fx.setIni(QStringLiteral("ObjMinimalnaHodnota"), QStringLiteral("100000"));
+    const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(kShopA, kShopB);
+    QVERIFY(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("auto.csv"), ansi(file))));
+    QCOMPARE(ordersOf(12345), 1);
+    QCOMPARE(ordersOf(23456), 1);
+    QCOMPARE(h->dialogs.shown, QStringList());
+    const QStringList below = h->localLogTexts().filter(QStringLiteral("je pod minimom 100000.00 Eur"));
+    QCOMPARE(below.size(), 2);
+    QVERIFY(below.at(0).contains(QStringLiteral("Objednavka partnera 12345 s hodnotou ")));
 }
 
 void TestOrderImport::automaticJobResumesPendingAndIgnoresItsFile()

@@ -1,4 +1,5 @@
 #include "OrderHarness.h"
+#include "order/CartonCode.h"
 #include "order/GoodsLookup.h"
 
 #include <QTest>
@@ -60,6 +61,9 @@ private slots:
     void chooserGroups();
     void typedQuotesAreOnlyData();
     void debugTraceFollowsTheSteps();
+    void cartonCodes_data();
+    void cartonCodes();
+    void cartonCodesOff();
 };
 
 void TestGoodsLookup::lookupOrder_data()
@@ -279,6 +283,82 @@ void TestGoodsLookup::debugTraceFollowsTheSteps()
                  "Vkladanie tovaru - Nenaslo sa ani podla ean, ani int_kod, ani fulltext, zobrazujem "
                  "Tovar Nenajdeny",
              }));
+}
+
+void TestGoodsLookup::cartonCodes_data()
+{
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<qint64>("found"); // 0 = not found
+    QTest::addColumn<QString>("karton");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("packagesParameter"); // PocetKsZadanimVB
+
+    // Beer (card 500) sold by packages of 6: its single code, a carton code
+    // of 24 pieces, and ITF-14 codes that wrap its EAN-13; water (card 600)
+    // has an ITF-14 code of its own in the table, standing for 12 pieces.
+    QTest::newRow("single code") << "8580005000011" << qint64(500) << ""
+                                 << ""
+                                 << "0";
+    QTest::newRow("carton code") << "8580005000028" << qint64(500) << "Kartón: 24 ks"
+                                 << "24"
+                                 << "0";
+    QTest::newRow("carton code, packages typed") << "8580005000028" << qint64(500) << "Kartón: 24 ks"
+                                                 << "4"
+                                                 << "1";
+    QTest::newRow("ITF-14, indicator 1") << "18580005000018" << qint64(500) << "Kartón: 6 ks"
+                                         << "6"
+                                         << "0";
+    QTest::newRow("ITF-14, indicator 8") << "88580005000017" << qint64(500) << "Kartón: 6 ks"
+                                         << "6"
+                                         << "0";
+    QTest::newRow("ITF-14, wrong check digit") << "18580005000015" << qint64(0) << ""
+                                               << ""
+                                               << "0";
+    QTest::newRow("GTIN-14 in the table") << "38580006000011" << qint64(600) << "Kartón: 12 ks"
+                                          << "12"
+                                          << "0";
+}
+
+void TestGoodsLookup::cartonCodes()
+{
+    QFETCH(QString, scanned);
+    QFETCH(qint64, found);
+    QFETCH(QString, karton);
+    QFETCH(QString, proposed);
+    QFETCH(QString, packagesParameter);
+    OrderHarness h;
+    h.card(500, QStringLiteral("5001"), QStringLiteral("Pivo svetlé 0,5 l"), 6, 1);
+    h.card(600, QStringLiteral("6001"), QStringLiteral("Voda 1,5 l"), 6, 1);
+    h.fx.addBarcode(500, QStringLiteral("8580005000011"));
+    h.fx.addBarcode(500, QStringLiteral("8580005000028"), 24);
+    h.fx.addBarcode(600, QStringLiteral("8580006000010"));
+    h.fx.addBarcode(600, QStringLiteral("38580006000011"), 12);
+    h.fx.setIni(QStringLiteral("PocetKsZadanimVB"), packagesParameter);
+    GoodsLookup lookup(h.services);
+    ScriptedChooser chooser(lookup);
+    const LookupResult result = lookup.NacitajZadanyTovar(scanned, chooser);
+    QCOMPARE(result.najdene() ? result.goods.kodId : 0, found);
+    QCOMPARE(result.goods.karton, karton);
+    QCOMPARE(result.goods.proposedQuantity, proposed);
+    QVERIFY(chooser.shownWith.isEmpty());
+    if (!found)
+        QCOMPARE(h.dialogs.texts(QStringLiteral("inform")), QStringList{QStringLiteral("Tovar nenájdený.")});
+}
+
+void TestGoodsLookup::cartonCodesOff()
+{
+    OrderHarness h;
+    h.card(500, QStringLiteral("5001"), QStringLiteral("Pivo svetlé 0,5 l"), 6, 1);
+    h.fx.addBarcode(500, QStringLiteral("8580005000011"));
+    h.fx.addBarcode(500, QStringLiteral("8580005000028"), 24);
+    h.fx.setIni(QStringLiteral("ObjKartonoveKody"), QStringLiteral("0"));
+    GoodsLookup lookup(h.services);
+    ScriptedChooser chooser(lookup);
+    QCOMPARE(lookup.NacitajZadanyTovar(QStringLiteral("8580005000028"), chooser).goods.karton, QString());
+    QVERIFY(!lookup.NacitajZadanyTovar(QStringLiteral("18580005000018"), chooser).najdene());
+    QCOMPARE(wrappedEan13(QStringLiteral("18580005000018")),
+             std::optional<QString>(QStringLiteral("8580005000011")));
+    QCOMPARE(wrappedEan13(QStringLiteral("98580005000014")), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestGoodsLookup)

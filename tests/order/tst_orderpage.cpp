@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace zef;
 using namespace zef::test;
@@ -71,6 +73,12 @@ private slots:
     void noteDialogSwallowsQuotes();
     void pictureArrivesWithoutBlocking();
     void stockCardsFromTheMenu();
+    void scanAfterMessage_data();
+    void scanAfterMessage();
+    void longNameShowsItsCode();
+    void chooserColumnsFitItsWidth();
+    void hintStaysWhileThePointerRests();
+    void cartonScanEndsInTheGrid();
 
 private:
     void type(QWidget *widget, const QString &text);
@@ -489,6 +497,146 @@ void TestOrderPage::stockCardsFromTheMenu()
     QCOMPARE(h->dialogs.shown, QStringList{QStringLiteral(
                                    "error: Zakladanie skladových kariet sa zastavilo pri položke: 4711")});
     QVERIFY(page->EB_Tovar->isEnabled());
+}
+
+void TestOrderPage::scanAfterMessage_data()
+{
+    // The scanner is the keyboard: after every message the box the next code
+    // goes into has its text selected, so the code replaces what was there.
+    QTest::addColumn<QString>("box"); // goods, quantity or dialog
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("goods box, too short") << "goods"
+                                          << "x"
+                                          << "Zadajte prosím aspoň 2 znaky na vyhľadávanie..."
+                                          << "8580001000017"
+                                          << "8580001000017";
+    QTest::newRow("goods box, not found") << "goods"
+                                          << "99999"
+                                          << "Tovar nenájdený."
+                                          << "8580001000017"
+                                          << "8580001000017";
+    QTest::newRow("quantity box, barcode scanned into it") << "quantity"
+                                                           << "8580001000017"
+                                                           << "Prosím opravte počet kusov na objednanie."
+                                                           << "12"
+                                                           << "12";
+    QTest::newRow("quantity dialog, barcode scanned into it") << "dialog"
+                                                              << "8580001000017"
+                                                              << "Prosím opravte počet kusov na objednanie."
+                                                              << "5"
+                                                              << "5";
+}
+
+void TestOrderPage::scanAfterMessage()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, first);
+    QFETCH(QString, message);
+    QFETCH(QString, next);
+    QFETCH(QString, expected);
+    if (box == QLatin1String("dialog")) {
+        h->addItem(1, 200, 3);
+        page->RefreshObj();
+        QTest::keyClick(page->EB_Tovar, Qt::Key_Down);
+        QString shown;
+        whenShown<TFormInfoOTovare>([&](TFormInfoOTovare *dialog) {
+            QTest::keyClick(dialog->EB_Pocet, Qt::Key_Backspace);
+            type(dialog->EB_Pocet, first);
+            QTest::keyClick(dialog->EB_Pocet, Qt::Key_Return);
+            type(dialog->EB_Pocet, next);
+            shown = dialog->EB_Pocet->text();
+            QTest::keyClick(dialog->EB_Pocet, Qt::Key_Escape);
+        });
+        QTest::keyClick(page->DBGrid1, Qt::Key_Return);
+        QCOMPARE(h->dialogs.texts(QStringLiteral("inform")), QStringList{message});
+        QCOMPARE(shown, expected);
+        return;
+    }
+    QLineEdit *target = page->EB_Tovar;
+    if (box == QLatin1String("quantity")) {
+        type(page->EB_Tovar, QStringLiteral("4712"));
+        QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+        target = page->EB_Pocet;
+    }
+    QVERIFY(target->hasFocus());
+    type(target, first);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(h->dialogs.texts(QStringLiteral("inform")), QStringList{message});
+    QVERIFY(target->hasFocus());
+    type(target, next);
+    QCOMPARE(target->text(), expected);
+}
+
+void TestOrderPage::longNameShowsItsCode()
+{
+    h->card(300, QStringLiteral("10013"), QStringLiteral("Minerálna voda jemne perlivá Orava 1,5 l"));
+    h->fx.addBarcode(300, QStringLiteral("8580000010008"));
+    type(page->EB_Tovar, QStringLiteral("8580000010008"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("10013 / Minerálna voda jemne perlivá Orava 1,5 l"));
+    // The box shows its beginning: the code, not the end of the name.
+    QCOMPARE(page->EB_Tovar->cursorPosition(), 0);
+}
+
+void TestOrderPage::chooserColumnsFitItsWidth()
+{
+    for (int i = 0; i < 30; ++i)
+        h->card(1000 + i, QString::number(5000 + i), QStringLiteral("Mlieko trvanlivé %1").arg(i));
+    bool checked = false;
+    whenShown<TFormTovarKoder>([&](TFormTovarKoder *chooser) {
+        QTableView *grid = chooser->DBGrid1;
+        QTRY_VERIFY(grid->viewport()->width() > 0);
+        int used = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                used += grid->columnWidth(c);
+        QVERIFY2(used <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(used).arg(grid->viewport()->width())));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QCOMPARE(chooser->width(), page->EB_Tovar->width());
+        checked = true;
+        QTest::keyClick(grid, Qt::Key_Escape);
+    });
+    type(page->EB_Tovar, QStringLiteral("mlieko"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QVERIFY(checked);
+}
+
+void TestOrderPage::hintStaysWhileThePointerRests()
+{
+    h->addItem(1, 100, 6);
+    page->RefreshObj();
+    QWidget *viewport = page->DBGrid1->viewport();
+    const QRect cell = page->DBGrid1->visualRect(page->orderModel()->index(0, WorkingOrderModel::NAZOV));
+    QMouseEvent move(QEvent::MouseMove, cell.center(), viewport->mapToGlobal(cell.center()), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString hint = page->DBGrid1->toolTip();
+    // The view's own tooltip request, which comes while the pointer rests,
+    // leaves the hint in place.
+    QHelpEvent rest(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+    QApplication::sendEvent(viewport, &rest);
+    QTest::qWait(100);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+}
+
+void TestOrderPage::cartonScanEndsInTheGrid()
+{
+    h->fx.addBarcode(100, QStringLiteral("8580001000024"), 24);
+    type(page->EB_Tovar, QStringLiteral("8580001000024"));
+    QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
+    QCOMPARE(page->LB_Karton->text(), QStringLiteral("Kartón: 24 ks"));
+    QCOMPARE(page->EB_Pocet->text(), QStringLiteral("24"));
+    QCOMPARE(page->EB_Pocet->selectedText(), QStringLiteral("24"));
+    QTest::keyClick(page->EB_Pocet, Qt::Key_Return);
+    QCOMPARE(h->items(), QStringList{QStringLiteral("100:24")});
+    QCOMPARE(page->orderModel()->fieldText(0, QStringLiteral("pocet")), QStringLiteral("24"));
+    QVERIFY(page->LB_Karton->text().isEmpty());
 }
 
 QTEST_MAIN(TestOrderPage)

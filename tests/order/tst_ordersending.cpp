@@ -1,6 +1,7 @@
 #include "OrderHarness.h"
 #include "order/InvoicePrefill.h"
 #include "order/OrderSending.h"
+#include "order/OrderThresholds.h"
 #include "platform/sql/DbError.h"
 #include "shopdb/EuroOfficeOrderTransfer.h"
 #include "shopdb/ShopDb.h"
@@ -66,6 +67,8 @@ private slots:
     void invoiceWithRepeatedGoodsSumsThem();
     void invoicePrefillCancelled_data();
     void invoicePrefillCancelled();
+    void thresholds_data();
+    void thresholds();
 };
 
 void TestOrderSending::recordsAndHandsOverTheOrder()
@@ -499,6 +502,68 @@ void TestOrderSending::invoicePrefillCancelled()
 
     QCOMPARE(h.items().size(), 2);
     QVERIFY(!h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
+}
+
+void TestOrderSending::thresholds_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("freeDelivery");
+    QTest::addColumn<bool>("sendAnyway");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("line");
+    // The order is worth 3 × 1,20 + 12 × 0,80 = 13,20 Eur without VAT.
+    const QString below =
+        QStringLiteral("Hodnota objednávky 13,20 Eur je pod minimom 20,00 Eur. Odoslať aj tak?");
+    QTest::newRow("off") << ""
+                         << "" << false << QStringList{kQuestion} << true << "";
+    QTest::newRow("under the minimum, No")
+        << "20"
+        << "" << false << QStringList{kQuestion, below} << false
+        << "Do minimálnej hodnoty objednávky (20,00 Eur bez DPH) chýba 6,80 Eur.";
+    QTest::newRow("under the minimum, Yes")
+        << "20"
+        << "50" << true << QStringList{kQuestion, below} << true
+        << "Do minimálnej hodnoty objednávky (20,00 Eur bez DPH) chýba 6,80 Eur.";
+    QTest::newRow("above the minimum") << "10"
+                                       << "50" << false << QStringList{kQuestion} << true
+                                       << "Do dopravy zdarma (50,00 Eur bez DPH) chýba 36,80 Eur.";
+    QTest::newRow("free delivery reached")
+        << ""
+        << "12,5" << false << QStringList{kQuestion} << true << "Doprava zdarma je dosiahnutá.";
+}
+
+void TestOrderSending::thresholds()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, freeDelivery);
+    QFETCH(bool, sendAnyway);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, sent);
+    QFETCH(QString, line);
+    OrderHarness h;
+    h.state.CenyOnline = true;
+    h.card(100, QStringLiteral("1001"), QStringLiteral("Chlieb"));
+    h.card(200, QStringLiteral("1002"), QStringLiteral("Mlieko"));
+    h.addItem(1, 100, 3, 0, 1.2);
+    h.addItem(2, 200, 12, 0, 0.8);
+    h.fx.setIni(QStringLiteral("ObjMinimalnaHodnota"), minimum);
+    h.fx.setIni(QStringLiteral("ObjDopravaZdarma"), freeDelivery);
+
+    const OrderThresholds thresholds = OrderThresholds::read(h.services);
+    QCOMPARE(thresholds.line(workingOrderValue(h.services), h.services.regional), line);
+
+    h.dialogs.answerConfirm(true);
+    if (questions.size() > 1)
+        h.dialogs.answerConfirm(sendAnyway);
+    const auto result = OrderSending(h.services).OdoslatObjednavku({});
+    QCOMPARE(result == OrderSending::SendResult::Sent, sent);
+    QCOMPARE(h.dialogs.texts(QStringLiteral("confirm")), questions);
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_l")), sent ? 1 : 0);
+
+    // Without online prices the value is unknown: no line, no question.
+    h.state.CenyOnline = false;
+    QVERIFY(!OrderThresholds::read(h.services).any());
 }
 
 QTEST_GUILESS_MAIN(TestOrderSending)

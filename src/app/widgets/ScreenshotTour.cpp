@@ -1,9 +1,12 @@
 #include "app/widgets/ScreenshotTour.h"
 
 #include "app/widgets/TForm1.h"
+#include "calc/widgets/CalculationPage.h"
+#include "cards/widgets/CardRegisterPage.h"
 #include "services/Services.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
@@ -53,6 +56,34 @@ void ScreenshotTour::orderPage()
 void ScreenshotTour::calculationPage()
 {
     save(QStringLiteral("calculation-page.png"));
+    m_window.TabSheet3->BT_IMG_KalkulaciaNavratClick();
+    m_window.BT_IMG_PrehladyClick();
+    if (m_window.PageControl1->currentIndex() != TForm1::PagePrehlady) {
+        m_window.close();
+        return;
+    }
+    QTimer::singleShot(kSettleMs, this, &ScreenshotTour::overviewPage);
+}
+
+void ScreenshotTour::overviewPage()
+{
+    save(QStringLiteral("overview-page.png"));
+    m_window.BT_IMG_CiselnikKarietClick();
+    if (m_window.PageControl1->currentIndex() != TForm1::PageCiselnikKariet) {
+        m_window.close();
+        return;
+    }
+    // A card of the demo partner's own register (a till item code), so the
+    // page shows its fields filled.
+    CardRegisterPage *cards = m_window.TabSheet5;
+    cards->EB_Ean->setText(QStringLiteral("101"));
+    cards->EB_EanKeyPress();
+    QTimer::singleShot(kSettleMs, this, &ScreenshotTour::cardRegisterPage);
+}
+
+void ScreenshotTour::cardRegisterPage()
+{
+    save(QStringLiteral("card-register-page.png"));
     m_window.close();
 }
 

@@ -8,7 +8,8 @@ namespace zef {
 class TForm1;
 
 // A developer's aid: once the start-up sequence has run, photographs the
-// start page and (for an identified partner) the order and calculation pages into a folder
+// start page and (for an identified partner) the order, calculation,
+// overview and card-register pages (the last with a card shown) into a folder
 // as PNG files, then closes the window.
 class ScreenshotTour : public QObject {
     Q_OBJECT
@@ -19,6 +20,8 @@ private:
     void startPage();
     void orderPage();
     void calculationPage();
+    void overviewPage();
+    void cardRegisterPage();
     void save(const QString &name);
 
     TForm1 &m_window;

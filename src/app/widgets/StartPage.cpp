@@ -72,7 +72,9 @@ void StartPage::buildHeader()
     LB_www_zef->setObjectName(QStringLiteral("LB_www_zef"));
     LB_www_zef->setText(QStringLiteral("www.zef-objednavanie.sk"));
     LB_www_zef->setToolTip(QStringLiteral("Webová stránka služby ZEF"));
-    LB_www_zef->setStyleSheet(QStringLiteral("color: white; font-size: 13px; font-weight: bold;"));
+    // Scoped to the label: an unscoped colour would also paint its tooltip white.
+    LB_www_zef->setStyleSheet(
+        QStringLiteral("#LB_www_zef { color: white; font-size: 13px; font-weight: bold; }"));
     LB_www_zef->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LB_www_zef->setGeometry(kWidth - 26 - 260, 36, 260, 22);
 }
@@ -193,8 +195,9 @@ void StartPage::buildLinks()
         l->setAlignment(Qt::AlignCenter);
         l->setGeometry(x, kLinksTop, kTileSize, 56);
         l->setStyleSheet(
-            QStringLiteral("QLabel { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
-                           "QLabel:hover { border-color: #8DB3DD; }"));
+            QStringLiteral("#%1 { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
+                           "#%1:hover { border-color: #8DB3DD; }")
+                .arg(name));
         x += kTileSize + kTileGap;
         return l;
     };
@@ -227,6 +230,11 @@ void StartPage::buildFooter()
     LB_Footer->setObjectName(QStringLiteral("LB_Footer"));
     LB_Footer->setAlignment(Qt::AlignCenter);
     LB_Footer->setGeometry(0, kFooterTop + 1, kWidth, 575 - kFooterTop - 1);
+}
+
+void StartPage::setDefaultFocus()
+{
+    BT_IMG_Objednavka->setFocus(Qt::TabFocusReason);
 }
 
 void StartPage::setChainAdministrationVisible(bool visible)

@@ -24,6 +24,8 @@ public:
     // partner but the chain's central account).
     void setChainAdministrationVisible(bool visible);
     QList<QWidget *> chainAdministrationControls() const;
+    // The order tile takes the focus, so the page shows where Enter acts.
+    void setDefaultFocus() override;
 
     QToolButton *BT_IMG_Objednavka = nullptr;
     QToolButton *BT_IMG_Prehlady = nullptr;

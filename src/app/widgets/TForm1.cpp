@@ -74,7 +74,10 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
 {
     m_services.state.arguments = m_arguments;
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("ZEF-Objednávanie"));
+    // The application's title alone: the desktop adds the application's
+    // name to a title that differs from it, and the name would stand twice.
+    setWindowTitle(QStringLiteral("ZEF Objednávanie"));
+    look::applyToolTipLook();
     setWindowIcon(QIcon(look::picture(QStringLiteral("zef.svg"), QSize(64, 64))));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -406,35 +409,51 @@ void TForm1::TimerNaOdpajanieTimer()
     runAction([this] { keepCentralConnectionAlive(m_services); });
 }
 
+void TForm1::openLink(const QString &address)
+{
+    // Without a browser the click would do nothing visible at all.
+    if (!m_services.shell.open(address))
+        m_services.dialogs.inform(QStringLiteral("Nepodarilo sa otvoriť adresu %1. Skontrolujte prosím, či "
+                                                 "máte nainštalovaný internetový prehliadač.")
+                                      .arg(address));
+}
+
 void TForm1::IMG_AvuClick()
 {
-    m_services.shell.open(m_services.settings.webAvu());
+    openLink(m_services.settings.webAvu());
 }
 
 void TForm1::IMG_ZefClick()
 {
-    m_services.shell.open(m_services.settings.webZef());
+    openLink(m_services.settings.webZef());
 }
 
 void TForm1::IMG_KeltoClick()
 {
-    m_services.shell.open(m_services.settings.webKelto());
+    openLink(m_services.settings.webKelto());
 }
 
 void TForm1::IMG_SorbaClick()
 {
-    m_services.shell.open(m_services.settings.webSorba());
+    openLink(m_services.settings.webSorba());
 }
 
 void TForm1::IMG_AnyDeskClick()
 {
     // Looked for beside the program (a shortcut may start it from any
-    // folder), started without waiting; a failure is not reported.
-    const WaitCursor wait;
+    // folder), started without waiting; a program that cannot be started is
+    // named, so the person knows what is missing.
     QString program = m_services.settings.remoteSupportProgram();
     if (QDir::isRelativePath(program))
         program = QDir(m_services.settings.folder()).absoluteFilePath(program);
-    m_services.shell.startProgram(program);
+    bool started = false;
+    {
+        const WaitCursor wait;
+        started = m_services.shell.startProgram(program);
+    }
+    if (!started)
+        m_services.dialogs.inform(QStringLiteral("Nepodarilo sa spustiť program vzdialenej podpory %1.")
+                                      .arg(QDir::toNativeSeparators(program)));
 }
 
 void TForm1::NastavAppWeb()

@@ -115,6 +115,8 @@ private:
     // The general error handler around one action.
     void runAction(const std::function<void()> &action);
     void showPage(Page page);
+    // Opens a start-page link; says so when nothing could open it.
+    void openLink(const QString &address);
     // One workbook import at a time: both buttons are disabled while it runs.
     void runChainWorkbookImport(const std::function<void()> &import);
     // The partner behind the order and card-register buttons: asks for the

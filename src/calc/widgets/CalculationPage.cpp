@@ -2,10 +2,14 @@
 
 #include "calc/CalculationParameters.h"
 #include "calc/CalculationProposal.h"
+#include "calc/ProposalChart.h"
 #include "calc/ProposalExplanation.h"
 #include "calc/ProposalModel.h"
 #include "calc/StockSalesSync.h"
+#include "calc/SyncAge.h"
+#include "calc/widgets/ProposalChartWidget.h"
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
+#include "platform/Error.h"
 #include "platform/widgets/BarFeedback.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
@@ -79,14 +83,17 @@ void CalculationPage::BT_IMG_KalkulaciaClick(const std::function<void()> &showPa
         showPage();
     repaint();
 
+    bool syncFailed = false;
     if (m_services.GetINI(QStringLiteral("KalkulaciaAutoUpdate")) == QLatin1String("1")) {
         const BusyPage busy([this](bool on) { setBusy(on); });
         // A shop that cannot be read still leaves the figures of the last
         // synchronisation: the error is shown and the proposal loaded from them.
-        guarded([this] { External_DB_Update_Udajov(m_services, *m_feedback); });
+        syncFailed =
+            !runGuarded(m_services.dialogs, [this] { External_DB_Update_Udajov(m_services, *m_feedback); });
     }
     if (m_left)
         return;
+    showSyncAge(syncFailed);
     loadProposal(true);
 }
 
@@ -222,6 +229,37 @@ void CalculationPage::showExplanation()
     }
     LB_NavrhVysvetlenie->setText(text);
     LB_NavrhVysvetlenie->setToolTip(text);
+    showChart(row);
+}
+
+void CalculationPage::showChart(int row)
+{
+    ProposalChartData data;
+    if (row >= 0 && m_loadedDays > 0) {
+        try {
+            data = ProposalChart(m_services)
+                       .load(m_model->field(row, QStringLiteral("kod_id")).toString(), m_loadedDays,
+                             m_model->field(row, QStringLiteral("zasoba")).toDouble(),
+                             m_model->field(row, QStringLiteral("min")).toDouble());
+        } catch (const Error &) {
+            // The picture only repeats the line's figures: without its sales
+            // it stays empty, and the line and its explanation still stand.
+            data = {};
+        }
+    }
+    Chart_Navrh->setData(data);
+}
+
+void CalculationPage::showSyncAge(bool failed)
+{
+    const SyncAge age =
+        syncAge(m_services.GetINI(QStringLiteral("KalkulaciaZasoby")),
+                m_services.GetINI(QStringLiteral("KalkulaciaPredaje")), m_services.clock.now(), failed);
+    LB_Kalkulacia_Synchronizacia->setText(age.warn ? QStringLiteral("⚠ ") + age.text : age.text);
+    LB_Kalkulacia_Synchronizacia->setToolTip(age.hint);
+    LB_Kalkulacia_Synchronizacia->setStyleSheet(
+        age.warn ? QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #C62828; font-weight: bold; }")
+                 : QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #5F6B7A; }"));
 }
 
 // ---- Filling and returning --------------------------------------------------

@@ -23,6 +23,7 @@ struct Services;
 class BarFeedback;
 class ProposalModel;
 class TForm_KalkulacieZmeny;
+class ProposalChartWidget;
 
 // Page index 2 "3.Kalkulacia": the order proposal of one category per tab,
 // why each line proposes what it does, the editing of the calculation
@@ -65,6 +66,10 @@ public:
     // The grid's own heading row: its headings stay above their columns.
     QHeaderView *LB_ZahlavieGridu = nullptr;
     QLabel *LB_NavrhVysvetlenie = nullptr;
+    // The selected line's daily sales, stock and minimum as a picture.
+    ProposalChartWidget *Chart_Navrh = nullptr;
+    // When the stock and sales were last synchronised.
+    QLabel *LB_Kalkulacia_Synchronizacia = nullptr;
     QToolButton *BT_IMG_KalkulaciaNacitaj = nullptr;
     QToolButton *BT_IMG_KalkulaciaNaplnObj = nullptr;
     QToolButton *BT_IMG_KalkulaciaNavrat = nullptr;
@@ -99,6 +104,12 @@ private:
     // Reloads after a change of the card's parameters and stays on its row.
     void reloadKeeping(const QString &kodId);
     void showExplanation();
+    void showChart(int row);
+    // The age of the figures beside the tabs; failed: this entry's
+    // synchronisation stopped on an error.
+    void showSyncAge(bool failed);
+    // Widens columns whose heading does not fit; the name column gives way.
+    void fitColumns();
     int currentRow() const;
     void showRowMenu(const QPoint &viewportPos);
     void setBusy(bool busy);

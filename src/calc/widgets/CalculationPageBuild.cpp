@@ -2,6 +2,7 @@
 #include "calc/widgets/CalculationPage.h"
 
 #include "calc/ProposalModel.h"
+#include "calc/widgets/ProposalChartWidget.h"
 #include "platform/widgets/BarFeedback.h"
 #include "platform/widgets/Look.h"
 #include "platform/widgets/PictureButton.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -26,6 +29,9 @@ constexpr int kWidth = 1018;
 constexpr int kBandHeight = 64;
 constexpr int kLeft = 14;
 constexpr int kTabWidth = 150;
+constexpr int kTabStripWidth = 610;
+constexpr int kExplanationWidth = 620;
+constexpr int kChartHeight = 100;
 
 PictureButton *icon(const QString &name, const QString &file, const QString &hint, QWidget *parent)
 {
@@ -65,35 +71,50 @@ void CalculationPage::buildControls()
     TabControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(kTabWidth));
     TabControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     TabControl1->addTab(QStringLiteral("Všetky"));
-    TabControl1->setGeometry(kLeft, 72, kWidth - 2 * kLeft, 26);
+    TabControl1->setGeometry(kLeft, 72, kTabStripWidth, 26);
+
+    // Beside the tabs: when the stock and sales the proposal computes from
+    // were synchronised.
+    LB_Kalkulacia_Synchronizacia = new QLabel(this);
+    LB_Kalkulacia_Synchronizacia->setObjectName(QStringLiteral("LB_Kalkulacia_Synchronizacia"));
+    LB_Kalkulacia_Synchronizacia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LB_Kalkulacia_Synchronizacia->setGeometry(kLeft + kTabStripWidth + 8, 72,
+                                              kWidth - 2 * kLeft - kTabStripWidth - 8, 26);
 
     buildGrid();
 
     LB_NavrhVysvetlenie = new QLabel(this);
     LB_NavrhVysvetlenie->setObjectName(QStringLiteral("LB_NavrhVysvetlenie"));
     LB_NavrhVysvetlenie->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    LB_NavrhVysvetlenie->setStyleSheet(QStringLiteral("color: #1B2B3A; background: #F3F8FD;"
-                                                      " border: 1px solid #D6E2F0; padding: 2px 6px;"));
-    LB_NavrhVysvetlenie->setGeometry(kLeft, 436, kWidth - 2 * kLeft, 24);
+    LB_NavrhVysvetlenie->setStyleSheet(
+        QStringLiteral("#LB_NavrhVysvetlenie { color: #1B2B3A; background: #F3F8FD;"
+                       " border: 1px solid #D6E2F0; padding: 2px 6px; }"));
+    LB_NavrhVysvetlenie->setGeometry(kLeft, 436, kExplanationWidth, 40);
+    LB_NavrhVysvetlenie->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LB_NavrhVysvetlenie->setWordWrap(true);
+
+    Chart_Navrh = new ProposalChartWidget(this);
+    Chart_Navrh->setGeometry(kLeft + kExplanationWidth + 8, 436, kWidth - 2 * kLeft - kExplanationWidth - 8,
+                             kChartHeight);
 
     BT_IMG_KalkulaciaNacitaj =
         icon(QStringLiteral("BT_IMG_KalkulaciaNacitaj"), QStringLiteral("kalkulacia.svg"),
              QStringLiteral("Načítať návrh objednávky"), this);
-    BT_IMG_KalkulaciaNacitaj->setGeometry(kLeft, 472, 48, 48);
+    BT_IMG_KalkulaciaNacitaj->setGeometry(kLeft, 484, 48, 48);
     BT_IMG_KalkulaciaNaplnObj = icon(QStringLiteral("BT_IMG_KalkulaciaNaplnObj"), QStringLiteral("ok.svg"),
                                      QStringLiteral("Naplniť rozpracovanú objednávku návrhom"), this);
-    BT_IMG_KalkulaciaNaplnObj->setGeometry(kLeft + 60, 472, 48, 48);
+    BT_IMG_KalkulaciaNaplnObj->setGeometry(kLeft + 60, 484, 48, 48);
 
     ProgressBarKalkulacia = new QProgressBar(this);
     ProgressBarKalkulacia->setObjectName(QStringLiteral("ProgressBarKalkulacia"));
     ProgressBarKalkulacia->setTextVisible(false);
     ProgressBarKalkulacia->setRange(0, 100);
     ProgressBarKalkulacia->setValue(0);
-    ProgressBarKalkulacia->setGeometry(kLeft + 130, 478, 600, 14);
+    ProgressBarKalkulacia->setGeometry(kLeft + 130, 490, kExplanationWidth - 130, 14);
 
     LB_Kalkulacia_Status = new QLabel(this);
     LB_Kalkulacia_Status->setObjectName(QStringLiteral("LB_Kalkulacia_Status"));
-    LB_Kalkulacia_Status->setGeometry(kLeft + 130, 496, 840, 20);
+    LB_Kalkulacia_Status->setGeometry(kLeft + 130, 508, kExplanationWidth - 130, 20);
 
     m_feedback = std::make_unique<BarFeedback>(ProgressBarKalkulacia, LB_Kalkulacia_Status);
 }
@@ -120,6 +141,26 @@ void CalculationPage::buildGrid()
         DBGridNavrh->setColumnWidth(column, ProposalModel::columnWidth(column));
     DBGridNavrh->setColumnHidden(ProposalModel::KOD_ID, true);
     DBGridNavrh->setGeometry(kLeft, 98, kWidth - 2 * kLeft, 334);
+    fitColumns();
+}
+
+void CalculationPage::fitColumns()
+{
+    // A heading wider than its column gets the room it needs; the name column
+    // gives way (down to a floor) so every column stays in the grid's width.
+    constexpr int kNameFloor = 220;
+    int others = 0;
+    for (int column = 0; column < ProposalModel::ColumnCount; ++column) {
+        if (column == ProposalModel::NAZOV || DBGridNavrh->isColumnHidden(column))
+            continue;
+        const int width =
+            std::max(ProposalModel::columnWidth(column), LB_ZahlavieGridu->sectionSizeHint(column));
+        DBGridNavrh->setColumnWidth(column, width);
+        others += width;
+    }
+    const int available = DBGridNavrh->width() - 2 * DBGridNavrh->frameWidth() -
+                          DBGridNavrh->verticalScrollBar()->sizeHint().width();
+    DBGridNavrh->setColumnWidth(ProposalModel::NAZOV, std::max(kNameFloor, available - others));
 }
 
 void CalculationPage::buildMenus()
@@ -176,6 +217,11 @@ void CalculationPage::wire()
     connect(Menu_PreraditDoInejKategorie, &QAction::triggered, this,
             &CalculationPage::Menu_PreraditDoInejKategorieClick);
     connect(Menu_PremenovatZalozku, &QAction::triggered, this, &CalculationPage::Menu_PremenovatZalozkuClick);
+
+    // Esc goes back to the order page, as the back button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &CalculationPage::BT_IMG_KalkulaciaNavratClick);
 }
 
 void CalculationPage::paintEvent(QPaintEvent *event)

@@ -7,6 +7,7 @@
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zef {
 
 namespace {
+
+constexpr int kSideColumnWidth = 300;
+constexpr int kButtonColumnWidth = 290;
 
 QLineEdit *edit(const QString &name, QWidget *parent)
 {
@@ -36,6 +41,7 @@ QToolButton *pictureButton(const QString &name, const QString &caption, QWidget 
     button->setText(caption);
     button->setFont(look::tahoma(13, true));
     button->setMinimumHeight(36);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
 
@@ -90,10 +96,24 @@ void CardRegisterPage::build()
     search->addWidget(CHKBox_CisKarty_Inventura);
     page->addLayout(search);
 
+    LB_CisKarty_Status = new QLabel(this);
+    LB_CisKarty_Status->setObjectName(QStringLiteral("LB_CisKarty_Status"));
+    LB_CisKarty_Status->setStyleSheet(QStringLiteral("QLabel#LB_CisKarty_Status { color: #2E7D32; }"));
+    LB_CisKarty_Status->setFont(look::tahoma(13, true));
+    page->addWidget(LB_CisKarty_Status);
+
     GB_CisKarty = new QGroupBox(this);
     GB_CisKarty->setObjectName(QStringLiteral("GB_CisKarty"));
     auto *group = new QHBoxLayout(GB_CisKarty);
-    auto *card = new QFormLayout;
+    // The three columns keep their widths whatever a lookup puts into them,
+    // so the fields and buttons stay where the hand expects them.
+    auto *cardColumn = new QWidget(GB_CisKarty);
+    auto *sideColumn = new QWidget(GB_CisKarty);
+    auto *buttonColumn = new QWidget(GB_CisKarty);
+    sideColumn->setFixedWidth(kSideColumnWidth);
+    buttonColumn->setFixedWidth(kButtonColumnWidth);
+    auto *card = new QFormLayout(cardColumn);
+    card->setContentsMargins(0, 0, 0, 0);
     EB_CisKarty_Nazov = edit(QStringLiteral("EB_CisKarty_Nazov"), GB_CisKarty);
     EB_CisKarty_Ean = edit(QStringLiteral("EB_CisKarty_Ean"), GB_CisKarty);
     EB_CisKarty_KodPolozky = edit(QStringLiteral("EB_CisKarty_KodPolozky"), GB_CisKarty);
@@ -106,9 +126,10 @@ void CardRegisterPage::build()
     card->addRow(QStringLiteral("Merná jednotka:"), EB_CisKarty_MJ);
     card->addRow(QStringLiteral("Sadzba DPH:"), EB_CisKarty_DPH);
     card->addRow(QStringLiteral("Predajná cena s DPH:"), EB_CisKarty_Cena);
-    group->addLayout(card, 2);
+    group->addWidget(cardColumn, 1);
 
-    auto *side = new QVBoxLayout;
+    auto *side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     auto *unitPrice = new QGroupBox(QStringLiteral("Jednotková cena"), GB_CisKarty);
     auto *unitForm = new QFormLayout(unitPrice);
     EB_CisKarty_JC_MJ = edit(QStringLiteral("EB_CisKarty_JC_MJ"), unitPrice);
@@ -130,12 +151,15 @@ void CardRegisterPage::build()
     side->addWidget(unitPrice);
     side->addWidget(other);
     side->addWidget(stock);
-    group->addLayout(side, 1);
+    group->addWidget(sideColumn);
 
-    auto *bottom = new QVBoxLayout;
+    auto *bottom = new QVBoxLayout(buttonColumn);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(new QLabel(QStringLiteral("Zdroj číselníka:"), GB_CisKarty));
     LB_CisKarty_ZdrojCiselnika = new QLabel(GB_CisKarty);
     LB_CisKarty_ZdrojCiselnika->setObjectName(QStringLiteral("LB_CisKarty_ZdrojCiselnika"));
+    LB_CisKarty_ZdrojCiselnika->setWordWrap(true);
+    LB_CisKarty_ZdrojCiselnika->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(LB_CisKarty_ZdrojCiselnika);
     BT_CisKarty_UlozKartu =
         pictureButton(QStringLiteral("BT_CisKarty_UlozKartu"), QStringLiteral("Uložiť kartu"), GB_CisKarty);
@@ -148,7 +172,7 @@ void CardRegisterPage::build()
     bottom->addWidget(BT_CisKarty_ZalozitSkladovuKartuVOberone);
     bottom->addWidget(BT_CisKarty_Zavriet);
     bottom->addStretch();
-    group->addLayout(bottom, 1);
+    group->addWidget(buttonColumn);
     page->addWidget(GB_CisKarty, 1);
     page->addStretch();
 
@@ -168,6 +192,50 @@ void CardRegisterPage::build()
         });
     }
     GB_CisKarty->hide();
+
+    // Esc leaves the page as the back button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &PageBase::backRequested);
+}
+
+QList<QWidget *> CardRegisterPage::tabCycle() const
+{
+    return {EB_Ean,
+            CHKBox_CisKarty_Inventura,
+            EB_CisKarty_Nazov,
+            EB_CisKarty_Ean,
+            EB_CisKarty_KodPolozky,
+            EB_CisKarty_MJ,
+            EB_CisKarty_DPH,
+            EB_CisKarty_Cena,
+            EB_CisKarty_JC_MJ,
+            EB_CisKarty_JC_Koeficient,
+            EB_CisKarty_DodKod,
+            EB_CisKarty_Hmotnost,
+            EB_CisKarty_Mnozstvo,
+            EB_CisKarty_Nakup,
+            BT_CisKarty_UlozKartu,
+            BT_CisKarty_ZalozitSkladovuKartuVOberone,
+            BT_CisKarty_Zavriet};
+}
+
+bool CardRegisterPage::focusNextPrevChild(bool next)
+{
+    // Tab runs round the page's own controls and comes back to the scan box,
+    // never into the other (hidden) pages of the window.
+    QList<QWidget *> cycle;
+    for (QWidget *w : tabCycle())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            cycle << w;
+    if (cycle.isEmpty())
+        return PageBase::focusNextPrevChild(next);
+    const qsizetype at = cycle.indexOf(QApplication::focusWidget());
+    const qsizetype n = cycle.size();
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : n - 1)) % n;
+    QWidget *target = cycle.at(to);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 CardFields CardRegisterPage::fields() const
@@ -222,7 +290,34 @@ void CardRegisterPage::enterForPartner(const QString &nazovLine)
     GB_CisKarty->hide();
     EB_CisKarty_Ean->setEnabled(false);
     EB_CisKarty_KodPolozky->setEnabled(false);
+    LB_CisKarty_Status->clear();
+    showOberonAvailability();
     EB_Ean->setFocus();
+}
+
+void CardRegisterPage::showOberonAvailability()
+{
+    // Creating a card in Oberon needs the shop link switched on and an
+    // Oberon shop; elsewhere the button would only end in a driver error.
+    QString why;
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) != QLatin1String("1"))
+        why = QStringLiteral("Prepojenie na informačný systém predajne je vypnuté, kartu v Oberone nie je "
+                             "možné založiť.");
+    else if (m_services.GetINI(QStringLiteral("ExternalDB_Typ")) != QLatin1String("MYSQL"))
+        why =
+            QStringLiteral("Informačný systém predajne nie je Oberon, kartu v Oberone nie je možné založiť.");
+    BT_CisKarty_ZalozitSkladovuKartuVOberone->setEnabled(why.isEmpty());
+    BT_CisKarty_ZalozitSkladovuKartuVOberone->setToolTip(
+        why.isEmpty() ? QStringLiteral("Založí kartu ako novú skladovú kartu v Oberone predajne.") : why);
+}
+
+void CardRegisterPage::selectScanTarget()
+{
+    // The scanner types into whichever box has the focus: its whole text is
+    // selected, so the next code replaces it instead of joining it.
+    if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        if (box->window() == window())
+            box->selectAll();
 }
 
 void CardRegisterPage::setDefaultFocus()
@@ -245,12 +340,16 @@ void CardRegisterPage::EB_EanKeyPress()
         if (EB_Ean->text().isEmpty())
             return;
         LB_CisKarty_ZdrojCiselnika->clear();
+        LB_CisKarty_Status->clear();
         setFields({});
         const CardLookup::Result found = CardLookup(m_services)
                                              .EB_EanLookup(EB_Ean->text(), LB_NazovPartnera2->text(),
                                                            CHKBox_CisKarty_Inventura->isChecked());
-        if (!found.najdene)
+        if (!found.najdene) {
+            EB_Ean->setFocus();
+            EB_Ean->selectAll();
             return;
+        }
         GB_CisKarty->show();
         LB_CisKarty_ZdrojCiselnika->setText(found.source);
         setFields(found.fields);
@@ -267,6 +366,7 @@ void CardRegisterPage::EB_EanKeyPress()
         case CardLookup::Focus::None:
             break;
         }
+        selectScanTarget();
     });
 }
 
@@ -274,10 +374,12 @@ void CardRegisterPage::BT_CisKarty_UlozKartuClick()
 {
     guarded([this] {
         CardSaving saving(m_services);
+        const QString nazov = EB_CisKarty_Nazov->text();
         switch (saving.UlozKartu(fields())) {
         case CardSaving::Outcome::Saved:
             showCount();
             resetPage();
+            LB_CisKarty_Status->setText(QStringLiteral("Karta \"%1\" bola uložená do číselníka.").arg(nazov));
             break;
         case CardSaving::Outcome::ScannedTwice:
             resetPage();

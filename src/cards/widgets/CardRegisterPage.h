@@ -49,6 +49,8 @@ public:
     QLineEdit *EB_CisKarty_Mnozstvo = nullptr;
     QLineEdit *EB_CisKarty_Nakup = nullptr;
     QLabel *LB_CisKarty_ZdrojCiselnika = nullptr;
+    // What the last save did (a line, no box).
+    QLabel *LB_CisKarty_Status = nullptr;
     QToolButton *BT_CisKarty_UlozKartu = nullptr;
     QToolButton *BT_CisKarty_ZalozitSkladovuKartuVOberone = nullptr;
     QToolButton *BT_CisKarty_Zavriet = nullptr;
@@ -57,8 +59,14 @@ public:
 signals:
     void closeRequested();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void build();
+    QList<QWidget *> tabCycle() const;
+    void showOberonAvailability();
+    void selectScanTarget();
     void resetPage();
     void showCount();
     // Runs a step; an error reaches the general error handler's box and the page stays.

@@ -214,6 +214,10 @@ void DemoWriter::writeParameters()
     own.add({QStringLiteral("ImportObjExtDokument"), QStringLiteral("5"), 34567});
     own.add({QStringLiteral("CenyOnline"), QStringLiteral("0"), 45678});
     own.add({QStringLiteral("PocetKsZadanimVB"), QStringLiteral("1"), 23456});
+    // The wholesaler's thresholds for the demo partner: its order page shows
+    // what is missing to them.
+    own.add({QStringLiteral("ObjMinimalnaHodnota"), QStringLiteral("150"), 12345});
+    own.add({QStringLiteral("ObjDopravaZdarma"), QStringLiteral("400"), 12345});
 }
 
 void DemoWriter::writePartners()

@@ -6,7 +6,9 @@
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
@@ -89,8 +91,10 @@ OverviewPage::OverviewPage(Services &services, QWidget *parent)
     DBGridPrehlady->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGridPrehlady->setColumnWidth(0, kIdWidth);
     DBGridPrehlady->setColumnWidth(1, kNameWidth);
-    DBGridPrehlady->setGeometry(kGridLeft, 104, kIdWidth + kNameWidth + 20, 420);
+    DBGridPrehlady->setGeometry(kGridLeft, 104, kIdWidth + kNameWidth + 20, 380);
     connect(DBGridPrehlady, &QTableView::doubleClicked, this, [this] { DBGridPrehladyDblClick(); });
+    // Enter on a row runs it, as the double click does.
+    DBGridPrehlady->installEventFilter(this);
 
     Label15 = new QLabel(
         QStringLiteral("Prosím vyberte si dvojklikom export, štatistiku, prehľad alebo funkcionalitu zo "
@@ -100,7 +104,28 @@ OverviewPage::OverviewPage(Services &services, QWidget *parent)
     Label15->setWordWrap(true);
     Label15->setAlignment(Qt::AlignCenter);
     Label15->setStyleSheet(QStringLiteral("color: #5F6B7A; font-size: 15px;"));
-    Label15->setGeometry(kGridLeft, 536, kIdWidth + kNameWidth + 20, 48);
+    Label15->setGeometry(kGridLeft, 490, kIdWidth + kNameWidth + 20, 44);
+
+    // What the last run left behind (a file written silently shows no box).
+    LB_Prehlady_Status = new QLabel(this);
+    LB_Prehlady_Status->setObjectName(QStringLiteral("LB_Prehlady_Status"));
+    LB_Prehlady_Status->setFont(look::tahoma(13, true));
+    LB_Prehlady_Status->setStyleSheet(QStringLiteral("QLabel#LB_Prehlady_Status { color: #2E7D32; }"));
+    LB_Prehlady_Status->setAlignment(Qt::AlignCenter);
+    LB_Prehlady_Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LB_Prehlady_Status->setGeometry(14, 540, kWidth - 28, 24);
+}
+
+bool OverviewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGridPrehlady && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DBGridPrehladyDblClick();
+            return true;
+        }
+    }
+    return PageBase::eventFilter(watched, event);
 }
 
 void OverviewPage::refresh()
@@ -123,12 +148,30 @@ void OverviewPage::DBGridPrehladyDblClick()
     if (m_model->rowCount() == 0 || !current.isValid())
         return;
     const QString id = m_model->idAt(current.row());
+    LB_Prehlady_Status->clear();
     runGuarded(m_services.dialogs, [&] {
         m_services.Logovanie(QStringLiteral("Modul Prehlady - Vyber prehladu c.:") + id);
         DisabledWhileRunning disabled(DBGridPrehlady, BT_IMG_Navrat_Prehlady);
         ExportEngine engine(m_services, *m_feedback, true);
-        engine.Export_Dat_Do_Suboru_Cez_Prehlady(id);
+        LB_Prehlady_Status->setText(resultLine(engine.Export_Dat_Do_Suboru_Cez_Prehlady(id)));
     });
+}
+
+QString OverviewPage::resultLine(const ExportOutcome &outcome)
+{
+    switch (outcome.status) {
+    case ExportOutcome::Status::Written:
+        return QStringLiteral("Zapísané riadky: %1 – %2")
+            .arg(outcome.rows)
+            .arg(QDir::toNativeSeparators(outcome.target));
+    case ExportOutcome::Status::Done:
+        return outcome.target.isEmpty() ? QStringLiteral("Zmenené karty: %1").arg(outcome.rows)
+                                        : QStringLiteral("Zmenené karty: %1 – %2")
+                                              .arg(outcome.rows)
+                                              .arg(QDir::toNativeSeparators(outcome.target));
+    default:
+        return QString();
+    }
 }
 
 void OverviewPage::paintEvent(QPaintEvent *event)

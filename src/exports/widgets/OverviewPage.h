@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exports/ExportEngine.h"
 #include "platform/Feedback.h"
 #include "platform/widgets/PageBase.h"
 
@@ -40,14 +41,20 @@ public:
 
     OverviewListModel *model() const { return m_model; }
 
+    // The status line's text for how a run ended (empty when it wrote nothing).
+    static QString resultLine(const ExportOutcome &outcome);
+
     QTableView *DBGridPrehlady = nullptr;
     QLabel *Label16 = nullptr;
     QLabel *Label15 = nullptr;
+    // The result of the last run: the rows and the file it wrote.
+    QLabel *LB_Prehlady_Status = nullptr;
     QLabel *LB_Verzia_Zalozka4 = nullptr;
     QToolButton *BT_IMG_Navrat_Prehlady = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Services &m_services;

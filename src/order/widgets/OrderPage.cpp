@@ -3,6 +3,7 @@
 #include "order/InvoicePrefill.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
+#include "order/OrderThresholds.h"
 #include "order/WorkingOrder.h"
 #include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPageLayout.h"
@@ -30,6 +31,9 @@ namespace zef {
 using namespace orderpagelayout;
 
 namespace {
+
+// How long the grid's hint may stay while the pointer rests on its row.
+constexpr int kHintShownMs = 10 * 60 * 1000;
 
 // The chooser as the lookup sees it: the page's dialog over the goods box.
 class PageChooser : public GoodsChooser {
@@ -114,6 +118,10 @@ void OrderPage::RefreshObj()
     WorkingOrder order(m_services);
     m_model->setRows(order.rows());
     LB_Poloziek->setText(order.totalsLine());
+    // The wholesaler's thresholds, when set: one more line under the totals.
+    const OrderThresholds thresholds = OrderThresholds::read(m_services);
+    LB_Hranice->setText(thresholds.any() ? thresholds.line(workingOrderValue(m_services), m_services.regional)
+                                         : QString());
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, WorkingOrderModel::INT_KOD));
 }
@@ -143,6 +151,7 @@ void OrderPage::clearGoodsLabels()
     LB_Balenie->clear();
     LB_KusovyPredaj->clear();
     LB_Skladom->clear();
+    LB_Karton->clear();
 }
 
 void OrderPage::resetEntry()
@@ -159,9 +168,12 @@ void OrderPage::resetEntry()
 void OrderPage::showFound(const FoundGoods &goods)
 {
     EB_Tovar->setText(goods.tovarText);
+    // A long name must not push the internal code out of sight.
+    EB_Tovar->setCursorPosition(0);
     LB_Balenie->setText(goods.balenie);
     LB_KusovyPredaj->setText(goods.kusovyPredaj);
     LB_Skladom->setText(goods.skladom);
+    LB_Karton->setText(goods.karton);
 }
 
 void OrderPage::EB_TovarKeyPress()
@@ -192,14 +204,23 @@ void OrderPage::NacitajZadanyTovar(const QString &text)
         }
         PageChooser chooser(*m_tovarKoder, lookup, *EB_Tovar);
         const LookupResult result = lookup.NacitajZadanyTovar(text, chooser);
-        if (result.status == LookupResult::Status::TooShort)
+        if (result.status == LookupResult::Status::TooShort) {
+            // The scanner types into the box: its next code replaces the
+            // leftover character instead of being appended to it.
+            EB_Tovar->setFocus();
+            EB_Tovar->selectAll();
             return;
+        }
         if (result.najdene()) {
             m_najdene = true;
             m_tovar = result.goods.kodId;
             showFound(result.goods);
             EB_Tovar->setEnabled(false);
             EB_Pocet->setEnabled(true);
+            // A carton's code proposes its pieces: Enter accepts them,
+            // typing replaces them.
+            if (!result.goods.proposedQuantity.isEmpty())
+                EB_Pocet->setText(result.goods.proposedQuantity);
             EB_Pocet->setFocus();
             EB_Pocet->selectAll();
             return;
@@ -218,6 +239,9 @@ void OrderPage::EB_PocetEnter()
         return;
     if (OrderEntry::isQuantityTooLong(EB_Pocet->text())) {
         m_services.dialogs.inform(OrderEntry::correctQuantityMessage());
+        // A code scanned into the quantity box is replaced by what comes next.
+        EB_Pocet->setFocus();
+        EB_Pocet->selectAll();
         return;
     }
     const bool done = runGuarded(m_services.dialogs, [&] {
@@ -344,7 +368,12 @@ void OrderPage::DBGrid1MouseMove(const QPoint &pos)
         return;
     const QString hint = WorkingOrder(m_services).hintHtml(m_model->sqlRows(), index.row());
     DBGrid1->setToolTip(hint);
-    QToolTip::showText(DBGrid1->viewport()->mapToGlobal(pos), hint, DBGrid1);
+    // Eight lines take a while to read: the hint stays while the pointer
+    // rests on its row and goes when it leaves the row.
+    QRect row = DBGrid1->visualRect(index);
+    row.setLeft(0);
+    row.setRight(DBGrid1->viewport()->width());
+    QToolTip::showText(DBGrid1->viewport()->mapToGlobal(pos), hint, DBGrid1->viewport(), row, kHintShownMs);
 }
 
 void OrderPage::Menu_ZobrazitObrazokTovaruClick()
@@ -427,6 +456,11 @@ bool OrderPage::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseMove && watched == DBGrid1->viewport()) {
         DBGrid1MouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (event->type() == QEvent::ToolTip && watched == DBGrid1->viewport()) {
+        // The view's own tooltip handling would find no tooltip in the
+        // model and hide the hint shown at once by the mouse move.
+        DBGrid1MouseMove(static_cast<QHelpEvent *>(event)->pos());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -58,6 +58,8 @@ public:
     QLabel *LB_Balenie = nullptr;
     QLabel *LB_KusovyPredaj = nullptr;
     QLabel *LB_Skladom = nullptr;
+    // "Kartón: 24 ks" when a carton's barcode was scanned.
+    QLabel *LB_Karton = nullptr;
     QLabel *LB_Popis2 = nullptr;
     QLabel *LB_ZakladnaCena = nullptr;
     QLabel *LB_Akcie = nullptr;
@@ -73,6 +75,8 @@ public:
     QAction *Menu_KalkulacieVytvoritKategoriu = nullptr;
     QAction *Menu_AVUZalozitSkladoveKarty = nullptr;
     QLabel *LB_Poloziek = nullptr;
+    // Under the totals: the order's value against the wholesaler's thresholds.
+    QLabel *LB_Hranice = nullptr;
     PictureButton *BT_IMG_OdoslatObj = nullptr;
     PictureButton *BT_IMG_VymazCelu = nullptr;
     PictureButton *BT_IMG_Kalkulacia = nullptr;

@@ -78,6 +78,10 @@ void OrderPage::buildControls()
     LB_KusovyPredaj->setGeometry(300, 82, 200, 20);
     LB_Skladom = label(QStringLiteral("LB_Skladom"), QStringLiteral("Skladom:"), this);
     LB_Skladom->setGeometry(510, 82, 190, 20);
+    // The pieces of a carton's barcode, under the quantity it proposes.
+    LB_Karton = label(QStringLiteral("LB_Karton"), QString(), this, true);
+    LB_Karton->setGeometry(720, 82, 217, 20);
+    LB_Karton->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     LB_Popis2 = label(QStringLiteral("LB_Popis2"), QStringLiteral("Rozpracovaná objednávka"), this, true);
     LB_Popis2->move(kGridLeft, kHeadingsTop);
@@ -90,7 +94,10 @@ void OrderPage::buildControls()
         heading->adjustSize();
 
     LB_Poloziek = label(QStringLiteral("LB_Poloziek"), QStringLiteral("Počet položiek: 0"), this, true);
-    LB_Poloziek->setGeometry(kGridLeft, 462, 897, 20);
+    LB_Poloziek->setGeometry(kGridLeft, 462, 897, 18);
+    LB_Hranice = label(QStringLiteral("LB_Hranice"), QString(), this, true);
+    LB_Hranice->setGeometry(kGridLeft, 479, 897, 15);
+    LB_Hranice->setStyleSheet(QStringLiteral("#LB_Hranice { color: #1F5FA8; }"));
 
     BT_IMG_Navrat = icon(QStringLiteral("BT_IMG_Navrat"), QStringLiteral("navrat.svg"), QString(), 44, this);
     BT_IMG_Navrat->move(kGridLeft, 494);

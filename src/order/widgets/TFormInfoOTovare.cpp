@@ -94,6 +94,8 @@ TFormInfoOTovare::Outcome TFormInfoOTovare::VypocetPlusAktualizaciaMnozstva()
         const QString text = OrderEntry::correctQuantityMessage();
         if (m_dialogs)
             m_dialogs->inform(text);
+        EB_Pocet->setFocus();
+        EB_Pocet->selectAll();
         return Outcome::TooLong;
     }
     if (m_apply && !m_apply(tovar, EB_Pocet->text()))

@@ -33,6 +33,7 @@ const ChooserColumn kColumns[] = {
     {"skladom", 60, Qt::AlignLeft | Qt::AlignTop, true},
 };
 constexpr int kColumnCount = int(std::size(kColumns));
+constexpr int kNameColumn = 2;
 
 class ChooserModel : public QAbstractTableModel {
 public:
@@ -108,6 +109,11 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
         DBGrid1->setColumnWidth(c, kColumns[c].width);
         DBGrid1->setColumnHidden(c, !kColumns[c].visible);
     }
+    // The chooser is only as wide as the goods box: every column stays in
+    // sight, the name column takes what the others leave.
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(20);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     layout->addWidget(DBGrid1);

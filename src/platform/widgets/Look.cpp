@@ -2,9 +2,11 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QToolButton>
+#include <QToolTip>
 
 // Resources of a static library are registered by hand by the program that
 // links it.
@@ -23,7 +25,47 @@ QString resourcePath(const QString &name)
     return QStringLiteral(":/app/images/") + name;
 }
 
+// Enter on a focused picture button clicks it, as Space does: the person
+// who walks the page with Tab expects Enter to act.
+class EnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isEnabled()) {
+                    button->animateClick();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void applyToolTipLook()
+{
+    // One tooltip for the whole program: dark text on pale yellow, in the
+    // program's font, whatever the page around it looks like.
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, kToolTipBackground);
+    palette.setColor(QPalette::ToolTipText, kText);
+    palette.setColor(QPalette::Window, kToolTipBackground);
+    palette.setColor(QPalette::WindowText, kText);
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(tahoma(12, false));
+}
+
+void clickOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterClicks(button));
+}
 
 void initPictures()
 {
@@ -76,6 +118,7 @@ QToolButton *tileButton(const QString &objectName, const QString &icon, const QS
         "QToolButton:hover { background: #E8F1FB; border-color: #8DB3DD; }"
         "QToolButton:pressed { background: #D2E8FB; }"
         "QToolButton:focus { border: 2px solid #1F5FA8; }"));
+    clickOnEnter(button);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QAbstractButton;
 class QToolButton;
 
 namespace zef {
@@ -23,6 +24,13 @@ inline const QColor kText(0x1B, 0x2B, 0x3A);
 inline const QColor kMuted(0x5F, 0x6B, 0x7A);
 inline const QColor kPanel(0xF3, 0xF8, 0xFD);
 inline const QColor kPanelBorder(0xD6, 0xE2, 0xF0);
+inline const QColor kToolTipBackground(0xFF, 0xFF, 0xE1);
+
+// The one tooltip look of the program (set once, by the main window).
+void applyToolTipLook();
+
+// Enter on the focused button clicks it, as Space does.
+void clickOnEnter(QAbstractButton *button);
 
 // Tahoma at a pixel size (Qt falls back where Tahoma is not installed).
 QFont tahoma(int pixelSize, bool bold);

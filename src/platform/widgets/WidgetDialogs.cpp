@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +51,9 @@ QString WidgetDialogs::inputBox(const QString &title, const QString &prompt, con
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Zrušiť"));
+    // The title bar shows the title and the program's name: the box is made
+    // wide enough for both, so neither is cut.
+    dialog.setMinimumWidth(titleWidth(title));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
 
@@ -70,6 +74,15 @@ QString WidgetDialogs::saveFileNameIn(const QString &title, const QString &folde
     return QFileDialog::getSaveFileName(m_parent, title, start, QString(), nullptr,
                                         askOverwrite ? QFileDialog::Options()
                                                      : QFileDialog::DontConfirmOverwrite);
+}
+
+int WidgetDialogs::titleWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QString shown = title + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    // Room for the window's icon and its buttons beside the text.
+    return QFontMetrics(font).horizontalAdvance(shown) * 5 / 4 + 160;
 }
 
 void WidgetDialogs::processEvents()

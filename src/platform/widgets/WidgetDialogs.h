@@ -24,6 +24,8 @@ public:
 
     // "Caption|*.csv|Other|*.txt" -> Qt's "Caption (*.csv);;Other (*.txt)".
     static QString qtFilter(const QString &filter);
+    // The least width of a small dialog whose title bar shows title.
+    static int titleWidth(const QString &title);
 
 private:
     QWidget *m_parent;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace zef;
@@ -40,6 +41,14 @@ void addDemoPartner(ShellHarness &h)
 }
 
 // The main window as the program shows it, once its start-up has run.
+QWidget *visibleToolTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 std::unique_ptr<TForm1> startWindow(ShellHarness &h, QStringList arguments = {QStringLiteral("zef")})
 {
     auto form = std::make_unique<TForm1>(h.services, std::move(arguments));
@@ -78,6 +87,7 @@ private slots:
     void keepAliveTimer();
     void startPageLinks();
     void bannersFromTheDatabase();
+    void toolTipsAreReadable();
 };
 
 void TestTForm1::startWithoutSettingsFile()
@@ -85,7 +95,10 @@ void TestTForm1::startWithoutSettingsFile()
     ShellHarness h;
     auto form = startWindow(h);
 
-    QCOMPARE(form->windowTitle(), QStringLiteral("ZEF-Objednávanie"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("ZEF Objednávanie"));
+    // At the very first start the order tile shows the focus; Enter on a
+    // focused tile clicks it, as Space does.
+    QCOMPARE(form->focusWidget(), form->TabSheet1->BT_IMG_Objednavka);
     QCOMPARE(form->size(), QSize(1018, 575));
     QCOMPARE(form->PageControl1->count(), 5);
     QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("1.Uvod"));
@@ -104,6 +117,11 @@ void TestTForm1::startWithoutSettingsFile()
     QCOMPARE(form->TabSheet2->EB_Tovar->palette().color(QPalette::Base), look::kInputBlue);
     QVERIFY(form->TimerNaOdpajanie->isActive());
     QCOMPARE(form->TimerNaOdpajanie->interval(), 3000000);
+    QSignalSpy overviews(form->TabSheet1->BT_IMG_Prehlady, &QToolButton::clicked);
+    form->TabSheet1->BT_IMG_Prehlady->setFocus();
+    QTest::keyClick(form->TabSheet1->BT_IMG_Prehlady, Qt::Key_Return);
+    QTRY_COMPARE(overviews.count(), 1);
+    QCOMPARE(form->PageControl1->currentIndex(), int(TForm1::PagePrehlady));
 }
 
 void TestTForm1::startWithSettingsFile()
@@ -421,7 +439,6 @@ void TestTForm1::startPageLinks()
     QCOMPARE(h.shell.opened, (QStringList{h.settings.webAvu(), h.settings.webZef(), h.settings.webKelto(),
                                           h.settings.webSorba()}));
 
-    h.shell.result = false; // a program that cannot start is not reported
     // The remote-support program lies beside the program, whatever folder
     // the program was started from.
     QTemporaryDir elsewhere;
@@ -431,7 +448,22 @@ void TestTForm1::startPageLinks()
     QDir::setCurrent(before);
     QCOMPARE(h.shell.started,
              QStringList{QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"))});
+    h.shell.started.clear();
     QVERIFY(h.dialogs.shown.isEmpty());
+
+    // Without a browser or the program nothing would happen at all: a
+    // message names what could not be opened.
+    h.shell.result = false;
+    QTest::mouseClick(page->IMG_Kelto, Qt::LeftButton);
+    QTest::mouseClick(page->IMG_AnyDesk, Qt::LeftButton);
+    const QString program = QDir(h.dir.path()).absoluteFilePath(QStringLiteral("AnyDesk_ZEF.exe"));
+    QCOMPARE(h.shell.started, QStringList{program});
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")),
+             (QStringList{QStringLiteral("Nepodarilo sa otvoriť adresu %1. Skontrolujte prosím, či máte "
+                                         "nainštalovaný internetový prehliadač.")
+                              .arg(h.settings.webKelto()),
+                          QStringLiteral("Nepodarilo sa spustiť program vzdialenej podpory %1.")
+                              .arg(QDir::toNativeSeparators(program))}));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -458,6 +490,39 @@ void TestTForm1::bannersFromTheDatabase()
     QTRY_VERIFY(!right->isLoading());
     QVERIFY(right->pixmap().isNull());
     QVERIFY(right->isVisible());
+}
+
+void TestTForm1::toolTipsAreReadable()
+{
+    ShellHarness h;
+    auto form = startWindow(h);
+    StartPage *page = form->TabSheet1;
+    // Every tooltip has the one look of the program: dark text on a light
+    // ground, also over the white link on the blue header.
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{page->LB_www_zef, page->IMG_Avu, page->BT_IMG_Objednavka}) {
+        QToolTip::showText(widget->mapToGlobal(widget->rect().center()), widget->toolTip(), widget);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()) != nullptr);
+        const QImage image = tip->grab().toImage();
+        QHash<QRgb, int> colours;
+        int dark = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                ++colours[c.rgb()];
+                if (c.lightness() < 110)
+                    ++dark;
+            }
+        QRgb ground = 0;
+        for (auto it = colours.cbegin(); it != colours.cend(); ++it)
+            if (it.value() > colours.value(ground))
+                ground = it.key();
+        QVERIFY2(QColor(ground).lightness() > 200, qPrintable(widget->objectName()));
+        QVERIFY2(dark > 20, qPrintable(widget->objectName()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!visibleToolTip());
+    }
 }
 
 QTEST_MAIN(TestTForm1)

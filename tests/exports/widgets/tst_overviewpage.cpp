@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +20,7 @@ private slots:
     void listShowsOverviewsInUseByOrder();
     void doubleClickRunsTheOverviewWithTheListDisabled();
     void emptyListRunsNothing();
+    void enterRunsTheRowAndTheStatusLineTellsTheResult();
 };
 
 namespace {
@@ -110,6 +113,31 @@ void TestOverviewPage::emptyListRunsNothing()
     page.DBGridPrehladyDblClick();
     QCOMPARE(x.h.centralLogTexts(), QStringList());
     QCOMPARE(x.h.dialogs.shown, QStringList());
+}
+
+void TestOverviewPage::enterRunsTheRowAndTheStatusLineTellsTheResult()
+{
+    ExportHarness x;
+    x.makeFolder();
+    addOverview(x, 1, 1, 1);
+    ExportHarness::Record r; // saved silently: no message box says it ran
+    r.cesta = x.folder();
+    x.addRecord(1, r);
+    exports::OverviewPage page(x.h.services);
+    page.setFeedback(&x.feedback);
+    page.show();
+    page.refresh();
+    page.setDefaultFocus();
+    QTest::keyClick(page.DBGridPrehlady, Qt::Key_Return);
+
+    QVERIFY(x.h.centralLogTexts().contains(QStringLiteral("Modul Prehlady - Vyber prehladu c.:1")));
+    QCOMPARE(x.h.dialogs.shown, QStringList());
+    QCOMPARE(page.LB_Prehlady_Status->text(),
+             QStringLiteral("Zapísané riadky: 1 – ") +
+                 QDir::toNativeSeparators(x.folder() + QStringLiteral("a.csv")));
+    // The hint under the list stays inside the window.
+    QVERIFY(page.Label15->geometry().bottom() < 575);
+    QVERIFY(page.LB_Prehlady_Status->geometry().bottom() < 575);
 }
 
 QTEST_MAIN(TestOverviewPage)

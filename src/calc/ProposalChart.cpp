@@ -1,0 +1,46 @@
+#include "calc/ProposalChart.h"
+
+#include "calc/CalcStatements.h"
+#include "services/Services.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace zef {
+
+double ProposalChartData::top() const
+{
+    double top = std::max({1.0, zasoba, minimum});
+    for (const double s : sales)
+        top = std::max(top, s);
+    return top;
+}
+
+ProposalChartData ProposalChart::load(const QString &kodId, int pocetDni, double zasoba, double minimum)
+{
+    ProposalChartData data;
+    data.zasoba = zasoba;
+    data.minimum = minimum;
+    if (pocetDni < 1)
+        return data;
+    const QDate today = m_services.clock.today();
+    const QDate first = today.addDays(-(pocetDni - 1));
+    const SqlRows rows = m_services.db.query(
+        calcstatements::kDailySales, {{QStringLiteral("partner"), m_services.state.Partner},
+                                      {QStringLiteral("kod_id"), kodId},
+                                      {QStringLiteral("od"), first.toString(QStringLiteral("dd.MM.yyyy"))}});
+    QHash<QDate, double> sold;
+    for (int r = 0; r < rows.count(); ++r) {
+        const QVariant den = rows.value(r, 0);
+        const QDate day = den.typeId() == QMetaType::QDate ? den.toDate() : den.toDateTime().date();
+        sold[day] += rows.value(r, 1).toDouble();
+    }
+    for (QDate day = first; day <= today; day = day.addDays(1)) {
+        data.days << day;
+        data.sales << sold.value(day, 0);
+    }
+    return data;
+}
+
+} // namespace zef
