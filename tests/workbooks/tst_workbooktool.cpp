@@ -45,6 +45,18 @@ private slots:
                                 "2\t3\terror\t#N/A\n"));
     }
 
+    // Values in A1 and XFD1048576: two lines at once, not a walk over 17 billion empty cells.
+    void printsFarCellsAtOnce()
+    {
+        TestWorkbook book;
+        book.addSheet().number(1, 1, 1).number(kMaxSheetRows, kMaxSheetColumns, 2);
+        const QString path = saveWorkbook(m_dir, QStringLiteral("far.xlsx"), xlsxBytes(book));
+        std::unique_ptr<QProcess> process(run({QStringLiteral("cells"), path}));
+        QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
+                 QStringLiteral("1\t1\tnumber\t1\n1048576\t16384\tnumber\t2\n"));
+    }
+
     void failsWithMessage()
     {
         const QString path = saveWorkbook(m_dir, QStringLiteral("b.xls"), "a;b;c\n");
