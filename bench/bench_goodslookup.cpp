@@ -11,7 +11,7 @@
 #include "centraldb/embedded/DemoData.h"
 #include "order/OrderStatements.h"
 #include "platform/Clock.h"
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "SyncHarness.h"
 
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 
 #include <QtTest>

@@ -2,9 +2,9 @@
 #include "order/InvoicePrefill.h"
 #include "order/OrderSending.h"
 #include "platform/sql/DbError.h"
-#include "platform/sqldialect/TSqlDialect.h"
 #include "shopdb/EuroOfficeOrderTransfer.h"
 #include "shopdb/ShopDb.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 
 #include <QTest>

@@ -2,11 +2,11 @@
 // moment: Oberon on the throwaway MariaDB server, EuroOffice on its SQLite
 // stand-in. Every card gets its own number, and the counter ends past all.
 
-#include "platform/sqldialect/TSqlDialect.h"
 #include "shopdb/CardCreationSettings.h"
 #include "shopdb/EuroOfficeStockCard.h"
 #include "shopdb/OberonCardInsert.h"
 #include "shopdb/ShopDb.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/OberonDatabase.h"
 #include "support/ServicesFixture.h"

@@ -2,9 +2,9 @@
 // stand-in for the shop's SQL Server.
 
 #include "platform/sql/DbError.h"
-#include "platform/sqldialect/TSqlDialect.h"
 #include "shopdb/EuroOfficeOrderTransfer.h"
 #include "shopdb/ShopDb.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/ServicesFixture.h"
 

@@ -1,9 +1,9 @@
 // Stock cards for the ordered goods of a EuroOffice shop, on the SQLite
 // stand-in for its SQL Server.
 
-#include "platform/sqldialect/TSqlDialect.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/StockCardsForOrder.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"

@@ -1,6 +1,6 @@
 #include "support/CentralStatementCheck.h"
 
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>

@@ -1,7 +1,7 @@
 #include "support/EuroOfficeStandIn.h"
 
 #include "platform/sql/DbError.h"
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 
 #include <QAtomicInt>
 #include <QSqlError>

@@ -11,7 +11,7 @@
 #include "centraldb/embedded/Schema.h"
 #include "centraldb/embedded/Sqlite.h"
 #include "platform/Clock.h"
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QDir>
 #include <QFileInfo>

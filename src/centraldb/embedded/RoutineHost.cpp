@@ -1,6 +1,6 @@
 #include "centraldb/embedded/Routines.h"
 
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <sqlite3.h>
 

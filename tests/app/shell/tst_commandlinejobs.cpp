@@ -1,8 +1,8 @@
 #include "ShellHarness.h"
 
 #include "app/jobs/CommandLineJobs.h"
-#include "platform/sqldialect/TSqlDialect.h"
 #include "shopdb/ShopDb.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/RecordingFeedback.h"
 

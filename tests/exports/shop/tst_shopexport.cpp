@@ -4,7 +4,7 @@
 
 #include "../ExportHarness.h"
 
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/OberonDatabase.h"
 

@@ -2,7 +2,7 @@
 // attached as kelto) and give the results the central Oracle database gives.
 
 #include "platform/Error.h"
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,7 +1,7 @@
 // Search conditions and expressions of the T-SQL translator: SQL Server's
 // text comparison, its dates and the few functions the program calls.
 
-#include "platform/sqldialect/TSqlTranslator.h"
+#include "sqldialect/TSqlTranslator.h"
 
 namespace zef::sqldialect {
 

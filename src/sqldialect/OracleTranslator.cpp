@@ -1,4 +1,4 @@
-#include "platform/sqldialect/OracleTranslator.h"
+#include "sqldialect/OracleTranslator.h"
 
 #include <QHash>
 #include <QMutex>

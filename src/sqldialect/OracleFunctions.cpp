@@ -1,8 +1,8 @@
 // The ora_* SQL functions and the ora_nls collation that give translated
 // statements Oracle's meaning on SQLite.
 
-#include "platform/sqldialect/OracleDialect.h"
-#include "platform/sqldialect/OracleFormats.h"
+#include "sqldialect/OracleDialect.h"
+#include "sqldialect/OracleFormats.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Expressions of the Oracle translator: precedence, functions, date
 // arithmetic and the conversions Oracle makes where SQLite would not.
 
-#include "platform/sqldialect/OracleTranslator.h"
+#include "sqldialect/OracleTranslator.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // evaluates them left to right; the translated text wraps everything before
 // each operator, so it is built in time linear in the chain's length.
 
-#include "platform/sqldialect/OracleTranslator.h"
+#include "sqldialect/OracleTranslator.h"
 
 namespace zef::sqldialect {
 

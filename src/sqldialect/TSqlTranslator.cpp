@@ -1,6 +1,6 @@
-#include "platform/sqldialect/TSqlTranslator.h"
+#include "sqldialect/TSqlTranslator.h"
 
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 
 #include <sqlite3.h>
 

@@ -5,8 +5,8 @@
 // message that names the construct: a statement that SQLite would accept
 // with another meaning must never slip through.
 
-#include "platform/sqldialect/OracleDialect.h"
-#include "platform/sqldialect/OracleLexer.h"
+#include "sqldialect/OracleDialect.h"
+#include "sqldialect/OracleLexer.h"
 
 #include <QList>
 #include <QSet>

@@ -6,7 +6,7 @@
 // registered by registerOracleFunctions() give the translated text Oracle's
 // meaning (dates, '' as NULL, number formats, Czech sort order).
 
-#include "platform/sqldialect/SqlDialectError.h"
+#include "sqldialect/SqlDialectError.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,7 @@
 // by registerTSqlFunctions() give the translated text SQL Server's meaning
 // (dates, LEN, case-insensitive text comparison, '' is not NULL).
 
-#include "platform/sqldialect/SqlDialectError.h"
+#include "sqldialect/SqlDialectError.h"
 
 #include <QDateTime>
 #include <QString>

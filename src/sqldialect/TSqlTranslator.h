@@ -6,7 +6,7 @@
 // statement that SQLite would accept with another meaning must never slip
 // through to a test that then passes for the wrong reason.
 
-#include "platform/sqldialect/TSqlLexer.h"
+#include "sqldialect/TSqlLexer.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // 'YYYY-MM-DD HH:MM:SS' in the shop server's local time; SQL Server's date 0
 // is 1900-01-01 00:00:00.
 
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

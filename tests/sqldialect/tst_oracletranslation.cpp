@@ -2,7 +2,7 @@
 // statement the program sends is translated and prepared in the central
 // schema test.
 
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/sqldialect/OracleFormats.h"
+#include "sqldialect/OracleFormats.h"
 
 #include <QLocale>
 

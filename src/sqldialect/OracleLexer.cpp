@@ -1,6 +1,6 @@
-#include "platform/sqldialect/OracleLexer.h"
+#include "sqldialect/OracleLexer.h"
 
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 namespace zef::sqldialect {
 

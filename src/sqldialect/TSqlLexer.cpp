@@ -1,6 +1,6 @@
-#include "platform/sqldialect/TSqlLexer.h"
+#include "sqldialect/TSqlLexer.h"
 
-#include "platform/sqldialect/SqlDialectError.h"
+#include "sqldialect/SqlDialectError.h"
 
 namespace zef::sqldialect {
 

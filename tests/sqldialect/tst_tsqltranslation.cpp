@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 #include "platform/sql/DbError.h"
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 
 #include <QSqlError>
