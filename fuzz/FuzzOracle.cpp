@@ -9,7 +9,7 @@
 #include "FuzzCheck.h"
 #include "centraldb/embedded/Routines.h"
 #include "centraldb/embedded/Schema.h"
-#include "platform/sqldialect/OracleDialect.h"
+#include "sqldialect/OracleDialect.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 // not know is fine, a syntax error is the translator's fault).
 
 #include "FuzzCheck.h"
-#include "platform/sqldialect/TSqlDialect.h"
+#include "sqldialect/TSqlDialect.h"
 
 #include <QByteArray>
 
