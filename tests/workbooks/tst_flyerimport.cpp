@@ -308,7 +308,7 @@ void TestFlyerImport::edgeCases_data()
          previous,
          {kStart},
          {QStringLiteral(
-             "error: Súbor {file}, hárok Hárok1: riadok 1 má v bunke F1 cenu 1E+300, ktorá nie je od "
+             "error: Súbor {file}, hárok Hárok1: riadok 1 má v bunke F1 cenu 1e+300, ktorá nie je od "
              "0 do 1 000 000; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
     };
     for (const QString &format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {

@@ -5,6 +5,7 @@
 
 #include "ChainImportHarness.h"
 
+#include "platform/workbook/Worksheet.h"
 #include "services/GeneralErrorHandler.h"
 #include "workbooks/SeasonImport.h"
 

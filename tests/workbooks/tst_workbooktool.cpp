@@ -1,6 +1,7 @@
 #include "WorkbookFixtures.h"
 #include "centraldb/CentralDb.h"
 #include "platform/Clock.h"
+#include "platform/workbook/Worksheet.h"
 #include "support/workbooks/SheetRows.h"
 
 #include <QCoreApplication>
