@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Formats every C++ file of src, tests and bench with the committed .clang-format.
+# Formats every C++ file of src, tests, bench and fuzz with the committed .clang-format.
 #   tools/format.sh           rewrite the files in place
 #   tools/format.sh --check   only list the files that differ; exit 1 when any does
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-    'bench/*.cpp' 'bench/*.h' | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+    'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 
 if [ "${1:-}" = "--check" ]; then
     differ=0

@@ -50,4 +50,20 @@ void refuseErrorValue(const WorkbookCells &cells, int row, int column)
                              cells.cellName(row, column), cells.text(row, column)));
 }
 
+bool isPriceInRange(double price)
+{
+    return price >= 0 && price < kMaxChainPrice;
+}
+
+void refusePriceOutOfRange(const WorkbookCells &cells, int row, int column)
+{
+    throw FileError(
+        QStringLiteral("Súbor %1, hárok %2: riadok %3 má v bunke %4 cenu %5, ktorá nie je od 0 do "
+                       "1 000 000; opravte ju a súbor importujte znova. Údaje v databáze sa "
+                       "nezmenili.")
+            .arg(QDir::toNativeSeparators(cells.filePath()), cells.sheetName())
+            .arg(row)
+            .arg(cells.cellName(row, column), cells.text(row, column)));
+}
+
 } // namespace zef

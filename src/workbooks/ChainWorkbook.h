@@ -28,6 +28,15 @@ bool isChainBarcode(const QString &barcode);
 // plane is never cut in half).
 QString firstCharacters(const QString &text, int count);
 
+// A promotion price the imports store: not below 0 and below a million. A
+// price beyond (-5, 1e300) is a typing or formula slip in the workbook.
+constexpr double kMaxChainPrice = 1000000;
+bool isPriceInRange(double price);
+
+// A row whose price is out of that range stops the import before changing
+// anything, with a message that names the file, the sheet, the row and the cell.
+[[noreturn]] void refusePriceOutOfRange(const WorkbookCells &cells, int row, int column);
+
 // An error value (#N/A, #DIV/0!) where a row's value is read means a formula
 // of the workbook failed: the import stops before changing anything, with a
 // message that names the file, the sheet and the cell as the sheet shows it.

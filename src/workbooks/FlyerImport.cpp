@@ -102,7 +102,8 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
         db.exec(statement);
 
     const int rowCount = cells.rowCount();
-    for (int r = 1; r <= rowCount; ++r) {
+    // Rows without any value are passed over without a word.
+    for (const int r : cells.rowsWithValues()) {
         m_feedback.setStatus(0, recordStatus(r, rowCount));
         m_feedback.step(r);
         FlyerRow row = readRow(cells, r);
@@ -130,6 +131,7 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
         if (debug)
             m_services.LogovanieSubor(QStringLiteral("Spracuvavam riadok: ") + QString::number(r));
         bool zeroPrice = false;
+        bool priceOutOfRange = false;
         const bool inserted = runRowGuarded(
             db,
             [&] {
@@ -145,6 +147,10 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
                                               row.dph);
                 if (price.isZero()) {
                     zeroPrice = true;
+                    return;
+                }
+                if (!isPriceInRange(price.value)) {
+                    priceOutOfRange = true;
                     return;
                 }
                 db.exec(workbookstatements::kInsertFlyerArticle,
@@ -174,6 +180,10 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
                 m_services.LogovanieSubor(QStringLiteral("Chyba: Tovar cena:") + row.cena);
                 m_services.LogovanieSubor(QStringLiteral("Chyba: Tovar dph:") + row.dph);
             });
+        // Thrown outside the row's guard, which would only skip the row: the
+        // flyer's unit ends uncommitted.
+        if (priceOutOfRange)
+            refusePriceOutOfRange(cells, r, 6);
         if (zeroPrice) {
             // Leaving the unit uncommitted keeps the previous flyer.
             outcome.zeroPriceRow = r;

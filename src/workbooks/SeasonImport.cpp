@@ -60,7 +60,9 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
     // The head: a later head row replaces an earlier one.
     QString seasonName;
     int firstArticleRow = 0;
-    for (int r = 1; r <= rowCount; ++r) {
+    // Rows without any value cost nothing and log nothing, however far the sheet reaches.
+    const QList<int> rows = cells.rowsWithValues();
+    for (const int r : rows) {
         const QString head = cells.text(r, kHeadColumn);
         m_feedback.setStatus(0, recordStatus(r, rowCount));
         m_feedback.step(r);
@@ -85,7 +87,9 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
                            "sa začína sezóna; sezóna zostala bez zmeny.")
                 .arg(QDir::toNativeSeparators(cells.filePath()), cells.sheetName(), kHeadText));
 
-    for (int r = firstArticleRow; r <= rowCount; ++r) {
+    for (const int r : rows) {
+        if (r < firstArticleRow)
+            continue;
         QString intKod = cells.text(r, 1);
         const QString poznamka = cells.text(r, 2);
         const QString nazov = cells.text(r, 4);
@@ -101,10 +105,15 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
         }
         for (const int column : kStoredColumns)
             refuseErrorValue(cells, r, column);
+        bool priceOutOfRange = false;
         runRowGuarded(
             db,
             [&] {
                 const RoundedPrice price = roundPrice(cena, m_services.regional);
+                if (!isPriceInRange(price.value)) {
+                    priceOutOfRange = true;
+                    return;
+                }
                 m_services.LogovanieSubor(QStringLiteral("Sorba sezona ") + seasonName + u':' + ck + u'#' +
                                           nazov + u'#' + price.text + u'#' + dph);
                 if (intKod.isEmpty())
@@ -119,6 +128,8 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
                          {QStringLiteral("c2"), poznamka}});
             },
             [&] { m_services.LogovanieSubor(QStringLiteral("Error: Nespravna cena pri eane:") + ck); });
+        if (priceOutOfRange)
+            refusePriceOutOfRange(cells, r, 11);
     }
     transaction.commit();
 }

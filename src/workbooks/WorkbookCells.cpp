@@ -29,6 +29,23 @@ CellValue WorkbookCells::value(int row, int column) const
     return m_sheet.cell(m_range.firstRow + row - 1, m_range.firstColumn + column - 1);
 }
 
+void WorkbookCells::forEachValue(const std::function<void(int row, int column)> &visit) const
+{
+    m_sheet.forEachValue([&](int row, int column, const CellValue &) {
+        visit(row - m_range.firstRow + 1, column - m_range.firstColumn + 1);
+    });
+}
+
+QList<int> WorkbookCells::rowsWithValues() const
+{
+    QList<int> rows;
+    forEachValue([&rows](int row, int) {
+        if (rows.isEmpty() || rows.constLast() != row)
+            rows.append(row);
+    });
+    return rows;
+}
+
 QString WorkbookCells::text(int row, int column) const
 {
     return cellText(value(row, column), m_format);

@@ -4,7 +4,10 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Worksheet.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace zef {
 
@@ -27,6 +30,12 @@ public:
     const QString &sheetName() const { return m_sheet.name(); }
     int rowCount() const { return m_range.rowCount(); }
     int columnCount() const { return m_range.columnCount(); }
+
+    // The cells holding a value, row by row, left to right (rows and columns
+    // as above). Empty cells cost nothing, however far the range reaches.
+    void forEachValue(const std::function<void(int row, int column)> &visit) const;
+    // The rows holding at least one value, in ascending order.
+    QList<int> rowsWithValues() const;
 
     QString text(int row, int column) const;
     CellType type(int row, int column) const;

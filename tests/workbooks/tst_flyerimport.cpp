@@ -293,6 +293,23 @@ void TestFlyerImport::edgeCases_data()
          {kStart},
          {QStringLiteral("error: Súbor {file}, hárok Hárok1: bunka G2 obsahuje chybovú hodnotu #N/A namiesto "
                          "údaja; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
+        {"a negative price stops the import",
+         {article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("0,99")),
+          article(kRoll, QStringLiteral("Rožok"), QStringLiteral("-5"))},
+         false,
+         previous,
+         {kStart},
+         {QStringLiteral(
+             "error: Súbor {file}, hárok Hárok1: riadok 2 má v bunke F2 cenu -5, ktorá nie je od 0 "
+             "do 1 000 000; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
+        {"a price of 1e300 stops the import",
+         {article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("n:1e300"))},
+         false,
+         previous,
+         {kStart},
+         {QStringLiteral(
+             "error: Súbor {file}, hárok Hárok1: riadok 1 má v bunke F1 cenu 1e+300, ktorá nie je od "
+             "0 do 1 000 000; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
     };
     for (const QString &format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
         for (const Case &c : cases)

@@ -5,6 +5,7 @@
 
 #include "ChainImportHarness.h"
 
+#include "platform/workbook/Worksheet.h"
 #include "services/GeneralErrorHandler.h"
 #include "workbooks/SeasonImport.h"
 
@@ -75,6 +76,8 @@ private slots:
     void edgeCases_data();
     void edgeCases();
     void badFileChangesNothing();
+    void emptyRowsCostNothing_data();
+    void emptyRowsCostNothing();
 };
 
 void TestSeasonImport::edgeCases_data()
@@ -187,6 +190,17 @@ void TestSeasonImport::edgeCases_data()
          {QStringLiteral(
              "error: Súbor {file}, hárok Hárok1: bunka H5 obsahuje chybovú hodnotu #REF! namiesto "
              "údaja; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
+        {"a negative price keeps the season",
+         {kTitle, head(march), kHeadings, article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("1")),
+          article(kRoll, QStringLiteral("Rožok"), QStringLiteral("n:-5"), QStringLiteral("n:1234"),
+                  QStringLiteral("n:20"), spring)},
+         previousHead,
+         previousArticles,
+         {QStringLiteral("Sorba sezona Jarná sezóna"),
+          logged(spring, kMilk, QStringLiteral("Mlieko"), QStringLiteral("1"))},
+         {QStringLiteral(
+             "error: Súbor {file}, hárok Hárok1: riadok 5 má v bunke K5 cenu -5, ktorá nie je od 0 do "
+             "1 000 000; opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")}},
     };
     for (const QString &format : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
         for (const Case &c : cases)
@@ -232,6 +246,39 @@ void TestSeasonImport::badFileChangesNothing()
              QStringList{QStringLiteral("Súbor %1 nie je zošit Excelu.").arg(path)});
     QCOMPARE(h.seasonHead(), QStringList{ChainImportHarness::previousSeasonHead()});
     QCOMPARE(h.seasonArticles(), QStringList{ChainImportHarness::previousSeasonArticle()});
+}
+
+void TestSeasonImport::emptyRowsCostNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("lastRow");
+    QTest::newRow("xls") << QStringLiteral("xls") << 65536;
+    QTest::newRow("xlsx") << QStringLiteral("xlsx") << kMaxSheetRows;
+}
+
+// A formatted cell on the sheet's last row widens the range to a million
+// rows: the empty ones are passed over without a log line each.
+void TestSeasonImport::emptyRowsCostNothing()
+{
+    QFETCH(QString, format);
+    QFETCH(int, lastRow);
+
+    const QString spring = QStringLiteral("Jarná sezóna");
+    TestWorkbook book = workbookOfRows({kTitle, head(QStringLiteral("01.03.2024 - 31.03.2024")), kHeadings,
+                                        article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("1")),
+                                        article(kRoll, QStringLiteral("Rožok"), QStringLiteral("1"),
+                                                QStringLiteral("n:1234"), QStringLiteral("n:20"), spring)});
+    book.sheets[0].blank(lastRow, 14);
+    ChainImportHarness h;
+    h.offerWorkbook(format, book);
+    QVERIFY(runImport(h));
+    QCOMPARE(h.seasonArticles(), (QStringList{QStringLiteral("4|8586000123456|Mlieko|1|1234|20|"),
+                                              QStringLiteral("5|8586000123457|Rožok|1|1234|20|")}));
+    QCOMPARE(h.localLogTexts(),
+             (QStringList{QStringLiteral("Sorba sezona Jarná sezóna"),
+                          logged(spring, kMilk, QStringLiteral("Mlieko"), QStringLiteral("1")),
+                          logged(spring, kRoll, QStringLiteral("Rožok"), QStringLiteral("1"))}));
+    QCOMPARE(h.feedback.maximum, lastRow);
 }
 
 QTEST_GUILESS_MAIN(TestSeasonImport)

@@ -1,6 +1,11 @@
 #include "WorkbookFixtures.h"
 #include "platform/Error.h"
+#include "platform/workbook/ReadLimits.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookProblem.h"
+#include "platform/workbook/WorksheetBuilder.h"
+#include "support/workbooks/SheetRows.h"
+#include "workbooks/WorkbookCells.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -20,6 +25,8 @@ const QString kOldExcel =
 const QString kBinary =
     QStringLiteral("Súbor %1 je zošit vo formáte .xlsb; uložte ho ako .xlsx alebo .xls 97–2003.");
 const QString kDamaged = QStringLiteral("Súbor %1 je poškodený.");
+// %1 the file, %2 what is too large.
+const QString kTooLarge = QStringLiteral("Súbor %1 je príliš veľký: %2.");
 
 // Opens the file and reads every sheet's every cell, as an import would.
 void readEverything(const QString &path)
@@ -58,13 +65,46 @@ qsizetype recordAt(const QByteArray &stream, quint16 type)
     return -1;
 }
 
+// The offsets of every record of a type, in stream order.
+QList<qsizetype> recordsAt(const QByteArray &stream, quint16 type)
+{
+    QList<qsizetype> found;
+    for (qsizetype at = 0; at + 4 <= stream.size();
+         at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2)) {
+        if (qFromLittleEndian<quint16>(stream.constData() + at) == type)
+            found.append(at);
+    }
+    return found;
+}
+
+// The offset of the first record that starts at or after position.
+qsizetype recordBoundaryAfter(const QByteArray &stream, qsizetype position)
+{
+    qsizetype at = 0;
+    while (at < position)
+        at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2);
+    return at;
+}
+
 QByteArray xlsWithStream(QByteArray stream)
 {
     return compoundFileBytes({{QStringLiteral("Workbook"), stream}});
 }
 
-// A workbook package written by hand around one worksheet part.
-QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStrings = {})
+// A one-sheet workbook stream with a record put right after the sheet's BOF.
+QByteArray xlsWithSheetRecord(const QByteArray &record)
+{
+    QByteArray stream = xlsWorkbookStream(workbookOfRows(
+        {{QStringLiteral("a"), QStringLiteral("n:1")}, {QStringLiteral("b"), QStringLiteral("n:2")}}));
+    const qsizetype sheetBof = recordsAt(stream, 0x0809).at(1);
+    stream.insert(sheetBof + 4 + 16, record);
+    return xlsWithStream(stream);
+}
+
+// A workbook package written by hand around one worksheet part; the
+// workbook's relationship to the sheet leads to sheetTarget.
+QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStrings = {},
+                         const QByteArray &sheetTarget = "worksheets/sheet1.xml")
 {
     const QByteArray rels =
         "<?xml version=\"1.0\"?><Relationships "
@@ -81,7 +121,9 @@ QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStr
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-        "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "worksheet\" Target=\"" +
+        sheetTarget +
+        "\"/>"
         "<Relationship Id=\"rId2\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
         "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
@@ -194,6 +236,60 @@ private slots:
                    "</t></is></c></row></sheetData></worksheet>")
             << kDamaged;
         QTest::newRow("xlsx broken xml") << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1</c>")) << kDamaged;
+
+        // A damaged workbook is refused as a whole, never read as fewer rows or as an empty sheet.
+        QList<QStringList> rows;
+        for (int r = 1; r <= 40; ++r)
+            rows.append({QStringLiteral("n:%1").arg(r), QStringLiteral("Tovar %1").arg(r)});
+        stream = xlsWorkbookStream(workbookOfRows(rows));
+        stream.truncate(recordBoundaryAfter(stream, stream.size() * 2 / 3));
+        QTest::newRow("xls sheet ending before its EOF record") << xlsWithStream(stream) << kDamaged;
+        stream = xlsWorkbookStream(goods(3));
+        qToLittleEndian<quint32>(0, stream.data() + recordAt(stream, 0x0085) + 4);
+        QTest::newRow("xls sheet at offset 0, the globals") << xlsWithStream(stream) << kDamaged;
+        // Its 12 bytes then read as records: a type 0 with 256 bytes swallows the first cells.
+        QTest::newRow("xls COLINFO of length 0")
+            << xlsWithSheetRecord(QByteArray::fromHex("7d000000"
+                                                      "00000001150a0f0000000000"))
+            << kDamaged;
+        QTest::newRow("xls MULBLANK without items") << xlsWithSheetRecord(QByteArray::fromHex("be000600"
+                                                                                              "000000000000"))
+                                                    << kDamaged;
+        QTest::newRow("xls MULRK without items") << xlsWithSheetRecord(QByteArray::fromHex("bd000600"
+                                                                                           "000000000000"))
+                                                 << kDamaged;
+        QTest::newRow("xlsx sheet relationship to the shared strings")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1</v></c>"), "<sst><si><t>text</t></si></sst>",
+                             "sharedStrings.xml")
+            << kDamaged;
+
+        // Small files that unpack far beyond any real workbook.
+        const QString sheetPart = QStringLiteral("časť xl/worksheets/sheet1.xml ");
+        const QString longText = kTooLarge.arg(
+            QStringLiteral("%1"), sheetPart + QStringLiteral("má text dlhší ako 4194304 bajtov"));
+        QTest::newRow("xlsx value of 5 MB")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>" + QByteArray(5 << 20, '7') + "</v></c>")) << longText;
+        QTest::newRow("xlsx inline string of 5 MB")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(5 << 20, 'x') +
+                                      "</t></is></c>"))
+            << longText;
+        QTest::newRow("xlsx 5 MB of blanks") << xlsxWithSheet(sheetXml(QByteArray(5 << 20, ' '))) << longText;
+        QByteArray attribute = "<c r=\"A1\" s=\"" + QByteArray(5 << 20, '1') + "\"><v>1</v></c>";
+        QTest::newRow("xlsx attribute of 5 MB") << xlsxWithSheet(sheetXml(attribute)) << longText;
+        QByteArray nested;
+        for (int i = 0; i < 100000; ++i)
+            nested += "<x>";
+        QTest::newRow("xlsx elements nested 100,000 deep")
+            << xlsxWithSheet(sheetXml(nested))
+            << kTooLarge.arg(QStringLiteral("%1"),
+                             sheetPart + QStringLiteral("má prvky vnorené hlbšie ako 64 úrovní"));
+        QByteArray manyStrings = "<sst>";
+        manyStrings += QByteArray("<si/>").repeated(qsizetype(workbook::kMaxSharedStrings) + 1);
+        manyStrings += "</sst>";
+        QTest::newRow("xlsx 4,194,305 shared strings")
+            << xlsxWithSheet(sheetXml("<c r=\"A1\" t=\"s\"><v>0</v></c>"), manyStrings)
+            << kTooLarge.arg(QStringLiteral("%1"),
+                             QStringLiteral("tabuľka textov má viac ako 4194304 položiek"));
     }
     void refusedWithMessage()
     {
@@ -205,6 +301,64 @@ private slots:
             QFAIL("the file was read");
         } catch (const FileError &error) {
             QCOMPARE(error.message(), message.arg(path));
+        }
+    }
+
+    // Cells the first reader dropped or misread.
+    void oddCellsRead()
+    {
+        const QString path =
+            saveWorkbook(m_dir, QStringLiteral("odd.xlsx"),
+                         xlsxWithSheet(sheetXml("<c r=\"A1\" t=\"inlineStr\"><v>7</v></c>"
+                                                "<c r=\"B1\" t=\"d\"><v>9999-12-31T23:59:59.999</v></c>"
+                                                "<c r=\"C1\" t=\"d\"><v>2024-02-29T23:59:59.999</v></c>")));
+        const Worksheet sheet = FileWorkbookReader().open(path)->readWorksheet(1);
+        // An inline string some writers put into <v> instead of <is>.
+        QCOMPARE(sheet.cell(1, 1).type, CellType::Text);
+        QCOMPARE(sheet.cell(1, 1).text, QStringLiteral("7"));
+        // The last moment a date cell holds stays in its day, never year 10000.
+        const CellValue last = sheet.cell(1, 2);
+        QCOMPARE(last.type, CellType::Date);
+        QCOMPARE(last.date, QDate(9999, 12, 31));
+        QCOMPARE(last.time, QTime(23, 59, 59));
+        // Elsewhere a time rounds up into the next day as the sheet shows it.
+        QCOMPARE(sheet.cell(1, 3).date, QDate(2024, 3, 1));
+        QCOMPARE(sheet.cell(1, 3).time, QTime(0, 0));
+    }
+
+    // A sheet with values in A1 and XFD1048576 holds two cells, not 17 billion.
+    void farCellsCostNothing()
+    {
+        const QString path = saveWorkbook(
+            m_dir, QStringLiteral("far.xlsx"),
+            xlsxWithSheet("<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                          "</row><row r=\"1048576\"><c r=\"XFD1048576\"><v>2</v></c></row></sheetData>"
+                          "</worksheet>"));
+        const WorkbookCells cells = WorkbookCells::readFirstWorksheet(
+            FileWorkbookReader(), path, RegionalFormat::fromName(QStringLiteral("sk_SK")));
+        QCOMPARE(cells.rowCount(), kMaxSheetRows);
+        QCOMPARE(cells.columnCount(), kMaxSheetColumns);
+        QStringList visited;
+        cells.forEachValue([&](int row, int column) {
+            visited << QStringLiteral("%1,%2:%3").arg(row).arg(column).arg(cells.text(row, column));
+        });
+        QCOMPARE(visited, (QStringList{QStringLiteral("1,1:1"), QStringLiteral("1048576,16384:2")}));
+        QCOMPARE(cells.rowsWithValues(), (QList<int>{1, kMaxSheetRows}));
+    }
+
+    // A cell given again and again (the same reference millions of times)
+    // stops at the limit instead of taking the memory.
+    void cellsBeyondTheLimit()
+    {
+        WorksheetBuilder builder(QStringLiteral("Hárok1"), false, {});
+        for (qint64 i = 0; i < workbook::kMaxSheetCells; ++i)
+            builder.addNumber(1, 1, double(i));
+        try {
+            builder.addNumber(1, 1, 0);
+            QFAIL("a cell past the limit was kept");
+        } catch (const workbook::Fault &fault) {
+            QVERIFY(fault.problem == workbook::Problem::TooLarge);
+            QCOMPARE(fault.detail, QStringLiteral("hárok Hárok1 má viac ako 8388608 buniek"));
         }
     }
 

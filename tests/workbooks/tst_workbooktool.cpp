@@ -1,6 +1,7 @@
 #include "WorkbookFixtures.h"
 #include "centraldb/CentralDb.h"
 #include "platform/Clock.h"
+#include "platform/workbook/Worksheet.h"
 #include "support/workbooks/SheetRows.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,18 @@ private slots:
                                 "1\t2\tnumber\t1234567,891\n"
                                 "2\t1\tdate\t01.03.2024\n"
                                 "2\t3\terror\t#N/A\n"));
+    }
+
+    // Values in A1 and XFD1048576: two lines at once, not a walk over 17 billion empty cells.
+    void printsFarCellsAtOnce()
+    {
+        TestWorkbook book;
+        book.addSheet().number(1, 1, 1).number(kMaxSheetRows, kMaxSheetColumns, 2);
+        const QString path = saveWorkbook(m_dir, QStringLiteral("far.xlsx"), xlsxBytes(book));
+        std::unique_ptr<QProcess> process(run({QStringLiteral("cells"), path}));
+        QCOMPARE(process->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
+                 QStringLiteral("1\t1\tnumber\t1\n1048576\t16384\tnumber\t2\n"));
     }
 
     void failsWithMessage()

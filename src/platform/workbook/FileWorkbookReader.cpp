@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <new>
+
 namespace zef {
 
 using namespace workbook;
@@ -66,7 +68,9 @@ std::unique_ptr<Workbook> FileWorkbookReader::open(const QString &path) const
             fail(Problem::OldExcel);
         fail(Problem::NotWorkbook);
     } catch (const Fault &fault) {
-        throw problemError(fault.problem, path);
+        throw problemError(fault, path);
+    } catch (const std::bad_alloc &) {
+        throw outOfMemoryError(path);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookProblem.h"
 
+#include <new>
 #include <vector>
 
 namespace zef::workbook {
@@ -23,11 +24,13 @@ template <typename Sheet, typename Read>
 Worksheet readNumberedSheet(const std::vector<Sheet> &sheets, int index, const QString &path, Read read)
 {
     if (index < 1 || size_t(index) > sheets.size())
-        throw problemError(Problem::Damaged, path);
+        throw problemError(Fault{Problem::Damaged}, path);
     try {
         return read(sheets[size_t(index - 1)]);
     } catch (const Fault &fault) {
-        throw problemError(fault.problem, path);
+        throw problemError(fault, path);
+    } catch (const std::bad_alloc &) {
+        throw outOfMemoryError(path);
     }
 }
 

@@ -2,9 +2,9 @@
 
 namespace zef::workbook {
 
-FileError problemError(Problem problem, const QString &path)
+FileError problemError(const Fault &fault, const QString &path)
 {
-    switch (problem) {
+    switch (fault.problem) {
     case Problem::NotWorkbook:
         return FileError(QStringLiteral("Súbor %1 nie je zošit Excelu.").arg(path));
     case Problem::Encrypted:
@@ -22,10 +22,17 @@ FileError problemError(Problem problem, const QString &path)
         return FileError(
             QStringLiteral("Súbor %1 je zošit vo formáte .xlsb; uložte ho ako .xlsx alebo .xls 97–2003.")
                 .arg(path));
+    case Problem::TooLarge:
+        return FileError(QStringLiteral("Súbor %1 je príliš veľký: %2.").arg(path, fault.detail));
     case Problem::Damaged:
         break;
     }
     return FileError(QStringLiteral("Súbor %1 je poškodený.").arg(path));
+}
+
+FileError outOfMemoryError(const QString &path)
+{
+    return FileError(QStringLiteral("Súbor %1 sa nezmestí do pamäte počítača.").arg(path));
 }
 
 } // namespace zef::workbook

@@ -15,11 +15,13 @@ enum class Problem {
     Excel95,     // the Excel 5.0/95 format
     OldExcel,    // Excel 2.1 to 4.0
     Binary,      // the binary .xlsb format
-    Damaged      // cut short, flipped bytes, references past the end, looping chains
+    Damaged,     // cut short, flipped bytes, references past the end, looping chains
+    TooLarge     // unpacks or holds more than any real workbook (see ReadLimits.h)
 };
 
 struct Fault {
     Problem problem;
+    QString detail = {}; // TooLarge: what went past which limit
 };
 
 [[noreturn]] inline void fail(Problem problem)
@@ -30,7 +32,15 @@ struct Fault {
 {
     throw Fault{Problem::Damaged};
 }
+// detail says what is too large ("hárok Leták má viac ako 8388608 buniek").
+[[noreturn]] inline void tooLarge(const QString &detail)
+{
+    throw Fault{Problem::TooLarge, detail};
+}
 
-FileError problemError(Problem problem, const QString &path);
+FileError problemError(const Fault &fault, const QString &path);
+// Memory ran out while reading the file (a workbook within the limits on a
+// machine short of memory): the person's message, naming the file.
+FileError outOfMemoryError(const QString &path);
 
 } // namespace zef::workbook

@@ -1,5 +1,7 @@
 #include "platform/workbook/Worksheet.h"
 
+#include "platform/workbook/NumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,8 +22,13 @@ CellValue Worksheet::valueOf(const Entry &entry) const
         qint64 days = qint64(std::floor(entry.number));
         qint64 seconds = std::llround((entry.number - double(days)) * 86400.0);
         if (seconds >= 86400) {
-            ++days;
-            seconds -= 86400;
+            // The last moment of 31.12.9999 rounds up to no day at all: it stays the last second.
+            if (double(days + 1) < workbook::kLastDateSerial) {
+                ++days;
+                seconds -= 86400;
+            } else {
+                seconds = 86399;
+            }
         }
         value.date = QDate(1899, 12, 30).addDays(days);
         value.time = QTime(0, 0).addSecs(int(seconds));

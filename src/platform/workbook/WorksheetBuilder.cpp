@@ -1,6 +1,8 @@
 #include "platform/workbook/WorksheetBuilder.h"
 
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/ReadLimits.h"
+#include "platform/workbook/WorkbookProblem.h"
 
 #include <algorithm>
 
@@ -26,6 +28,10 @@ void WorksheetBuilder::touch(int row, int column)
 
 void WorksheetBuilder::add(int row, int column, CellType type, double number, quint32 stringIndex)
 {
+    if (m_sheet.m_entries.size() >= workbook::kMaxSheetCells)
+        workbook::tooLarge(QStringLiteral("hárok %1 má viac ako %2 buniek")
+                               .arg(m_sheet.m_name)
+                               .arg(workbook::kMaxSheetCells));
     touch(row, column);
     Worksheet::Entry entry;
     if (type == CellType::Text || type == CellType::Error)

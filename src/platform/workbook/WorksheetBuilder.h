@@ -6,7 +6,8 @@ namespace zef {
 
 // Collects a sheet's cells while a reader walks the file. Rows and columns
 // count from 1 and must lie on the sheet (the reader checks). A cell given
-// twice keeps its last value, as the spreadsheet would.
+// twice keeps its last value, as the spreadsheet would. More cells than
+// kMaxSheetCells throw Problem::TooLarge.
 class WorksheetBuilder {
 public:
     // sharedStrings: the workbook's string table; addSharedText() points into it.

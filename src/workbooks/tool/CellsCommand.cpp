@@ -53,17 +53,13 @@ int cellsCommand(const QStringList &arguments)
     try {
         const WorkbookCells cells = WorkbookCells::readFirstWorksheet(FileWorkbookReader(), files.first(),
                                                                       RegionalFormat::fromName(locale));
-        for (int row = 1; row <= cells.rowCount(); ++row) {
-            for (int column = 1; column <= cells.columnCount(); ++column) {
-                const CellType type = cells.type(row, column);
-                if (type == CellType::Empty)
-                    continue;
-                writeOut(QStringLiteral("%1\t%2\t%3\t%4")
-                             .arg(row)
-                             .arg(column)
-                             .arg(cellTypeName(type), escaped(cells.text(row, column))));
-            }
-        }
+        // The stored cells only: a range from A1 to XFD1048576 holds 17 billion empty ones.
+        cells.forEachValue([&cells](int row, int column) {
+            writeOut(QStringLiteral("%1\t%2\t%3\t%4")
+                         .arg(row)
+                         .arg(column)
+                         .arg(cellTypeName(cells.type(row, column)), escaped(cells.text(row, column))));
+        });
         return 0;
     } catch (const Error &error) {
         writeError(error.message());

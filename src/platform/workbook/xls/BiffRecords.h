@@ -32,6 +32,9 @@ constexpr quint16 kString = 0x0207;
 constexpr quint16 kSharedFormula = 0x04BC;
 constexpr quint16 kArray = 0x0221;
 constexpr quint16 kTable = 0x0236;
+constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kRow = 0x0208;
+constexpr quint16 kColInfo = 0x007D;
 // The first record of Excel 2.1, 3.0 and 4.0 files.
 constexpr quint16 kBof2 = 0x0009;
 constexpr quint16 kBof3 = 0x0209;

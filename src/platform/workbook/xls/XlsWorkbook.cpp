@@ -1,6 +1,7 @@
 #include "platform/workbook/xls/XlsWorkbook.h"
 
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/ReadLimits.h"
 #include "platform/workbook/SheetList.h"
 #include "platform/workbook/WorkbookProblem.h"
 #include "platform/workbook/WorksheetBuilder.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr quint16 kBiff8 = 0x0600;
 constexpr quint16 kBiff5 = 0x0500;
 constexpr quint16 kGlobalsSubstream = 0x0005;
+constexpr quint16 kWorksheetSubstream = 0x0010;
 
 quint16 u16At(const QByteArray &stream, qsizetype offset)
 {
@@ -85,6 +87,25 @@ CellPosition cellPosition(const QByteArray &stream, const BiffRecord &record, qs
     return {u16At(stream, record.offset) + 1, column, u16At(stream, record.offset + 4)};
 }
 
+// A record with a fixed layout that is too short, or a type no BIFF8 record
+// has: the length of a record before it was damaged, and the records since
+// are read out of step (cells lost, others made up from the bytes).
+bool isOutOfStep(const BiffRecord &record)
+{
+    switch (record.type) {
+    case 0x0000:
+        return true;
+    case biff::kColInfo:
+        return record.size < 12;
+    case biff::kRow:
+        return record.size < 16;
+    case biff::kDimensions:
+        return record.size < 14;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 XlsWorkbook::XlsWorkbook(const QString &path, QByteArray stream) : m_path(path), m_stream(std::move(stream))
@@ -135,6 +156,8 @@ void XlsWorkbook::readGlobals()
             ContinuedData data(m_stream, record, &records);
             data.u32(); // references in the workbook
             const quint32 unique = data.u32();
+            if (unique > kMaxSharedStrings)
+                tooLarge(QStringLiteral("tabuľka textov má viac ako %1 položiek").arg(kMaxSharedStrings));
             m_sharedStrings.reserve(qsizetype(std::min<quint64>(unique, quint64(record.size) * 8 + 1024)));
             for (quint32 i = 0; i < unique && !data.atEnd(); ++i)
                 m_sharedStrings.append(data.unicodeString());
@@ -183,7 +206,10 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
 
     BiffRecords records(m_stream, sheet.offset);
     BiffRecord record;
-    if (!records.next(&record) || record.type != biff::kBof)
+    // The sheet's offset must lead to a worksheet's own beginning, not into
+    // the workbook's globals or the middle of a record.
+    if (!records.next(&record) || record.type != biff::kBof || record.size < 4 ||
+        u16At(m_stream, record.offset) != kBiff8 || u16At(m_stream, record.offset + 2) != kWorksheetSubstream)
         damaged();
     // A chart drawn on the sheet brings its own substream, BOF to EOF, inside the sheet's.
     int depth = 1;
@@ -191,6 +217,8 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
     bool awaitingText = false;
     CellPosition textCell{};
     while (depth > 0 && records.next(&record)) {
+        if (isOutOfStep(record))
+            damaged();
         if (record.type == biff::kBof) {
             ++depth;
             continue;
@@ -240,7 +268,8 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
             break;
         }
         case biff::kMulRk: {
-            if (record.size < 6 || (record.size - 6) % 6 != 0)
+            // At least one item: a record without any has lost its data.
+            if (record.size < 12 || (record.size - 6) % 6 != 0)
                 damaged();
             const int row = u16At(m_stream, record.offset) + 1;
             const int first = u16At(m_stream, record.offset + 2) + 1;
@@ -260,7 +289,8 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
             break;
         }
         case biff::kMulBlank: {
-            if (record.size < 6 || record.size % 2 != 0)
+            // At least one item; without any, the range would end before it begins.
+            if (record.size < 8 || record.size % 2 != 0)
                 damaged();
             const int row = u16At(m_stream, record.offset) + 1;
             const int first = u16At(m_stream, record.offset + 2) + 1;
@@ -306,6 +336,9 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
             break;
         }
     }
+    // A stream that ends before the sheet's EOF record has lost its last rows.
+    if (depth > 0)
+        damaged();
     return cells.build();
 }
 

@@ -1,14 +1,128 @@
 #include "platform/workbook/xlsx/XlsxPackage.h"
 
+#include "platform/workbook/ReadLimits.h"
 #include "platform/workbook/WorkbookProblem.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QUrl>
 
 #include <quazip.h>
 #include <quazipfile.h>
 
 namespace zef::workbook {
+
+namespace {
+
+// A part's unpacked bytes, cut off at the limits: the whole part past
+// kMaxPartBytes, a run of bytes without a tag (one text, an attribute, blanks)
+// past kMaxXmlText. The stream reader holds such a run whole before it hands
+// it out, so it is stopped here, while it is read.
+class BoundedDevice final : public QIODevice {
+public:
+    explicit BoundedDevice(QIODevice *source) : m_source(source) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    // "" while within the limits.
+    const QString &exceeded() const { return m_exceeded; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_exceeded.isEmpty())
+            return -1;
+        const qint64 count = m_source->read(data, maxSize);
+        if (count <= 0)
+            return count;
+        m_total += count;
+        for (qint64 i = 0; i < count; ++i)
+            m_run = data[i] == '<' ? 0 : m_run + 1;
+        if (m_total > kMaxPartBytes)
+            m_exceeded = QStringLiteral("má po rozbalení viac ako %1 bajtov").arg(kMaxPartBytes);
+        else if (m_run > kMaxXmlText)
+            m_exceeded = QStringLiteral("má text dlhší ako %1 bajtov").arg(kMaxXmlText);
+        return m_exceeded.isEmpty() ? count : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_source;
+    qint64 m_total = 0;
+    qint64 m_run = 0;
+    QString m_exceeded;
+};
+
+} // namespace
+
+XmlPart::XmlPart(QIODevice *device, const QString &partName, const std::function<QString()> &exceeded)
+    : m_xml(device), m_partName(partName), m_exceeded(exceeded)
+{
+}
+
+void XmlPart::broken() const
+{
+    const QString what = m_exceeded ? m_exceeded() : QString();
+    if (!what.isEmpty())
+        tooLarge(QStringLiteral("časť %1 %2").arg(m_partName, what));
+    damaged();
+}
+
+QXmlStreamReader::TokenType XmlPart::next()
+{
+    const QXmlStreamReader::TokenType token = m_xml.readNext();
+    switch (token) {
+    case QXmlStreamReader::Invalid:
+    case QXmlStreamReader::DTD:
+        broken();
+    case QXmlStreamReader::StartElement:
+        if (++m_depth > kMaxXmlDepth)
+            tooLarge(QStringLiteral("časť %1 má prvky vnorené hlbšie ako %2 úrovní")
+                         .arg(m_partName)
+                         .arg(kMaxXmlDepth));
+        break;
+    case QXmlStreamReader::EndElement:
+        --m_depth;
+        break;
+    case QXmlStreamReader::Characters:
+        if (m_xml.text().size() > kMaxXmlText)
+            tooLarge(QStringLiteral("časť %1 má text dlhší ako %2 znakov").arg(m_partName).arg(kMaxXmlText));
+        break;
+    default:
+        break;
+    }
+    return token;
+}
+
+void XmlPart::skipElement()
+{
+    for (int depth = 1; depth > 0;) {
+        const QXmlStreamReader::TokenType token = next();
+        if (token == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+        else if (token == QXmlStreamReader::EndDocument)
+            damaged();
+    }
+}
+
+QString XmlPart::elementText()
+{
+    QString text;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = next();
+        if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) {
+            if (text.size() + m_xml.text().size() > kMaxXmlText)
+                tooLarge(
+                    QStringLiteral("časť %1 má text dlhší ako %2 znakov").arg(m_partName).arg(kMaxXmlText));
+            text += m_xml.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            return text;
+        } else if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndDocument) {
+            damaged();
+        }
+    }
+}
 
 XlsxPackage::XlsxPackage(const QString &path) : m_zip(std::make_unique<QuaZip>(path))
 {
@@ -23,17 +137,18 @@ bool XlsxPackage::contains(const QString &partName) const
     return m_zip->setCurrentFile(partName, QuaZip::csInsensitive);
 }
 
-void XlsxPackage::readXml(const QString &partName, const std::function<void(QXmlStreamReader &)> &parse) const
+void XlsxPackage::readXml(const QString &partName, const std::function<void(XmlPart &)> &parse) const
 {
     if (!m_zip->setCurrentFile(partName, QuaZip::csInsensitive))
         damaged();
     QuaZipFile file(m_zip.get());
     if (!file.open(QIODevice::ReadOnly))
         damaged();
-    QXmlStreamReader xml(&file);
+    BoundedDevice bounded(&file);
+    XmlPart xml(&bounded, partName, [&bounded] { return bounded.exceeded(); });
     parse(xml);
     if (xml.hasError())
-        damaged();
+        xml.broken();
     file.close();
     // A checksum that does not match the data read shows on closing.
     if (file.getZipError() != UNZ_OK)
@@ -49,8 +164,8 @@ QList<XlsxPackage::Relationship> XlsxPackage::relationships(const QString &partN
     QList<Relationship> list;
     if (!contains(relsPart))
         return list;
-    readXml(relsPart, [&](QXmlStreamReader &xml) {
-        while (nextToken(xml) != QXmlStreamReader::EndDocument) {
+    readXml(relsPart, [&](XmlPart &xml) {
+        while (xml.next() != QXmlStreamReader::EndDocument) {
             if (!xml.isStartElement() || xml.name() != u"Relationship")
                 continue;
             const QXmlStreamAttributes attributes = xml.attributes();
@@ -66,27 +181,21 @@ QList<XlsxPackage::Relationship> XlsxPackage::relationships(const QString &partN
     return list;
 }
 
-QXmlStreamReader::TokenType nextToken(QXmlStreamReader &xml)
-{
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::DTD)
-        damaged();
-    return token;
-}
-
-QString readStringItem(QXmlStreamReader &xml)
+QString readStringItem(XmlPart &xml)
 {
     QString text;
     int depth = 0;
     for (;;) {
-        const QXmlStreamReader::TokenType token = nextToken(xml);
+        const QXmlStreamReader::TokenType token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"t") {
-                text += xml.readElementText();
-                if (xml.hasError())
-                    damaged();
+                text += xml.elementText();
+                if (text.size() > kMaxXmlText)
+                    tooLarge(QStringLiteral("časť %1 má text dlhší ako %2 znakov")
+                                 .arg(xml.partName())
+                                 .arg(kMaxXmlText));
             } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                xml.skipCurrentElement();
+                xml.skipElement();
             } else {
                 ++depth;
             }

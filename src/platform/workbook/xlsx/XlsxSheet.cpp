@@ -48,17 +48,23 @@ ValueType valueType(QStringView t)
 
 class SheetReader {
 public:
-    SheetReader(QXmlStreamReader &xml, const XlsxCellStyles &styles, WorksheetBuilder &cells)
+    SheetReader(XmlPart &xml, const XlsxCellStyles &styles, WorksheetBuilder &cells)
         : m_xml(xml), m_styles(styles), m_cells(cells)
     {
     }
 
     void read()
     {
-        while (nextToken(m_xml) != QXmlStreamReader::EndDocument) {
+        bool root = true;
+        while (m_xml.next() != QXmlStreamReader::EndDocument) {
             if (!m_xml.isStartElement())
                 continue;
             const QStringView name = m_xml.name();
+            // A relationship that leads to another part (the shared strings,
+            // a chart) would read as an empty sheet.
+            if (root && name != u"worksheet")
+                damaged();
+            root = false;
             if (name == u"row")
                 startRow();
             else if (name == u"c")
@@ -103,7 +109,7 @@ private:
         bool hasValue = false;
         QString inlineText;
         bool hasInlineText = false;
-        while (nextToken(m_xml) != QXmlStreamReader::EndElement) {
+        while (m_xml.next() != QXmlStreamReader::EndElement) {
             if (!m_xml.isStartElement())
                 continue;
             if (m_xml.name() == u"v") {
@@ -113,14 +119,11 @@ private:
                 inlineText = readStringItem(m_xml);
                 hasInlineText = true;
             } else {
-                m_xml.skipCurrentElement(); // the formula; its result is the value
+                m_xml.skipElement(); // the formula; its result is the value
             }
         }
-        if (type == ValueType::InlineText) {
-            if (hasInlineText)
-                m_cells.addText(m_row, m_column, inlineText);
-            else
-                m_cells.touch(m_row, m_column);
+        if (type == ValueType::InlineText && hasInlineText) {
+            m_cells.addText(m_row, m_column, inlineText);
         } else if (hasValue) {
             store(type, date);
         } else {
@@ -133,7 +136,7 @@ private:
     {
         m_value.resize(0);
         for (;;) {
-            const QXmlStreamReader::TokenType token = nextToken(m_xml);
+            const QXmlStreamReader::TokenType token = m_xml.next();
             if (token == QXmlStreamReader::Characters)
                 m_value.append(m_xml.text());
             else if (token == QXmlStreamReader::EndElement)
@@ -156,6 +159,7 @@ private:
             break;
         }
         case ValueType::FormulaText:
+        case ValueType::InlineText: // an inline string some writers put into <v> instead of <is>
             m_cells.addText(m_row, m_column, decodeEscapes(m_value));
             break;
         case ValueType::Boolean:
@@ -172,7 +176,6 @@ private:
                 m_cells.addText(m_row, m_column, m_value);
             break;
         }
-        case ValueType::InlineText:
         case ValueType::Number: {
             if (value.isEmpty()) {
                 m_cells.touch(m_row, m_column);
@@ -192,7 +195,7 @@ private:
         }
     }
 
-    QXmlStreamReader &m_xml;
+    XmlPart &m_xml;
     const XlsxCellStyles &m_styles;
     WorksheetBuilder &m_cells;
     int m_row = 0;
@@ -202,7 +205,7 @@ private:
 
 } // namespace
 
-void readSheetCells(QXmlStreamReader &xml, const XlsxCellStyles &styles, WorksheetBuilder &cells)
+void readSheetCells(XmlPart &xml, const XlsxCellStyles &styles, WorksheetBuilder &cells)
 {
     SheetReader(xml, styles, cells).read();
 }

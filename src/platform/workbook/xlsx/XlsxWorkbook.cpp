@@ -1,6 +1,7 @@
 #include "platform/workbook/xlsx/XlsxWorkbook.h"
 
 #include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/ReadLimits.h"
 #include "platform/workbook/SheetList.h"
 #include "platform/workbook/WorkbookProblem.h"
 #include "platform/workbook/WorksheetBuilder.h"
@@ -65,9 +66,9 @@ void XlsxWorkbook::readWorkbook(const QString &part)
         QString relationshipId;
     };
     QList<Listed> listed;
-    m_package->readXml(part, [&](QXmlStreamReader &xml) {
+    m_package->readXml(part, [&](XmlPart &xml) {
         bool root = true;
-        while (nextToken(xml) != QXmlStreamReader::EndDocument) {
+        while (xml.next() != QXmlStreamReader::EndDocument) {
             if (!xml.isStartElement())
                 continue;
             // A word processing or presentation document has another root.
@@ -106,10 +107,13 @@ void XlsxWorkbook::readWorkbook(const QString &part)
 
 void XlsxWorkbook::readSharedStrings(const QString &part)
 {
-    m_package->readXml(part, [&](QXmlStreamReader &xml) {
-        while (nextToken(xml) != QXmlStreamReader::EndDocument) {
-            if (xml.isStartElement() && xml.name() == u"si")
-                m_sharedStrings.append(readStringItem(xml));
+    m_package->readXml(part, [&](XmlPart &xml) {
+        while (xml.next() != QXmlStreamReader::EndDocument) {
+            if (!xml.isStartElement() || xml.name() != u"si")
+                continue;
+            if (m_sharedStrings.size() >= kMaxSharedStrings)
+                tooLarge(QStringLiteral("tabuľka textov má viac ako %1 položiek").arg(kMaxSharedStrings));
+            m_sharedStrings.append(readStringItem(xml));
         }
     });
 }
@@ -118,11 +122,11 @@ void XlsxWorkbook::readStyles(const QString &part)
 {
     QHash<int, bool> dateFormats;
     std::vector<int> xfFormats;
-    m_package->readXml(part, [&](QXmlStreamReader &xml) {
+    m_package->readXml(part, [&](XmlPart &xml) {
         // numFmt and xf also stand in differential and style formats; only
         // the lists of number formats and of cell formats count.
         QString containerName;
-        while (nextToken(xml) != QXmlStreamReader::EndDocument) {
+        while (xml.next() != QXmlStreamReader::EndDocument) {
             if (xml.isStartElement()) {
                 const QStringView name = xml.name();
                 if (name == u"numFmts" || name == u"cellXfs" || name == u"cellStyleXfs" || name == u"dxfs") {
@@ -161,7 +165,7 @@ Worksheet XlsxWorkbook::readSheet(const Sheet &sheet) const
         damaged();
     WorksheetBuilder cells(sheet.info.name, sheet.info.hidden, m_sharedStrings);
     const XlsxCellStyles styles{m_dateXf, m_date1904};
-    m_package->readXml(sheet.part, [&](QXmlStreamReader &xml) { readSheetCells(xml, styles, cells); });
+    m_package->readXml(sheet.part, [&](XmlPart &xml) { readSheetCells(xml, styles, cells); });
     return cells.build();
 }
 
