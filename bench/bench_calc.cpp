@@ -2,8 +2,10 @@
 // partner's large category of 5000 cards (stock, 30 days of sales, recent
 // wholesaler orders): the category's proposal loaded into the grid's model,
 // and 500 proposal lines filled into an empty working order. The medians
-// over the repetitions are the figures to read.
+// over the repetitions are the figures to read. Both also report their
+// central round trips and their time at 20 ms a round trip (BenchRoundTrips.h).
 
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "calc/CalculationProposal.h"
 #include "calc/ProposalModel.h"
@@ -36,6 +38,7 @@ struct Bench {
     std::unique_ptr<benchsupport::BenchServices> run;
     Services *services = nullptr;
     SqlRows fillRows;
+    std::unique_ptr<benchsupport::CentralRoundTrips> trips;
 
     Bench()
     {
@@ -68,6 +71,7 @@ struct Bench {
             row[proposed] = 1 + r % 9;
             fillRows.rows << row;
         }
+        trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 };
 
@@ -83,10 +87,13 @@ void BM_LoadCategory5000(benchmark::State &state)
     ProposalModel model(b.run->services.regional);
     for (auto _ : state) {
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         CalculationProposal proposal(*b.services);
         model.setRows(proposal.load(kCategory, proposal.pocetDni()));
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        b.trips->report(state, seconds);
     }
     state.counters["rows"] = model.rowCount();
 }
@@ -100,9 +107,12 @@ void BM_Fill500IntoEmptyOrder(benchmark::State &state)
         b.db->exec(QStringLiteral("delete from obj where partner=:p"),
                    {{QStringLiteral("p"), b.run->state.Partner}});
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         inserted = CalculationProposal(*b.services).fill(b.fillRows, feedback);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        b.trips->report(state, seconds);
     }
     state.counters["lines"] = inserted;
 }
