@@ -65,14 +65,14 @@ void TestBatchAndRoundTrips::batchDoesWhatSingleStatementsDo()
 
     QCOMPARE(batched.db().execBatch(kInsert, logRows(count)), count);
     QCOMPARE(single.db().execBatch(kInsert, logRows(count)), count);
+    QCOMPARE(batchedTrips.count(), count == 0 ? 0 : 1);
+    QCOMPARE(singleTrips.count(), count);
 
     QCOMPARE(logTexts(batched), logTexts(single));
     QCOMPARE(logTexts(batched).size(), count);
     // '' is stored as NULL, as by a single statement.
     if (count > 0)
         QVERIFY(logTexts(batched).first().contains(QStringLiteral("|NULL|")));
-    QCOMPARE(batchedTrips.count(), count == 0 ? 0 : 1);
-    QCOMPARE(singleTrips.count(), count);
 }
 
 void TestBatchAndRoundTrips::failingSetOfValuesThrowsWithTheStatement()
