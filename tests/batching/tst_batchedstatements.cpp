@@ -143,10 +143,10 @@ Outcome bulkImport(bool batching)
 {
     ImportHarness h;
     h.fx.setIni(QStringLiteral("ImportObjExtDokument"), QStringLiteral("0"));
-    h.fx.addCard(50, QStringLiteral("5000"), QStringLiteral("Fľaša"));
+    h.fx.addCard(90, QStringLiteral("9000"), QStringLiteral("Fľaša"));
     for (int card = 1; card <= 60; ++card)
         h.fx.addCard(card, QStringLiteral("%1").arg(100 + card), QStringLiteral("Tovar %1").arg(card), 1, 0,
-                     card % 13 == 0 ? 0 : 1, card % 5 == 0 ? 50 : 0);
+                     card % 13 == 0 ? 0 : 1, card % 5 == 0 ? 90 : 0);
     const QList<QPair<int, QString>> shops = {
         {12345, QStringLiteral("67890")}, {23456, QStringLiteral("13579")}, {34567, QStringLiteral("24680")}};
     QString file;
