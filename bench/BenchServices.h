@@ -23,12 +23,14 @@ public:
     bool confirm(const QString &) override { return m_confirmAnswer; }
     QString inputBox(const QString &, const QString &, const QString &defaultText) override
     {
-        return defaultText;
+        return inputAnswer.isEmpty() ? defaultText : inputAnswer;
     }
     QString openFileName(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void processEvents() override {}
     int messages = 0;
+    // What every input box is answered, when set (else its default text).
+    QString inputAnswer;
 
 private:
     bool m_confirmAnswer;

@@ -3,8 +3,11 @@
 // wholesaler orders): the category's proposal loaded into the grid's model,
 // 500 proposal lines filled into an empty working order, and the daily sales
 // of one line read for its picture (one query per selection). The medians
-// over the repetitions are the figures to read.
+// over the repetitions are the figures to read. The load and the fill also
+// report their central round trips and their time at 20 ms a round trip
+// (BenchRoundTrips.h).
 
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "calc/CalculationProposal.h"
 #include "calc/ProposalChart.h"
@@ -39,6 +42,7 @@ struct Bench {
     Services *services = nullptr;
     SqlRows fillRows;
     QStringList categoryCards;
+    std::unique_ptr<benchsupport::CentralRoundTrips> trips;
 
     Bench()
     {
@@ -74,6 +78,7 @@ struct Bench {
             row[proposed] = 1 + r % 9;
             fillRows.rows << row;
         }
+        trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 };
 
@@ -89,10 +94,13 @@ void BM_LoadCategory5000(benchmark::State &state)
     ProposalModel model(b.run->services.regional);
     for (auto _ : state) {
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         CalculationProposal proposal(*b.services);
         model.setRows(proposal.load(kCategory, proposal.pocetDni()));
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        b.trips->report(state, seconds);
     }
     state.counters["rows"] = model.rowCount();
 }
@@ -106,9 +114,12 @@ void BM_Fill500IntoEmptyOrder(benchmark::State &state)
         b.db->exec(QStringLiteral("delete from obj where partner=:p"),
                    {{QStringLiteral("p"), b.run->state.Partner}});
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         inserted = CalculationProposal(*b.services).fill(b.fillRows, feedback);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        b.trips->report(state, seconds);
     }
     state.counters["lines"] = inserted;
 }

@@ -12,10 +12,15 @@
 // BM_PriceRuleXml runs a type "2" overview over 10,000 flyer lines (target:
 // under 1 s).
 //
+// Both exports also report their central round trips (a fetch brings the
+// connection's prefetch rows) and their time at 20 ms a round trip
+// (BenchRoundTrips.h).
+//
 // Memory: the peak resident size is reset before each export (Linux
 // /proc/self/clear_refs) and read after it, so the figure is the export's
 // own; it must not grow with the rows.
 
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "exports/ExportEngine.h"
 #include "platform/Feedback.h"
@@ -88,6 +93,7 @@ struct Bench {
     SystemClock clock;
     std::unique_ptr<CentralDb> db;
     std::unique_ptr<benchsupport::BenchServices> run;
+    std::unique_ptr<benchsupport::CentralRoundTrips> trips;
     std::vector<double> exportSeconds, shellSeconds, xmlSeconds;
     // On a shared machine the wall time carries the others' load; the CPU time less so.
     std::vector<double> exportCpu, shellCpu;
@@ -109,6 +115,7 @@ struct Bench {
                     QStringLiteral("select kod, nazov, ean, cena, akcia, od, do_dna, dph from bench_flyer"),
                     QStringLiteral("letak.xml"));
         QDir(dir.path()).mkpath(QStringLiteral("out"));
+        trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 
     void sqlite(const QString &sql)
@@ -176,6 +183,7 @@ struct Bench {
         resetPeak();
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         QElapsedTimer timer;
+        trips->start();
         timer.start();
         const qint64 rows = runOverview(1);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -210,6 +218,7 @@ struct Bench {
     double xmlOnce()
     {
         QElapsedTimer timer;
+        trips->start();
         timer.start();
         const qint64 rows = runOverview(2);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -230,6 +239,7 @@ void BM_ExportType1(benchmark::State &state)
 {
     for (auto _ : state) {
         state.SetIterationTime(g_bench->exportOnce());
+        g_bench->trips->report(state, g_bench->exportSeconds.back());
         state.counters["rows_per_s"] = kRows / g_bench->exportSeconds.back();
         state.counters["peak_rss_MiB"] = double(g_bench->exportPeakKiB) / 1024;
     }
@@ -247,6 +257,7 @@ void BM_PriceRuleXml(benchmark::State &state)
 {
     for (auto _ : state) {
         state.SetIterationTime(g_bench->xmlOnce());
+        g_bench->trips->report(state, g_bench->xmlSeconds.back());
         state.counters["lines_per_s"] = kFlyerLines / g_bench->xmlSeconds.back();
     }
 }

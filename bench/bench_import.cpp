@@ -1,8 +1,10 @@
 // The nightly bulk import of a chain: one file of 10000 lines for 100 shops
 // with 100 goods each, on the embedded demo database, from the file to 100
 // sent orders (the unattended job "import FILE"). Each run starts from a
-// fresh database; only the import itself is timed.
+// fresh database; only the import itself is timed. It also reports its
+// central round trips and its time at 20 ms a round trip (BenchRoundTrips.h).
 
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "centraldb/embedded/DemoData.h"
 #include "import/OrderImport.h"
@@ -101,12 +103,15 @@ void BM_BulkImport(benchmark::State &benchState)
         Services &services = b.services;
         SilentFeedback feedback;
         OrderImport import(services, feedback);
+        benchsupport::CentralRoundTrips trips(*run.db);
 
         QElapsedTimer timer;
+        trips.start();
         timer.start();
         const bool ran = import.Automat_ImportObjednavky(run.file);
         const double seconds = timer.nsecsElapsed() / 1e9;
         benchState.SetIterationTime(seconds);
+        trips.report(benchState, seconds);
 
         const int orders = run.db->query(QStringLiteral("select count(*) from obj_l where partner>60000"))
                                .firstText()

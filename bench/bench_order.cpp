@@ -1,13 +1,17 @@
 // The ordering road on the 100000-card demo database, partner 12345 with
 // prices online: a barcode or internal code typed to the found goods shown,
 // words typed to the chooser's rows, a quantity entered plus the grid
-// re-read on a working order of 300 items, and the sending of 300 items.
+// re-read on a working order of 300 items, the sending of 300 items, and the
+// prefill from a wholesaler's invoice. Each also reports its central round
+// trips and its time at 20 ms a round trip (BenchRoundTrips.h).
 // Each benchmark runs single operations (one per repetition) with changing
 // goods; the medians over the repetitions are the figures to read.
 
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "centraldb/embedded/DemoData.h"
 #include "order/GoodsLookup.h"
+#include "order/InvoicePrefill.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/WorkingOrder.h"
@@ -58,6 +62,7 @@ struct Bench {
     // Nobody sits at the bench: every question is answered Yes.
     std::unique_ptr<benchsupport::BenchServices> run;
     Services *services = nullptr;
+    std::unique_ptr<benchsupport::CentralRoundTrips> trips;
 
     QStringList barcodes, internalCodes, words, orderable;
 
@@ -97,6 +102,7 @@ struct Bench {
             if (word.size() >= 3)
                 words << word.left(5);
         }
+        trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 
     // The working order of kOrderItems goods, built without timing.
@@ -118,11 +124,15 @@ Bench &bench()
 
 template <typename Op> void timeOnce(benchmark::State &state, Op op)
 {
+    benchsupport::CentralRoundTrips &trips = *bench().trips;
     for (auto _ : state) {
         QElapsedTimer timer;
+        trips.start();
         timer.start();
         op();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        trips.report(state, seconds);
     }
 }
 
@@ -207,12 +217,30 @@ void BM_Send300(benchmark::State &state)
     for (auto _ : state) {
         b.fillWorkingOrder();
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         const auto result = OrderSending(*b.services).OdoslatObjednavku({});
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        b.trips->report(state, seconds);
         if (result != OrderSending::SendResult::Sent || b.run->state.NewCisloObjVlozenej.isEmpty())
             state.SkipWithError("order not sent");
     }
+}
+
+// The demo partner's invoice of six lines into the working order.
+void BM_InvoicePrefill(benchmark::State &state)
+{
+    Bench &b = bench();
+    b.run->dialogs.inputAnswer = QStringLiteral("0220000123");
+    InvoicePrefill prefill(*b.services);
+    timeOnce(state, [&] {
+        if (!prefill.BT_IMG_NacitajPolozkyFakturyClick())
+            state.SkipWithError("invoice not read");
+    });
+    b.run->dialogs.inputAnswer.clear();
+    // A prefilled order cannot be sent: the flag goes for the benchmarks after.
+    b.run->state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = false;
 }
 
 void configure(benchmark::internal::Benchmark *b)
@@ -233,6 +261,7 @@ BENCHMARK(BM_FullTextMatchOnly)->Apply(configure);
 BENCHMARK(BM_ChooserRowsOnly)->Apply(configure);
 BENCHMARK(BM_QuantityPlusRefresh300)->Apply(configure);
 BENCHMARK(BM_Send300)->Apply(configure);
+BENCHMARK(BM_InvoicePrefill)->Apply(configure);
 
 int main(int argc, char **argv)
 {

@@ -10,11 +10,15 @@
 // against. Both report rows per second; the summary line gives the ratio of
 // the medians.
 //
+// BM_Sync also reports its central round trips and its time at 20 ms a
+// round trip (BenchRoundTrips.h).
+//
 // The MariaDB server: the one named by ZEF_TEST_MARIADB (a connection.ini of
 // tests/support/mariadb-fixture.sh), else one started here in a temporary
 // folder with that script and stopped at the end.
 
 #include "BenchMariaDb.h"
+#include "BenchRoundTrips.h"
 #include "BenchServices.h"
 #include "calc/StockSalesSync.h"
 #include "centraldb/embedded/DemoData.h"
@@ -62,6 +66,7 @@ struct Bench {
     std::unique_ptr<CentralDb> db;
     std::unique_ptr<benchsupport::BenchServices> run;
     std::unique_ptr<test::OberonDatabase> shop;
+    std::unique_ptr<benchsupport::CentralRoundTrips> trips;
     QDateTime now;
     std::vector<double> syncSeconds, rawSeconds;
 
@@ -95,6 +100,7 @@ struct Bench {
         resetMarks();
         SilentFeedback feedback;
         External_DB_Update_Udajov(run->services, feedback);
+        trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 
     void setIni(const QString &name, const QString &value)
@@ -262,12 +268,14 @@ void BM_Sync(benchmark::State &state)
         b.resetMarks();
         SilentFeedback feedback;
         QElapsedTimer timer;
+        b.trips->start();
         timer.start();
         External_DB_Update_Udajov(b.run->services, feedback);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         b.syncSeconds.push_back(seconds);
         state.counters["rows_per_s"] = kRows / seconds;
+        b.trips->report(state, seconds);
     }
 }
 

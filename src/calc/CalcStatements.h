@@ -72,6 +72,14 @@ inline const QString kNameCardsWithoutCategory =
 // ---- Stock and sales synchronisation --------------------------------------------
 
 inline const QString kCardByBarcode = QStringLiteral("select kod_id from ciarove_kody where ean=:ean");
+// The same for many barcodes in one round trip: binds :e0 to :e<count-1>.
+inline QString cardsByBarcodes(int count)
+{
+    QStringList binds;
+    for (int i = 0; i < count; ++i)
+        binds << QStringLiteral(":e%1").arg(i);
+    return QStringLiteral("select ean,kod_id from ciarove_kody where ean in (") + binds.join(u',') + u')';
+}
 inline const QString kSetStock = QStringLiteral("begin\nzef.SetZasoba(:partner,:kod_id,:mnozstvo);\nend;");
 inline const QString kSetSales =
     QStringLiteral("begin\nzef.SetPredaj(:partner,to_date(:den,'DD.MM.YYYY'),:kod_id,:mnozstvo);\nend;");
@@ -108,6 +116,7 @@ inline QStringList all()
             kOrderIntoCategory,
             kRenameCategory,
             kCardByBarcode,
+            cardsByBarcodes(3),
             kSetStock,
             kSetSales,
             kMoveStockMark,

@@ -113,6 +113,28 @@ int CentralDb::exec(const QString &oracleSql, const QVariantMap &binds)
     return run(oracleSql, binds).changed;
 }
 
+int CentralDb::execBatch(const QString &oracleSql, const QList<QVariantMap> &rows)
+{
+    if (rows.isEmpty())
+        return 0;
+    if (!m_batching) {
+        int changed = 0;
+        for (const QVariantMap &binds : rows)
+            changed += exec(oracleSql, binds);
+        return changed;
+    }
+    open();
+    return m_impl->driver->runBatch(oracleSql, rows);
+}
+
+int CentralDriver::runBatch(const QString &oracleSql, const QList<QVariantMap> &rows)
+{
+    int changed = 0;
+    for (const QVariantMap &binds : rows)
+        changed += run(oracleSql, binds).changed;
+    return changed;
+}
+
 void CentralDb::switchToAlternateAlias()
 {
     m_alternate = true;

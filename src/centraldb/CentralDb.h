@@ -66,6 +66,12 @@ struct CentralDbConfig {
     QString alternateAlias = QStringLiteral("ZEFx");
     QString user;
     QString password;
+    // oracle only: the rows the client fetches per round trip of a query.
+    int prefetchRows = kDefaultPrefetchRows;
+    // Large enough that the goods lookup, the working order and a category
+    // of the calculation come in one round trip and an export of a million
+    // rows in a few hundred, small enough for the client's memory.
+    static constexpr int kDefaultPrefetchRows = 5000;
 };
 
 // The central connection DB_Connect_Oracle_ZEF: opened on first use, kept open.
@@ -96,6 +102,17 @@ public:
     // Any other statement, an "ALTER SESSION" or the three-line anonymous
     // block "begin" / call / "end;": the number of rows changed.
     int exec(const QString &oracleSql, const QVariantMap &binds = {});
+    // One statement (not a query) run once for each set of values, in their
+    // order, as exec() would run them one after another: the rows changed in
+    // all. Over the network the whole array goes in one round trip, so a
+    // statement repeated per row costs one round trip per batch.
+    int execBatch(const QString &oracleSql, const QList<QVariantMap> &rows);
+
+    // For tests: with batching off every set of values of execBatch() runs
+    // as a statement of its own and the look-ups that read many keys at once
+    // ask per key, as before batching, so a test can compare the outcomes.
+    void setBatching(bool on) { m_batching = on; }
+    bool batching() const { return m_batching; }
 
     // Either of the above, telling which it was: a query gives its rows
     // (columns even without rows), any other statement the rows changed.
@@ -140,6 +157,7 @@ private:
     CentralDbConfig m_config;
     const Clock &m_clock;
     bool m_alternate = false;
+    bool m_batching = true;
     std::unique_ptr<Impl> m_impl;
 };
 

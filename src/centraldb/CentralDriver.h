@@ -20,6 +20,10 @@ public:
 
     virtual CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) = 0;
     virtual CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates) = 0;
+    // One statement run once for each set of values, in their order: the
+    // rows changed in all. Oracle's client sends the whole array in one round
+    // trip; a driver without that runs the sets one by one (the default).
+    virtual int runBatch(const QString &oracleSql, const QList<QVariantMap> &rows);
 
     // Write transactions; depth 0 is the outermost (a real transaction),
     // deeper levels are savepoints inside it.

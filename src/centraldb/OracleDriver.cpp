@@ -13,10 +13,6 @@ namespace zef {
 
 namespace {
 
-// The row-set size the central connection asks the Oracle client to fetch
-// ahead.
-constexpr int kPrefetchRows = 50000;
-
 // The bind names a statement uses (":name" outside literals, quoted names and
 // comments); QOCI refuses a value for a name the statement does not have.
 QStringList bindNamesIn(const QString &sql)
@@ -77,6 +73,7 @@ public:
     void close() override;
     CentralDb::Result run(const QString &oracleSql, const QVariantMap &binds) override;
     CentralCursor cursor(const QString &oracleSql, const QVariantMap &binds, CursorDates dates) override;
+    int runBatch(const QString &oracleSql, const QList<QVariantMap> &rows) override;
     void begin(int depth) override;
     void commit(int depth) override;
     void rollback(int depth) override;
@@ -104,7 +101,12 @@ QSqlDatabase OracleDriver::open()
     db.setDatabaseName(alias);
     db.setUserName(m_config.user);
     db.setPassword(m_config.password);
-    db.setConnectOptions(QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1").arg(kPrefetchRows));
+    // The row count alone sets how much a round trip brings: the client's
+    // own memory cap (10 KB unless set) would cut it to a few dozen rows.
+    const int prefetch =
+        m_config.prefetchRows > 0 ? m_config.prefetchRows : CentralDbConfig::kDefaultPrefetchRows;
+    db.setConnectOptions(
+        QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1;OCI_ATTR_PREFETCH_MEMORY=0").arg(prefetch));
     if (!db.open()) {
         const QString message = db.lastError().text();
         db = QSqlDatabase();
@@ -157,6 +159,53 @@ CentralDb::Result OracleDriver::run(const QString &oracleSql, const QVariantMap 
         result.changed = qMax(0, query.numRowsAffected());
     }
     return result;
+}
+
+// The client takes a column's type from its first value: every value of a
+// column is given one type (numbers as one kind, '' as NULL, a NULL typed as
+// the column), so the array binds as the single statements would.
+QVariantList batchColumn(const QList<QVariantMap> &rows, const QString &name, const QString &oracleSql)
+{
+    QVariantList values;
+    values.reserve(rows.size());
+    QMetaType type;
+    bool allNumbers = true, anyFraction = false;
+    for (const QVariantMap &binds : rows) {
+        QVariant value = bindValue(binds, name, oracleSql);
+        if (!value.isNull()) {
+            const int id = value.typeId();
+            const bool number = id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong ||
+                                id == QMetaType::ULongLong || id == QMetaType::Double;
+            allNumbers = allNumbers && number;
+            anyFraction = anyFraction || id == QMetaType::Double;
+            if (!type.isValid())
+                type = value.metaType();
+        }
+        values << value;
+    }
+    if (!type.isValid())
+        type = QMetaType(QMetaType::QString);
+    else if (allNumbers)
+        type = QMetaType(anyFraction ? QMetaType::Double : QMetaType::LongLong);
+    for (QVariant &value : values) {
+        if (value.isNull())
+            value = QVariant(type);
+        else if (value.metaType() != type && !value.convert(type))
+            throw DbError(QStringLiteral("Hodnoty :%1 nemajú jeden typ.").arg(name), oracleSql);
+    }
+    return values;
+}
+
+int OracleDriver::runBatch(const QString &oracleSql, const QList<QVariantMap> &rows)
+{
+    QSqlQuery query(database());
+    if (!query.prepare(oracleSql))
+        throw DbError(query.lastError().text(), oracleSql);
+    for (const QString &name : bindNamesIn(oracleSql))
+        query.bindValue(QLatin1Char(':') + name, batchColumn(rows, name, oracleSql));
+    if (!query.execBatch())
+        throw DbError(query.lastError().text(), oracleSql);
+    return qMax(0, query.numRowsAffected());
 }
 
 // QOCI fetches ahead by the row-set size; the rows are handed on one by one.

@@ -66,6 +66,9 @@ QString shortened(const QString &text)
 
 const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
 
+// Pending lines stored per round trip: the progress still moves on a long file.
+constexpr int kPendingLinesPerBatch = 500;
+
 // As long as the note dialog lets a note be; the wholesaler's column would
 // refuse or cut a longer one anyway.
 constexpr int kMaxNoteLength = 250;
@@ -314,16 +317,21 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
     m_feedback.setRange(1, std::max(1, int(lines.size())));
 
     // All lines or none: an interrupted store leaves nothing half pending.
+    // The lines go as arrays of a few hundred, each one round trip.
     CentralDb::Transaction transaction(m_services.db);
+    QList<QVariantMap> batch;
     for (int r = 0; r < lines.size(); ++r) {
         const Line &line = lines.at(r);
         showItem(m_feedback, QStringLiteral("Importovaná položka: "), r + 1, int(lines.size()));
-        m_services.db.exec(importstatements::kStorePendingLine,
-                           {{QStringLiteral("int_kod"), line.kod},
-                            {QStringLiteral("pocet"), line.pocet},
-                            {QStringLiteral("zef_identifikator"), line.identifikator},
-                            {QStringLiteral("partner"), partner},
-                            {QStringLiteral("poznamka"), line.poznamka}});
+        batch.append({{QStringLiteral("int_kod"), line.kod},
+                      {QStringLiteral("pocet"), line.pocet},
+                      {QStringLiteral("zef_identifikator"), line.identifikator},
+                      {QStringLiteral("partner"), partner},
+                      {QStringLiteral("poznamka"), line.poznamka}});
+        if (batch.size() >= kPendingLinesPerBatch || r + 1 == lines.size()) {
+            m_services.db.execBatch(importstatements::kStorePendingLine, batch);
+            batch.clear();
+        }
     }
     transaction.commit();
 }
@@ -463,6 +471,14 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
                                    {{QStringLiteral("partner"), numberBind(importingPartner)},
                                     {QStringLiteral("zef_identifikator"), identifier}});
     OrderEntry entry(m_services);
+    // The shop's working order was just emptied: its items are worked out
+    // here from one read of the goods and stored as one array.
+    if (db.batching()) {
+        QStringList kodIds;
+        for (int j = 0; j < items.count(); ++j)
+            kodIds << items.text(j, 0);
+        entry.startEmptyOrder(kodIds);
+    }
     const int m = items.count();
     m_feedback.setRange(1, std::max(1, m));
     QString poznamka;
@@ -480,6 +496,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
         entry.VlozTovarDoObj(kodId, QString::number(pocet));
         poznamka = items.text(j, 2);
     }
+    entry.sendItems();
     state.PoznamkaKObj = poznamka;
 
     // Nobody can answer the question below the wholesaler's minimum here:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -42,18 +44,62 @@ public:
     // working order that use it (removed when none do).
     void VlozObalDoObj(const QString &kod_id_obalu);
 
+    // For a run that fills a working order it has just emptied in its open
+    // unit of work, and that nothing else writes meanwhile (a shop of the
+    // bulk import): the facts of the given goods are read at once, the items
+    // are kept here, each with the number and quantity the single statements
+    // would have left, and sendItems() stores them as one array. Over the
+    // network this saves several round trips per item. Reads OncePerRun.
+    void startEmptyOrder(const QStringList &kodIds);
+    void sendItems();
+
 private:
+    struct GoodsFacts {
+        bool inUse = false;
+        qint64 vb = 0;
+        bool soldByPackage = false;
+        QString obal = QStringLiteral("0");
+        qint64 obalId = 0;
+    };
+    struct PendingItem {
+        qint64 id = 0;
+        QVariant kodId;
+        qint64 pocet = 0;
+    };
+    // The facts of goods k in the kept order, as the facts statement gives
+    // them: nullopt when the goods are not in use (or unknown).
+    std::optional<GoodsFacts> factsOf(const QVariant &k);
+    // Whether goods k are on the list of allowed goods.
+    bool isAllowed(const QVariant &k);
+    // Reads the facts of the goods not known yet.
+    void readFacts(const QList<qint64> &ids);
+    void readAllowed(const QList<qint64> &ids);
+    // The pieces of the kept order's goods that name this packaging.
+    qint64 packagingPieces(const QVariant &obal);
+    // writeItem() on the kept order.
+    void keepItem(const QVariant &k, qint64 q);
+
     // Inserts, replaces or (at 0) deletes the item of goods k with q pieces.
-    void writeItem(const QVariant &k, qint64 q);
+    // itemExists: whether the order has the item, when already read.
+    void writeItem(const QVariant &k, qint64 q, std::optional<bool> itemExists = std::nullopt);
     QString serverParameter(const QString &name);
+    void readParameters();
     // Whether goods k is the deposit packaging of some goods (such goods are
     // never changed by hand).
     bool isPackaging(const QVariant &k);
 
     Services &m_services;
-    const Reads m_reads;
+    Reads m_reads;
     QHash<QString, QString> m_parameters;
     std::optional<QSet<qint64>> m_packaging;
+    // The emptied working order of startEmptyOrder(): the goods' facts (also
+    // of goods out of use, for the packaging they name) and the items.
+    bool m_keptOrder = false;
+    QHash<qint64, GoodsFacts> m_facts;
+    QSet<qint64> m_factsRead;
+    QSet<qint64> m_allowed, m_allowedRead;
+    qint64 m_highestId = 0;
+    QList<PendingItem> m_items;
 };
 
 } // namespace zef

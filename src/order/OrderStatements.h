@@ -148,6 +148,64 @@ inline const QString kPackagingPieces =
     QStringLiteral("select nvl(sum(pocet),0) as pocet_obalov from obj, karty where obj.kod_id=karty.kod_id "
                    "and obj.partner=:partner and karty.kod_id_obalu=:kod_id_obalu");
 inline const QString kInternalCode = QStringLiteral("select int_kod from karty where kod_id=:kod_id");
+// What an entry asks of goods k before it writes, in one round trip: whether
+// it is deposit packaging (kIsPackaging), its facts (kGoodsFacts; fakty 0:
+// none) and whether the working order has it (kExistingItem). A run that
+// knows the packaging goods already asks without the first.
+inline const QString kGoodsBeforeEntry = QStringLiteral(
+    "select (select count(*) from karty x1 where x1.kod_id in (select x2.kod_id_obalu from karty x2 where "
+    "x2.kod_id_obalu<>0) and x1.kod_id=:k0) as je_obal, "
+    "(select count(*) from karty where used=1 and kod_id=:k1) as fakty, "
+    "(select round(vb) from karty where used=1 and kod_id=:k2) as vb, "
+    "(select predaj_na_vb from karty where used=1 and kod_id=:k3) as predaj_na_vb, "
+    "(select nvl(kod_id_obalu,0) from karty where used=1 and kod_id=:k4) as obal, "
+    "(select count(*) from obj where partner=:partner and kod_id=:k5) as polozka from dual");
+inline const QString kGoodsBeforeEntryInRun =
+    QStringLiteral("select 0 as je_obal, "
+                   "(select count(*) from karty where used=1 and kod_id=:k1) as fakty, "
+                   "(select round(vb) from karty where used=1 and kod_id=:k2) as vb, "
+                   "(select predaj_na_vb from karty where used=1 and kod_id=:k3) as predaj_na_vb, "
+                   "(select nvl(kod_id_obalu,0) from karty where used=1 and kod_id=:k4) as obal, "
+                   "(select count(*) from obj where partner=:partner and kod_id=:k5) as polozka from dual");
+// The pieces of the packaging's goods (kPackagingPieces) and whether the
+// working order has the packaging item, in one round trip.
+inline const QString kPackagingBeforeEntry = QStringLiteral(
+    "select (select nvl(sum(pocet),0) from obj, karty where obj.kod_id=karty.kod_id and "
+    "obj.partner=:partner and karty.kod_id_obalu=:kod_id_obalu) as pocet_obalov, "
+    "(select count(*) from obj where partner=:partner2 and kod_id=:kod_id) as polozka from dual");
+
+// ---- Filling a working order emptied in the same unit of work -------------------
+// (a shop of the bulk import): the goods' facts for many goods in one round
+// trip (binds :k0 to :k<count-1>; used is checked by the caller, as the facts
+// of goods out of use still name their packaging), and the items sent as one
+// array with the numbers the "max(id)+1" of the single inserts gives them.
+
+inline QString goodsFactsOf(int count)
+{
+    QStringList binds;
+    for (int i = 0; i < count; ++i)
+        binds << QStringLiteral(":k%1").arg(i);
+    return QStringLiteral("select kod_id,used,round(vb) as vb,predaj_na_vb,nvl(kod_id_obalu,0) from karty "
+                          "where kod_id in (") +
+           binds.join(u',') + u')';
+}
+inline QString allowedGoodsOf(int count)
+{
+    QStringList binds;
+    for (int i = 0; i < count; ++i)
+        binds << QStringLiteral(":k%1").arg(i);
+    return QStringLiteral("select pp.kod_id from povolene_polozky pp, karty kk where pp.kod_id=kk.kod_id and "
+                          "pp.kod_id in (") +
+           binds.join(u',') + u')';
+}
+inline const QString kHighestItemNumber =
+    QStringLiteral("select nvl(max(id),0) from obj where partner=:partner");
+inline const QString kInsertNumberedItemOnline = QStringLiteral(
+    "insert into obj(id,kod_id,pocet,partner,cena,celkom) values (:id,:kod_id,:pocet,:partner2,"
+    "vamor_zef.getcenu3@kelto(:kod_id2,:rid,:id_partner),(vamor_zef.getcenu3@kelto(:kod_id3,:rid2,"
+    ":id_partner2))*(:pocet2))");
+inline const QString kInsertNumberedItem =
+    QStringLiteral("insert into obj(id,kod_id,pocet,partner) values (:id,:kod_id,:pocet,:partner2)");
 
 // ---- Sending -------------------------------------------------------------------------
 
@@ -200,6 +258,8 @@ inline QStringList all()
         kWholesalerOrder,  kCopyInvoice,        kRepeatedInvoiceGoods,
         kBarcodePieces,
     };
+    statements << goodsFactsOf(3) << allowedGoodsOf(3) << kHighestItemNumber << kInsertNumberedItemOnline
+               << kInsertNumberedItem << kGoodsBeforeEntry << kGoodsBeforeEntryInRun << kPackagingBeforeEntry;
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)
                    << goodsNameMatches(condition);

@@ -76,6 +76,11 @@ CentralDbConfig AppSettings::centralDb() const
     config.user = read("User", QStringLiteral("zef"));
     // The password lives only in the settings file (see zef.ini.example).
     config.password = read("Password", QString());
+    // A value that is no positive number keeps the default.
+    bool ok = false;
+    const int prefetch = read("PrefetchRows", QString()).trimmed().toInt(&ok);
+    if (ok && prefetch > 0)
+        config.prefetchRows = prefetch;
     return config;
 }
 

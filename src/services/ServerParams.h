@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace zef {
 
@@ -17,8 +19,12 @@ public:
     // The value for the current Partner, else the default, else "". A database
     // failure retries once on the alternate alias, then says so and gives "".
     QString GetINI(const QString &NazovINI);
+    // GetINI() of several names in one round trip, by name as given.
+    QHash<QString, QString> GetINIs(const QStringList &names);
 
 private:
+    template <typename Read> auto withRetry(Read read) -> decltype(read());
+
     CentralDb &m_db;
     RunState &m_state;
     Dialogs &m_dialogs;

@@ -25,6 +25,27 @@ inline const QString kPartnerParameter =
     QStringLiteral("select val from ini where upper(ini)=upper(:nazov) and partner=:partner");
 inline const QString kDefaultParameter =
     QStringLiteral("select val from ini_default where upper(ini)=upper(:nazov)");
+// Both of the above in one round trip: the partner's rows (poradie 1) before
+// the default's (poradie 2).
+inline const QString kParameter = QStringLiteral(
+    "select 1 as poradie, val from ini where upper(ini)=upper(:nazov) and partner=:partner union all "
+    "select 2 as poradie, val from ini_default where upper(ini)=upper(:nazov2) order by 1");
+
+// Several parameters at once (binds :n0... and :d0... the same names): the
+// partner's rows (poradie 1) before the defaults (poradie 2).
+inline QString parametersOf(int count)
+{
+    QStringList own, defaults;
+    for (int i = 0; i < count; ++i) {
+        own << QStringLiteral("upper(:n%1)").arg(i);
+        defaults << QStringLiteral("upper(:d%1)").arg(i);
+    }
+    return QStringLiteral("select 1 as poradie, upper(ini) as nazov, val from ini where upper(ini) in (") +
+           own.join(u',') +
+           QStringLiteral(") and partner=:partner union all select 2 as poradie, upper(ini) as nazov, val "
+                          "from ini_default where upper(ini) in (") +
+           defaults.join(u',') + QStringLiteral(") order by 1");
+}
 
 inline const QString kCentralLogRow = QStringLiteral(
     "insert into logy (partner,datum,verzia,ip,operacia) values (:partner,sysdate,:verzia,:ip,:operacia)");
@@ -48,8 +69,8 @@ inline bool isGoodsCondition(const QString &condition)
 
 inline QStringList all()
 {
-    return {kPartnerByLogin,   kPartnerDeliveryPlace, kWholesalerPartner,
-            kPartnerParameter, kDefaultParameter,     kCentralLogRow};
+    return {kPartnerByLogin, kPartnerDeliveryPlace, kWholesalerPartner, kPartnerParameter, kDefaultParameter,
+            kParameter,      parametersOf(2),       kCentralLogRow};
 }
 
 } // namespace zef::servicestatements

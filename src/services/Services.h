@@ -33,6 +33,7 @@ struct Services {
     ShopDb &shopDb;
 
     QString GetINI(const QString &name) { return params.GetINI(name); }
+    QHash<QString, QString> GetINIs(const QStringList &names) { return params.GetINIs(names); }
     void Logovanie(const QString &text) { centralLog.Logovanie(text); }
     bool LogovanieSubor(const QString &text) { return localLog.LogovanieSubor(text); }
     // The same text into the central log and the local log.

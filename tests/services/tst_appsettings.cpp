@@ -68,6 +68,27 @@ private slots:
         QCOMPARE(db.password, QStringLiteral("p"));
     }
 
+    void prefetchRows_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("rows");
+        const int byDefault = CentralDbConfig::kDefaultPrefetchRows;
+        QTest::newRow("absent") << QByteArray() << byDefault;
+        QTest::newRow("set") << QByteArray("PrefetchRows=20000\r\n") << 20000;
+        QTest::newRow("spaces") << QByteArray("PrefetchRows= 300 \r\n") << 300;
+        QTest::newRow("zero") << QByteArray("PrefetchRows=0\r\n") << byDefault;
+        QTest::newRow("negative") << QByteArray("PrefetchRows=-5\r\n") << byDefault;
+        QTest::newRow("text") << QByteArray("PrefetchRows=vela\r\n") << byDefault;
+    }
+    void prefetchRows()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        writeAll(dir.filePath(QStringLiteral("zef.ini")), "[CentralDB]\r\nDriver=oracle\r\n" + line);
+        QCOMPARE(AppSettings(dir.filePath(QStringLiteral("zef.ini"))).centralDb().prefetchRows, rows);
+    }
+
     void saveIdentifikatorKeepsOtherSettings()
     {
         QTemporaryDir dir;
