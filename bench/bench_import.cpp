@@ -104,7 +104,7 @@ void BM_BulkImport(benchmark::State &benchState)
 
         QElapsedTimer timer;
         timer.start();
-        const bool ran = import.Automat_ImportObjednavky(run.file);
+        const bool ran = import.Automat_ImportObjednavky(run.file) == OrderImport::AutomatResult::Done;
         const double seconds = timer.nsecsElapsed() / 1e9;
         benchState.SetIterationTime(seconds);
 

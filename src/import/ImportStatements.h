@@ -23,6 +23,11 @@ inline const QString kStorePendingLine =
 inline const QString kShopIdentifiers = QStringLiteral(
     "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
     "group by zef_identifikator order by zef_identifikator");
+// What is pending, per identifier (the lines without one together), for the
+// log line of a run that could not import its file.
+inline const QString kPendingByIdentifier =
+    QStringLiteral("select zef_identifikator, count(*) from objimport where partner=:partner "
+                   "group by zef_identifikator order by zef_identifikator");
 inline const QString kDeleteShopLines =
     QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 
@@ -98,10 +103,10 @@ inline const QString kRecentImportOrders = QStringLiteral(
 // Every statement above, the goods statements once for each goods condition.
 inline QStringList all()
 {
-    QStringList statements = {kPendingCount,       kDeletePending,         kStorePendingLine,
-                              kShopIdentifiers,    kDeleteShopLines,       kStoreBarcodeLine,
-                              kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
-                              kBulkUnknownCodes,   kSingleUnusedCards,     kRecentImportOrders};
+    QStringList statements = {
+        kPendingCount,     kDeletePending,     kStorePendingLine,   kPendingByIdentifier,   kShopIdentifiers,
+        kDeleteShopLines,  kStoreBarcodeLine,  kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
+        kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders};
     for (const QString &condition : servicestatements::goodsConditions())
         statements << singleOrderItems(condition) << shopOrderItems(condition);
     return statements;

@@ -168,7 +168,26 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
         refreshObj();
 }
 
-bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
+namespace {
+
+// The pending import in a few words for one log line: the identifiers, and
+// the lines without one.
+QString pendingDescription(const SqlRows &pending)
+{
+    QStringList parts;
+    for (int r = 0; r < pending.count(); ++r) {
+        const QString identifier = pending.text(r, 0);
+        if (identifier.isEmpty())
+            parts << QStringLiteral("riadky bez identifikatora (%1)").arg(pending.text(r, 1));
+        else
+            parts << identifier;
+    }
+    return parts.isEmpty() ? QStringLiteral("ziadne") : parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+OrderImport::AutomatResult OrderImport::Automat_ImportObjednavky(const QString &fileName)
 {
     // The scheduler learns of a refused file only from the exit code; the
     // local log says which file and why.
@@ -176,30 +195,37 @@ bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
     const QFileInfo file(fileName);
     if (fileName.isEmpty()) {
         m_services.LogovanieSubor(refused + QStringLiteral("nebol zadany subor."));
-        return false;
+        return AutomatResult::NotRun;
     }
     if (file.isDir()) {
         m_services.LogovanieSubor(refused + fileName + QStringLiteral(" je priecinok, nie subor."));
-        return false;
+        return AutomatResult::NotRun;
     }
     if (!file.exists()) {
         m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
                                   QStringLiteral(" neexistuje."));
-        return false;
+        return AutomatResult::NotRun;
     }
     if (!file.isFile() || !file.isReadable()) {
         m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
                                   QStringLiteral(" sa neda citat."));
-        return false;
+        return AutomatResult::NotRun;
     }
     const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
     if (!running.entered()) {
         m_services.LogovanieSubor(refused + QStringLiteral("iny import prave prebieha."));
-        return false;
+        return AutomatResult::NotRun;
     }
     m_services.logBoth(QStringLiteral("Automat: Import objednavky zaciatok"));
     NacitajSubor(fileName);
-    if (PocetRozpracovanychRiadkov() == 0) {
+    const QVariant partner = numberBind(m_services.state.Partner);
+    // An earlier import still pending is resumed instead of reading the file
+    // (the lines of an interrupted run must not wait another night), but the
+    // file is then not imported, which the scheduler must learn.
+    const SqlRows pendingBefore =
+        m_services.db.query(importstatements::kPendingByIdentifier, {{QStringLiteral("partner"), partner}});
+    const bool resume = !pendingBefore.isEmpty();
+    if (!resume) {
         m_services.logBoth(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
         ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
     }
@@ -208,7 +234,28 @@ bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
                        "nie je IMPORT poloziek, ide o RESUME)"));
     ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
     m_services.logBoth(QStringLiteral("Automat: Import objednavky koniec"));
-    return true;
+
+    const SqlRows pendingAfter =
+        m_services.db.query(importstatements::kPendingByIdentifier, {{QStringLiteral("partner"), partner}});
+    if (resume) {
+        m_services.LogovanieSubor(
+            QStringLiteral(
+                "Automat: Import objednavky - subor %1 sa neimportoval: v systeme bol rozpracovany "
+                "predchadzajuci import (%2), spracoval sa namiesto suboru. Stale rozpracovane: %3. "
+                "Subor treba importovat znova.")
+                .arg(m_fileName, pendingDescription(pendingBefore), pendingDescription(pendingAfter)));
+        return AutomatResult::FileNotImported;
+    }
+    if (!pendingAfter.isEmpty()) {
+        m_services.LogovanieSubor(
+            QStringLiteral("Automat: Import objednavky - subor %1: neodoslane prevadzky, ich riadky zostali "
+                           "rozpracovane: %2 (neplatne identifikatory: %3).")
+                .arg(m_fileName, pendingDescription(pendingAfter),
+                     m_refusedIdentifiers.isEmpty() ? QStringLiteral("ziadne")
+                                                    : m_refusedIdentifiers.join(QStringLiteral(", "))));
+        return AutomatResult::ShopsNotSent;
+    }
+    return AutomatResult::Done;
 }
 
 int OrderImport::PocetRozpracovanychRiadkov()
@@ -376,6 +423,7 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
 {
     RunState &state = m_services.state;
     const QString importingPartner = state.Partner;
+    m_refusedIdentifiers.clear();
     const SqlRows identifiers = m_services.db.query(
         importstatements::kShopIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
     if (identifiers.isEmpty()) {
@@ -434,11 +482,13 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
                                              {{QStringLiteral("id"), numberBind(state.Partner)},
                                               {QStringLiteral("heslo"), state.Heslo}})
                                       .count() == 1;
-            if (known)
+            if (known) {
                 processShop(identifier, importingPartner);
-            else
+            } else {
+                m_refusedIdentifiers << identifier;
                 m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier +
                                           QStringLiteral(" je neplatný. Kontaktujte prosím support."));
+            }
         }
     }
     state.Partner = restore.partner;

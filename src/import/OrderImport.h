@@ -34,11 +34,22 @@ public:
     // order shown on the page.
     void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {});
 
-    // The command-line job "import" FILE. False when the file is missing, a
-    // folder or unreadable, or another import is running: nothing ran, the
-    // local log says why and the program stays open; true when the job ran
-    // to its end and the main window is to close.
-    bool Automat_ImportObjednavky(const QString &fileName);
+    // How the command-line job "import" FILE ended.
+    enum class AutomatResult {
+        // The file is missing, a folder or unreadable, or another import is
+        // running: nothing ran, the local log says why, the program stays open.
+        NotRun,
+        // The file was imported and every shop of it sent.
+        Done,
+        // The file was imported, but shops were refused (their lines stay
+        // pending) or lines without identifier stayed pending; the local log
+        // names them.
+        ShopsNotSent,
+        // An earlier import was pending: it was resumed and the file was not
+        // imported; the local log names the file and the pending identifiers.
+        FileNotImported,
+    };
+    AutomatResult Automat_ImportObjednavky(const QString &fileName);
 
     // Lines of the partner's pending import.
     int PocetRozpracovanychRiadkov();
@@ -61,6 +72,10 @@ public:
 
     ImportStatistics &statistics() { return m_statistics; }
 
+    // What the last processing left pending: the identifiers refused as
+    // invalid, and whether lines without identifier stayed behind.
+    const QStringList &refusedIdentifiers() const { return m_refusedIdentifiers; }
+
 private:
     void processShop(const QString &identifier, const QString &importingPartner);
     QString importCondition() const;
@@ -69,6 +84,7 @@ private:
     Feedback &m_feedback;
     ImportStatistics m_statistics;
     QString m_fileName;
+    QStringList m_refusedIdentifiers;
 };
 
 } // namespace zef

@@ -9,7 +9,17 @@ JobOutcome ImportJob::run(JobContext &context, const QString &argument)
 {
     context.services.Logovanie(QStringLiteral("Automaticky import objednavky"));
     OrderImport import(context.services, context.feedback);
-    return import.Automat_ImportObjednavky(argument) ? JobOutcome::Done : JobOutcome::Failed;
+    switch (import.Automat_ImportObjednavky(argument)) {
+    case OrderImport::AutomatResult::NotRun:
+        return JobOutcome::Failed;
+    case OrderImport::AutomatResult::Done:
+        return JobOutcome::Done;
+    case OrderImport::AutomatResult::ShopsNotSent:
+        return JobOutcome::PartlyDone;
+    case OrderImport::AutomatResult::FileNotImported:
+        break;
+    }
+    return JobOutcome::FailedAndClosed;
 }
 
 } // namespace zef
