@@ -50,6 +50,30 @@ inline QString shopOrderItems(const QString &goodsCondition)
            QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
 }
 
+// ---- The report of an import (and its dry run) ----------------------------------
+// Reads only.
+
+// The lines of the pending import, for the report of a resume.
+inline const QString kPendingLines =
+    QStringLiteral("select int_kod, pocet, zef_identifikator from objimport where partner=:partner "
+                   "order by zef_identifikator, int_kod");
+
+// The goods card of an internal code, and whether the import's goods
+// condition takes it (the condition as in shopOrderItems()).
+inline QString cardByInternalCode(const QString &goodsCondition)
+{
+    return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
+           QStringLiteral(" then 1 else 0 end from karty where int_kod=:int_kod order by kod_id");
+}
+
+// A shop's order as it is sent: its working order.
+inline const QString kWorkingOrderItems =
+    QStringLiteral("select kod_id, pocet from obj where partner=:partner order by kod_id");
+
+// The price per piece without VAT the wholesaler gives the importing partner.
+inline const QString kPartnerPrice =
+    QStringLiteral("select vamor_zef.getcenu3@kelto(:kod_id,:rid,:id_partner) from dual");
+
 // ---- Orders taken over from Oberon -----------------------------------------------
 // The shop's barcodes and quantities (table objimportean) become pending
 // import lines by the wholesaler's internal code.
@@ -108,7 +132,8 @@ inline QStringList all()
         kDeleteShopLines,  kStoreBarcodeLine,  kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
         kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders};
     for (const QString &condition : servicestatements::goodsConditions())
-        statements << singleOrderItems(condition) << shopOrderItems(condition);
+        statements << singleOrderItems(condition) << shopOrderItems(condition)
+                   << cardByInternalCode(condition);
     return statements;
 }
 

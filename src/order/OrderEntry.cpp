@@ -58,14 +58,52 @@ bool OrderEntry::isPackaging(const QVariant &k)
            m_packaging->contains(qint64(kodId));
 }
 
-void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
+OrderEntry::Plan OrderEntry::plan(const QString &kod_id, const QString &pocet)
 {
-    RunState &state = m_services.state;
+    const RunState &state = m_services.state;
     CentralDb &db = m_services.db;
     const QVariant k = numberBind(kod_id);
+    Plan plan;
 
     if (serverParameter(QStringLiteral("LenPovoleneTovary")) == QLatin1String("1") &&
         db.query(orderstatements::kAllowedGoods, {{QStringLiteral("kod_id"), k}}).isEmpty()) {
+        plan.outcome = Plan::Outcome::NotAllowed;
+        return plan;
+    }
+    if (isPackaging(k)) {
+        plan.outcome = Plan::Outcome::Packaging;
+        return plan;
+    }
+
+    const SqlRows facts = db.query(orderstatements::kGoodsFacts, {{QStringLiteral("kod_id"), k}});
+    if (facts.isEmpty() && state.INI_PodmienkaObjPlatneKarty != servicestatements::kAllGoods) {
+        plan.outcome = Plan::Outcome::NotOrderable;
+        return plan;
+    }
+    qint64 vb = facts.isEmpty() ? 0 : qint64(std::llround(facts.value(0, 0).toDouble()));
+    const bool soldByPackage = !facts.isEmpty() && facts.value(0, 1).toDouble() != 0;
+    plan.packaging = facts.isEmpty() ? QStringLiteral("0") : facts.text(0, 2);
+    // A packaging unit of 0 or less cannot be rounded to: such goods are
+    // ordered piece by piece.
+    if (soldByPackage && vb <= 0)
+        vb = 1;
+
+    const qint64 n = toInteger(pocet);
+    plan.pieces = roundedToPackages(n, vb, soldByPackage);
+    if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
+        !state.VkladanieTovaruDoObjednavkyZKalkulacie)
+        plan.pieces = (soldByPackage && vb != 1) ? vb * n : n;
+    return plan;
+}
+
+OrderEntry::Plan OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
+{
+    CentralDb &db = m_services.db;
+    const QVariant k = numberBind(kod_id);
+    const Plan decided = plan(kod_id, pocet);
+
+    switch (decided.outcome) {
+    case Plan::Outcome::NotAllowed: {
         const SqlRows goods = db.query(orderstatements::kGoodsName, {{QStringLiteral("kod_id"), k}});
         const QString intKod = goods.isEmpty() ? QString() : m_services.regional.fieldText(goods.value(0, 0));
         const QString nazov = goods.isEmpty() ? QString() : goods.text(0, 1);
@@ -74,16 +112,12 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
             QStringLiteral(" nie je možné objednať, nakoľko sa nenachádza v zozname povolených položiek. "
                            "Kontaktujte prosím oprávnenú osobu, ktorá zabezpečuje zalistovanie povolených "
                            "kariet na objednanie..."));
-        return;
+        return decided;
     }
-
-    if (isPackaging(k)) {
+    case Plan::Outcome::Packaging:
         m_services.dialogs.inform(QStringLiteral("Daný tovar je obal. Nie je možné ho modifikovať..."));
-        return;
-    }
-
-    const SqlRows facts = db.query(orderstatements::kGoodsFacts, {{QStringLiteral("kod_id"), k}});
-    if (facts.isEmpty() && state.INI_PodmienkaObjPlatneKarty != servicestatements::kAllGoods) {
+        return decided;
+    case Plan::Outcome::NotOrderable: {
         // Goods taken off the list since they were found: nothing is shown,
         // the log keeps what was not ordered.
         const QString intKod =
@@ -96,27 +130,18 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
         m_services.LogovanieSubor(line);
         m_services.LogovanieSubor(
             QStringLiteral("--->>> Neobjednany tovar (interny kod;pocet;identifikator) <<<---"));
-        m_services.LogovanieSubor(intKod + u';' + pocet + u';' + state.Identifikator);
-        return;
+        m_services.LogovanieSubor(intKod + u';' + pocet + u';' + m_services.state.Identifikator);
+        return decided;
     }
-    qint64 vb = facts.isEmpty() ? 0 : qint64(std::llround(facts.value(0, 0).toDouble()));
-    const bool soldByPackage = !facts.isEmpty() && facts.value(0, 1).toDouble() != 0;
-    const QString obal = facts.isEmpty() ? QStringLiteral("0") : facts.text(0, 2);
-    // A packaging unit of 0 or less cannot be rounded to: such goods are
-    // ordered piece by piece.
-    if (soldByPackage && vb <= 0)
-        vb = 1;
+    case Plan::Outcome::Write:
+        break;
+    }
 
-    const qint64 n = toInteger(pocet);
-    qint64 q = roundedToPackages(n, vb, soldByPackage);
-    if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
-        !state.VkladanieTovaruDoObjednavkyZKalkulacie)
-        q = (soldByPackage && vb != 1) ? vb * n : n;
+    writeItem(k, decided.pieces);
 
-    writeItem(k, q);
-
-    if (obal != QLatin1String("0") && !obal.isEmpty())
-        VlozObalDoObj(obal);
+    if (decided.packaging != QLatin1String("0") && !decided.packaging.isEmpty())
+        VlozObalDoObj(decided.packaging);
+    return decided;
 }
 
 void OrderEntry::VlozObalDoObj(const QString &kod_id_obalu)

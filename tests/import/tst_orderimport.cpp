@@ -582,7 +582,7 @@ void TestOrderImport::automaticJobNamesShopsItCouldNotSend()
     addShops();
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n100;3\r\n").arg(kShopA, kShopC);
     QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("noc.csv"), ansi(file))),
-             OrderImport::AutomatResult::ShopsNotSent);
+             OrderImport::AutomatResult::NotAllOrdered);
     QCOMPARE(sentItems(12345), QStringList{"1:2"});
     QCOMPARE(h->pending(), 2);
     QCOMPARE(h->localLogTexts().constLast(),

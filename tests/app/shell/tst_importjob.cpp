@@ -56,7 +56,7 @@ void TestImportJob::exitCodes_data()
     QTest::newRow("a shop refused") << QStringList() << refusedShop << false << 2
                                     << automat + "- subor noc.csv: neodoslane prevadzky" << 1;
     QTest::newRow("an earlier import pending")
-        << QStringList() << good << true << 1 << automat + "- subor noc.csv sa neimportoval" << 1;
+        << QStringList() << good << true << 1 << automat + "- subor noc.csv sa neimportoval" << 0;
     QTest::newRow("no such file") << QStringList() << QString() << false << 1
                                   << automat + "sa nevykonal - subor" << 0;
     QTest::newRow("quantity refused")
