@@ -89,7 +89,11 @@ struct Run {
     }
 };
 
-void BM_BulkImport(benchmark::State &benchState)
+// How the night's file is taken: the job as the scheduler runs it (its
+// report written), the same import without the report, or the dry run.
+enum class Way { Job, WithoutReport, DryRun };
+
+void runImport(benchmark::State &benchState, Way way)
 {
     for (auto _ : benchState) {
         Run run;
@@ -104,11 +108,26 @@ void BM_BulkImport(benchmark::State &benchState)
         SilentFeedback feedback;
         OrderImport import(services, feedback);
         benchsupport::CentralRoundTrips trips(*run.db);
+        import.statistics().setFolder(run.dir.path());
 
         QElapsedTimer timer;
         trips.start();
         timer.start();
-        const bool ran = import.Automat_ImportObjednavky(run.file);
+        bool ran = false;
+        switch (way) {
+        case Way::Job:
+            ran = import.Automat_ImportObjednavky(run.file) == OrderImport::AutomatResult::Done;
+            break;
+        case Way::WithoutReport:
+            import.NacitajSubor(run.file);
+            import.ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+            import.ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+            ran = true;
+            break;
+        case Way::DryRun:
+            ran = import.SkuskaImportu(run.file).exitCode() == 0;
+            break;
+        }
         const double seconds = timer.nsecsElapsed() / 1e9;
         benchState.SetIterationTime(seconds);
         trips.report(benchState, seconds);
@@ -118,23 +137,54 @@ void BM_BulkImport(benchmark::State &benchState)
                                .toInt();
         const int pending =
             run.db->query(QStringLiteral("select count(*) from objimport")).firstText().toInt();
-        if (!ran || orders != kShops || pending != 0 || b.dialogs.messages != 0) {
-            benchState.SkipWithError("the import did not send one order per shop");
+        const int expected = way == Way::DryRun ? 0 : kShops;
+        if (!ran || orders != expected || pending != 0 || b.dialogs.messages != 0) {
+            benchState.SkipWithError(way == Way::DryRun ? "the dry run found lines it would not order, or "
+                                                          "changed the database"
+                                                        : "the import did not send one order per shop");
+            break;
+        }
+        if (way == Way::DryRun && import.lastReport()->shops.size() != kShops) {
+            benchState.SkipWithError("the dry run did not check every shop");
             break;
         }
         benchState.counters["lines_per_s"] = benchmark::Counter(kShops * kGoodsPerShop / seconds);
     }
 }
 
+void BM_BulkImport(benchmark::State &benchState)
+{
+    runImport(benchState, Way::Job);
+}
+
+void BM_BulkImportWithoutReport(benchmark::State &benchState)
+{
+    runImport(benchState, Way::WithoutReport);
+}
+
+void BM_DryRun(benchmark::State &benchState)
+{
+    runImport(benchState, Way::DryRun);
+}
+
+// Five fresh runs each, their median and their slowest.
+void fiveRuns(benchmark::internal::Benchmark *b)
+{
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics(
+            "max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 } // namespace
 
-BENCHMARK(BM_BulkImport)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+// The job with its report written (the aim: within 10% of the import
+// without it), and the dry run (under a second, and under half of the job).
+BENCHMARK(BM_BulkImport)->Apply(fiveRuns);
+BENCHMARK(BM_BulkImportWithoutReport)->Apply(fiveRuns);
+BENCHMARK(BM_DryRun)->Apply(fiveRuns);
 
 int main(int argc, char **argv)
 {

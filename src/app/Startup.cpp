@@ -30,7 +30,8 @@ void Startup::prepareWorkingFolder()
     m_services.state.VerziaProgramu = QStringLiteral("9.9");
     PremenovanieVelkychLogov(folder, m_services.localLog, m_services.clock);
     const QDir dir(folder);
-    for (const char *mask : {"*.txt", "*.log", "stat*.csv"})
+    // The import reports go with the statistics files they stand beside.
+    for (const char *mask : {"*.txt", "*.log", "stat*.csv", "import-report-*.json"})
         ZmazStarsieSuboryAkoXDni(dir.filePath(QString::fromLatin1(mask)), kKeepFilesDays, false,
                                  m_services.clock);
 }

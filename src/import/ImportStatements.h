@@ -23,6 +23,11 @@ inline const QString kStorePendingLine =
 inline const QString kShopIdentifiers = QStringLiteral(
     "select zef_identifikator from objimport where partner=:partner and zef_identifikator is not null "
     "group by zef_identifikator order by zef_identifikator");
+// What is pending, per identifier (the lines without one together), for the
+// log line of a run that could not import its file.
+inline const QString kPendingByIdentifier =
+    QStringLiteral("select zef_identifikator, count(*) from objimport where partner=:partner "
+                   "group by zef_identifikator order by zef_identifikator");
 inline const QString kDeleteShopLines =
     QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 
@@ -44,6 +49,30 @@ inline QString shopOrderItems(const QString &goodsCondition)
            goodsCondition +
            QStringLiteral(" and OBJIMPORT.ZEF_IDENTIFIKATOR=:zef_identifikator group by karty.kod_id");
 }
+
+// ---- The report of an import (and its dry run) ----------------------------------
+// Reads only.
+
+// The lines of the pending import, for the report of a resume.
+inline const QString kPendingLines =
+    QStringLiteral("select int_kod, pocet, zef_identifikator from objimport where partner=:partner "
+                   "order by zef_identifikator, int_kod");
+
+// The goods card of an internal code, and whether the import's goods
+// condition takes it (the condition as in shopOrderItems()).
+inline QString cardByInternalCode(const QString &goodsCondition)
+{
+    return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
+           QStringLiteral(" then 1 else 0 end from karty where int_kod=:int_kod order by kod_id");
+}
+
+// A shop's order as it is sent: its working order.
+inline const QString kWorkingOrderItems =
+    QStringLiteral("select kod_id, pocet from obj where partner=:partner order by kod_id");
+
+// The price per piece without VAT the wholesaler gives the importing partner.
+inline const QString kPartnerPrice =
+    QStringLiteral("select vamor_zef.getcenu3@kelto(:kod_id,:rid,:id_partner) from dual");
 
 // ---- Orders taken over from Oberon -----------------------------------------------
 // The shop's barcodes and quantities (table objimportean) become pending
@@ -98,12 +127,13 @@ inline const QString kRecentImportOrders = QStringLiteral(
 // Every statement above, the goods statements once for each goods condition.
 inline QStringList all()
 {
-    QStringList statements = {kPendingCount,       kDeletePending,         kStorePendingLine,
-                              kShopIdentifiers,    kDeleteShopLines,       kStoreBarcodeLine,
-                              kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
-                              kBulkUnknownCodes,   kSingleUnusedCards,     kRecentImportOrders};
+    QStringList statements = {
+        kPendingCount,     kDeletePending,     kStorePendingLine,   kPendingByIdentifier,   kShopIdentifiers,
+        kDeleteShopLines,  kStoreBarcodeLine,  kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
+        kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders};
     for (const QString &condition : servicestatements::goodsConditions())
-        statements << singleOrderItems(condition) << shopOrderItems(condition);
+        statements << singleOrderItems(condition) << shopOrderItems(condition)
+                   << cardByInternalCode(condition);
     return statements;
 }
 

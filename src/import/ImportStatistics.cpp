@@ -14,6 +14,11 @@ ImportStatistics::ImportStatistics(Services &services) : m_services(services)
 {
 }
 
+QString ImportStatistics::folder() const
+{
+    return QDir(m_folder.isEmpty() ? m_services.settings.folder() : m_folder).absolutePath();
+}
+
 QString ImportStatistics::filePath(const QString &name) const
 {
     // Beside zef.ini by default: the start-up housekeeping tidies that folder,

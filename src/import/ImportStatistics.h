@@ -21,6 +21,8 @@ public:
     // Where the files go; the program's own folder (beside zef.ini) when empty.
     void setFolder(const QString &folder) { m_folder = folder; }
     QString filePath(const QString &name) const;
+    // The folder itself (the import reports go there too).
+    QString folder() const;
 
     // Reads what cannot be ordered from the pending import now, before the
     // processing removes the lines, for the statistics of this import.

@@ -68,6 +68,7 @@ const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
 
 // Pending lines stored per round trip: the progress still moves on a long file.
 constexpr int kPendingLinesPerBatch = 500;
+const QString kDryRunChoice = QStringLiteral("Skúška bez odoslania");
 
 // As long as the note dialog lets a note be; the wholesaler's column would
 // refuse or cut a longer one anyway.
@@ -121,7 +122,8 @@ QString OrderImport::importCondition() const
     return condition;
 }
 
-void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
+void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj,
+                                     const std::function<void(const ImportReport &)> &showReport)
 {
     // The import impersonates shops and keeps the window responsive while it
     // works: a second press of the button (or a job) starts nothing meanwhile.
@@ -135,9 +137,14 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
 
     if (PocetRozpracovanychRiadkov() > 0) {
         if (dialogs.confirm(kResumeQuestion)) {
-            m_statistics.captureNotOrdered();
-            ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+            withReport(ImportReport::Mode::Resume, QString(), [&] {
+                m_report->setLines(pendingLines());
+                m_statistics.captureNotOrdered();
+                ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+            });
             ImportObjednavky_UkoncenieSpracovaniaObjednavok();
+            if (showReport && m_lastReport)
+                showReport(*m_lastReport);
         } else {
             ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
             dialogs.inform(
@@ -150,69 +157,324 @@ void OrderImport::BT_IMG_ImportClick(const std::function<void()> &refreshObj)
         return;
     }
 
-    if (!dialogs.confirm(
-            QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV "
-                           "súboru ?")))
+    // Besides Yes and No the person may try the file first: everything is
+    // checked, nothing is stored or sent.
+    const int choice =
+        dialogs.choose(QStringLiteral("Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV "
+                                      "súboru ?"),
+                       {QStringLiteral("Áno"), kDryRunChoice, QStringLiteral("Nie")});
+    if (choice != 0 && choice != 1)
         return;
 
     const QString fileName = dialogs.openFileName(QStringLiteral("Import objednávky z CSV súboru"),
                                                   QStringLiteral("CSV Súbor|*.csv"));
     if (fileName.isEmpty()) {
         dialogs.inform(QStringLiteral("Výber súboru pre import bol prerušený."));
+    } else if (choice == 1) {
+        const ImportReport report = SkuskaImportu(fileName);
+        if (showReport)
+            showReport(report);
     } else {
-        NacitajSubor(fileName);
-        state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
-        ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
-        ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
-        m_statistics.captureNotOrdered();
-        ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+        withReport(ImportReport::Mode::Manual, QFileInfo(fileName).fileName(), [&] {
+            NacitajSubor(fileName);
+            state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
+            ImportObjednavky_ZmazaniePredchadzajucejObjednavky();
+            ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+            m_statistics.captureNotOrdered();
+            ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+        });
         ImportObjednavky_UkoncenieSpracovaniaObjednavok();
+        if (showReport && m_lastReport)
+            showReport(*m_lastReport);
     }
     if (refreshObj)
         refreshObj();
 }
 
-bool OrderImport::Automat_ImportObjednavky(const QString &fileName)
+void OrderImport::withReport(ImportReport::Mode mode, const QString &file, const std::function<void()> &work)
+{
+    m_report = std::make_unique<ImportReportBuilder>(m_services, mode, file);
+    try {
+        work();
+    } catch (const Error &e) {
+        if (m_report->fileReason() == ImportReason::None)
+            m_report->stop(ImportReason::Stopped, QString(e.message()).replace(u'\n', u' '));
+        finishReport();
+        throw;
+    } catch (const std::exception &e) {
+        if (m_report->fileReason() == ImportReason::None)
+            m_report->stop(ImportReason::Stopped, QString::fromLocal8Bit(e.what()));
+        finishReport();
+        throw;
+    }
+    finishReport();
+}
+
+const ImportReport &OrderImport::finishReport()
+{
+    m_lastReport = m_report->finish();
+    m_report.reset();
+    m_lastReportPath.clear();
+    // The report is what the run tells afterwards; a report that cannot be
+    // written must not hide what the run did, and the log still says it.
+    try {
+        m_lastReportPath = m_lastReport->write(m_statistics.folder());
+    } catch (const Error &e) {
+        try {
+            m_services.LogovanieSubor(e.message());
+        } catch (const std::exception &) {
+        }
+    }
+    try {
+        for (const QString &line : m_lastReport->logLines())
+            m_services.LogovanieSubor(line);
+        if (!m_lastReportPath.isEmpty())
+            m_services.LogovanieSubor(QStringLiteral("Report importu: ") + m_lastReportPath);
+    } catch (const std::exception &) {
+        // The error of the run itself goes on to its caller.
+    }
+    return *m_lastReport;
+}
+
+QList<ImportLine> OrderImport::pendingLines()
+{
+    const SqlRows rows = m_services.db.query(
+        importstatements::kPendingLines, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    QList<ImportLine> lines;
+    lines.reserve(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        ImportLine line;
+        line.intKod = rows.text(r, 0);
+        line.quantity = rows.text(r, 1);
+        line.pocet = qint64(std::llround(rows.value(r, 1).toDouble()));
+        line.identifier = rows.text(r, 2);
+        lines.append(line);
+    }
+    return lines;
+}
+
+namespace {
+
+// The pending import in a few words for one log line: the identifiers, and
+// the lines without one.
+QString pendingDescription(const SqlRows &pending)
+{
+    QStringList parts;
+    for (int r = 0; r < pending.count(); ++r) {
+        const QString identifier = pending.text(r, 0);
+        if (identifier.isEmpty())
+            parts << QStringLiteral("riadky bez identifikatora (%1)").arg(pending.text(r, 1));
+        else
+            parts << identifier;
+    }
+    return parts.isEmpty() ? QStringLiteral("ziadne") : parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString OrderImport::unreadable(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty())
+        return QStringLiteral("nebol zadany subor.");
+    if (file.isDir())
+        return fileName + QStringLiteral(" je priecinok, nie subor.");
+    if (!file.exists())
+        return QStringLiteral("subor ") + fileName + QStringLiteral(" neexistuje.");
+    if (!file.isFile() || !file.isReadable())
+        return QStringLiteral("subor ") + fileName + QStringLiteral(" sa neda citat.");
+    return {};
+}
+
+OrderImport::AutomatResult OrderImport::Automat_ImportObjednavky(const QString &fileName)
 {
     // The scheduler learns of a refused file only from the exit code; the
     // local log says which file and why.
     const QString refused = QStringLiteral("Automat: Import objednavky sa nevykonal - ");
-    const QFileInfo file(fileName);
-    if (fileName.isEmpty()) {
-        m_services.LogovanieSubor(refused + QStringLiteral("nebol zadany subor."));
-        return false;
-    }
-    if (file.isDir()) {
-        m_services.LogovanieSubor(refused + fileName + QStringLiteral(" je priecinok, nie subor."));
-        return false;
-    }
-    if (!file.exists()) {
-        m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
-                                  QStringLiteral(" neexistuje."));
-        return false;
-    }
-    if (!file.isFile() || !file.isReadable()) {
-        m_services.LogovanieSubor(refused + QStringLiteral("subor ") + fileName +
-                                  QStringLiteral(" sa neda citat."));
-        return false;
+    if (const QString why = unreadable(fileName); !why.isEmpty()) {
+        m_services.LogovanieSubor(refused + why);
+        return AutomatResult::NotRun;
     }
     const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
     if (!running.entered()) {
         m_services.LogovanieSubor(refused + QStringLiteral("iny import prave prebieha."));
-        return false;
+        return AutomatResult::NotRun;
     }
     m_services.logBoth(QStringLiteral("Automat: Import objednavky zaciatok"));
-    NacitajSubor(fileName);
-    if (PocetRozpracovanychRiadkov() == 0) {
-        m_services.logBoth(QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
-        ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
-    }
-    m_services.logBoth(
-        QStringLiteral("Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
+    const QVariant partner = numberBind(m_services.state.Partner);
+    // An earlier import still pending is resumed instead of reading the file
+    // (the lines of an interrupted run must not wait another night), but the
+    // file is then not imported, which the scheduler must learn.
+    const SqlRows pendingBefore =
+        m_services.db.query(importstatements::kPendingByIdentifier, {{QStringLiteral("partner"), partner}});
+    const bool resume = !pendingBefore.isEmpty();
+    SqlRows pendingAfter;
+    withReport(resume ? ImportReport::Mode::AutomaticResume : ImportReport::Mode::Automatic,
+               QFileInfo(fileName).fileName(), [&] {
+                   NacitajSubor(fileName);
+                   if (!resume) {
+                       m_services.logBoth(
+                           QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
+                       ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
+                   } else {
+                       m_report->setLines(pendingLines());
+                   }
+                   m_services.logBoth(QStringLiteral(
+                       "Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
                        "nie je IMPORT poloziek, ide o RESUME)"));
-    ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
-    m_services.logBoth(QStringLiteral("Automat: Import objednavky koniec"));
-    return true;
+                   ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
+                   m_services.logBoth(QStringLiteral("Automat: Import objednavky koniec"));
+                   pendingAfter = m_services.db.query(importstatements::kPendingByIdentifier,
+                                                      {{QStringLiteral("partner"), partner}});
+                   if (resume)
+                       m_report->stop(ImportReason::ImportPending,
+                                      QStringLiteral("%1; rozpracované: %2")
+                                          .arg(m_fileName, pendingDescription(pendingBefore)));
+               });
+
+    if (resume) {
+        m_services.LogovanieSubor(
+            QStringLiteral(
+                "Automat: Import objednavky - subor %1 sa neimportoval: v systeme bol rozpracovany "
+                "predchadzajuci import (%2), spracoval sa namiesto suboru. Stale rozpracovane: %3. "
+                "Subor treba importovat znova.")
+                .arg(m_fileName, pendingDescription(pendingBefore), pendingDescription(pendingAfter)));
+        return AutomatResult::FileNotImported;
+    }
+    if (!pendingAfter.isEmpty()) {
+        m_services.LogovanieSubor(
+            QStringLiteral("Automat: Import objednavky - subor %1: neodoslane prevadzky, ich riadky zostali "
+                           "rozpracovane: %2 (neplatne identifikatory: %3).")
+                .arg(m_fileName, pendingDescription(pendingAfter),
+                     m_refusedIdentifiers.isEmpty() ? QStringLiteral("ziadne")
+                                                    : m_refusedIdentifiers.join(QStringLiteral(", "))));
+        return AutomatResult::NotAllOrdered;
+    }
+    if (m_lastReport && m_lastReport->exitCode() != 0) {
+        m_services.LogovanieSubor(
+            QStringLiteral("Automat: Import objednavky - subor %1: neobjednanych riadkov %2, su vymenovane "
+                           "vyssie a v reporte %3.")
+                .arg(m_fileName, QString::number(m_lastReport->notOrderedLines()), m_lastReportPath));
+        return AutomatResult::NotAllOrdered;
+    }
+    return AutomatResult::Done;
+}
+
+ImportReport OrderImport::SkuskaImportu(const QString &fileName)
+{
+    m_report = std::make_unique<ImportReportBuilder>(m_services, ImportReport::Mode::DryRun,
+                                                     QFileInfo(fileName).fileName());
+    try {
+        // The automatic job would resume a pending import and leave the file:
+        // the dry run says so, and still checks the file.
+        const SqlRows pending =
+            m_services.db.query(importstatements::kPendingByIdentifier,
+                                {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+        if (!pending.isEmpty())
+            m_report->stop(ImportReason::ImportPending,
+                           QStringLiteral("%1; rozpracované: %2")
+                               .arg(QFileInfo(fileName).fileName(), pendingDescription(pending)));
+        loadFile(fileName);
+        const FileCheck checked = checkFile();
+        const QString refusal = refusalMessage(checked);
+        if (!refusal.isEmpty()) {
+            m_report->refuseFile(checked.binary ? ImportReason::NotTextFile : ImportReason::QuantityRefused,
+                                 QString(refusal).replace(u'\n', u' '), checked.refused);
+        } else {
+            m_report->setLines(checked.lines);
+            dryRunShops(checked.lines);
+        }
+    } catch (const Error &e) {
+        if (m_report->fileReason() == ImportReason::None)
+            m_report->stop(ImportReason::Stopped, QString(e.message()).replace(u'\n', u' '));
+        finishReport();
+        throw;
+    }
+    return finishReport();
+}
+
+void OrderImport::dryRunShops(const QList<ImportLine> &lines)
+{
+    RunState &state = m_services.state;
+    QStringList identifiers;
+    for (const ImportLine &line : lines)
+        if (!line.identifier.isEmpty() && !identifiers.contains(line.identifier))
+            identifiers << line.identifier;
+    if (identifiers.isEmpty()) {
+        OrderEntry entry(m_services, OrderEntry::Reads::OncePerRun);
+        for (const auto &[kodId, pocet] : m_report->orderableCards(QString()))
+            m_report->entered(QString(), kodId, entry.plan(kodId, QString::number(pocet)));
+        m_report->orderFromEntries(QString());
+        return;
+    }
+
+    // The entry rules read the shop's own server parameters: the dry run
+    // acts as each shop as the processing does, and is the importing partner
+    // again afterwards, whatever ends it.
+    struct RestorePartner {
+        RunState &state;
+        QString partner = state.Partner, heslo = state.Heslo, identifikator = state.Identifikator;
+        ~RestorePartner()
+        {
+            state.Partner = partner;
+            state.Heslo = heslo;
+            state.Identifikator = identifikator;
+        }
+    } restore{state};
+    for (const QString &identifier : identifiers) {
+        const bool wellFormed = RunState::isWellFormedIdentifier(identifier);
+        if (!wellFormed) {
+            m_report->shopChecked(identifier, false, QString(), QString());
+            continue;
+        }
+        state.splitIdentifier(identifier);
+        const SqlRows login = m_services.db.query(
+            servicestatements::kPartnerByLogin,
+            {{QStringLiteral("id"), numberBind(state.Partner)}, {QStringLiteral("heslo"), state.Heslo}});
+        const bool known = login.count() == 1;
+        m_report->shopChecked(identifier, known, QString(), known ? login.text(0, 2) : QString());
+        if (!known)
+            continue;
+        OrderEntry entry(m_services, OrderEntry::Reads::OncePerRun);
+        for (const auto &[kodId, pocet] : m_report->orderableCards(identifier))
+            m_report->entered(identifier, kodId, entry.plan(kodId, QString::number(pocet)));
+        m_report->orderFromEntries(identifier);
+    }
+}
+
+std::optional<int> OrderImport::Automat_SkuskaImportu(const QString &fileName)
+{
+    const QString refused = QStringLiteral("Automat: Skuska importu sa nevykonala - ");
+    if (const QString why = unreadable(fileName); !why.isEmpty()) {
+        m_services.LogovanieSubor(refused + why);
+        return std::nullopt;
+    }
+    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
+    if (!running.entered()) {
+        m_services.LogovanieSubor(refused + QStringLiteral("iny import prave prebieha."));
+        return std::nullopt;
+    }
+    m_services.LogovanieSubor(QStringLiteral("Automat: Skuska importu (bez odoslania) zaciatok: ") +
+                              fileName);
+    const ImportReport report = SkuskaImportu(fileName);
+    const QString file = QFileInfo(fileName).fileName();
+    QString outcome;
+    switch (report.exitCode()) {
+    case 0:
+        outcome = QStringLiteral("vsetko by sa objednalo");
+        break;
+    case 2:
+        outcome = QStringLiteral("nie vsetko by sa objednalo, neobjednanych riadkov %1")
+                      .arg(report.notOrderedLines());
+        break;
+    default:
+        outcome = QStringLiteral("subor by sa neimportoval: ") + reasonCode(report.fileReason) +
+                  QStringLiteral(" - ") + reasonText(report.fileReason);
+        break;
+    }
+    m_services.LogovanieSubor(QStringLiteral("Automat: Skuska importu - subor %1: %2 (report %3).")
+                                  .arg(file, outcome, m_lastReportPath));
+    return report.exitCode();
 }
 
 int OrderImport::PocetRozpracovanychRiadkov()
@@ -230,10 +492,79 @@ void OrderImport::ImportObjednavky_ZmazaniePredchadzajucejObjednavky()
 
 void OrderImport::NacitajSubor(const QString &fileName)
 {
+    loadFile(fileName);
+    m_services.state.ObjImportNazovSuboru = m_fileName;
+}
+
+void OrderImport::loadFile(const QString &fileName)
+{
     CSVSubor.Grid = nullptr;
     CSVSubor.LoadFromFilename(fileName);
     m_fileName = QFileInfo(fileName).fileName();
-    m_services.state.ObjImportNazovSuboru = m_fileName;
+}
+
+OrderImport::FileCheck OrderImport::checkFile() const
+{
+    // Each line keeps its own fields, so a short first line cannot take the
+    // shop identifiers of the lines after it.
+    FileCheck checked;
+    const int n = CSVSubor.Linescount();
+    checked.lines.reserve(n);
+    // Lines of the same goods for the same shop are summed by the processing:
+    // the sum is held to the same rule here.
+    QHash<QPair<QString, QString>, qint64> sums;
+    for (int r = 0; r < n; ++r) {
+        const QStringList fields = CSVSubor.Fields(r);
+        ImportLine line;
+        line.line = CSVSubor.SourceLineIndex(r) + 1;
+        line.intKod = CSVSubor.GetValue(0, r);
+        line.quantity = CSVSubor.GetValue(1, r);
+        line.identifier = CSVSubor.GetValue(2, r);
+        line.note = CSVSubor.GetValue(3, r);
+        if (fields.join(QString()).contains(QChar(0)))
+            checked.binary = true;
+        if (line.intKod.isEmpty() && line.quantity.isEmpty() && line.identifier.isEmpty() &&
+            line.note.isEmpty())
+            continue; // a line of empty fields orders nothing
+        bool fits = m_services.regional.toInt(line.quantity, &line.pocet) && isOrderQuantity(line.pocet);
+        if (fits) {
+            qint64 &sum = sums[{line.identifier, line.intKod}];
+            sum += line.pocet;
+            fits = isOrderQuantity(sum);
+        }
+        if (!fits) {
+            checked.refused.append(line);
+            continue;
+        }
+        if (line.note.size() > kMaxNoteLength) {
+            checked.cutNotes.append({line.line, int(line.note.size())});
+            line.note.truncate(kMaxNoteLength);
+        }
+        checked.lines.append(line);
+    }
+    return checked;
+}
+
+QString OrderImport::refusalMessage(const FileCheck &checked) const
+{
+    if (checked.binary)
+        return QStringLiteral(
+                   "Súbor %1 nie je textový súbor CSV s objednávkou. Nič z neho nebolo importované.")
+            .arg(m_fileName);
+    if (checked.refused.isEmpty())
+        return {};
+    QStringList wrong;
+    for (int i = 0; i < std::min<qsizetype>(10, checked.refused.size()); ++i)
+        wrong << QStringLiteral("riadok %1: \"%2\"")
+                     .arg(checked.refused.at(i).line)
+                     .arg(shortened(checked.refused.at(i).quantity));
+    QString message = QStringLiteral("V súbore %1 nie je množstvo %2:\n").arg(m_fileName, kQuantityRule) +
+                      wrong.join(u'\n');
+    if (checked.refused.size() > wrong.size())
+        message += QStringLiteral("\na ďalšie riadky: %1").arg(checked.refused.size() - wrong.size());
+    message +=
+        QStringLiteral("\nNič zo súboru nebolo importované. Opravte prosím súbor a importujte ho znova.");
+    return message;
 }
 
 void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
@@ -245,69 +576,28 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
 
     // Every line is checked before any is stored: a file with a wrong line
     // is refused as a whole, so no part of it can be processed or sent.
-    // Each line keeps its own fields, so a short first line cannot take the
-    // shop identifiers of the lines after it.
-    const int n = CSVSubor.Linescount();
+    const FileCheck checked = checkFile();
+    const QString refusal = refusalMessage(checked);
+    if (!refusal.isEmpty()) {
+        m_services.LogovanieSubor(refusal);
+        if (m_report)
+            m_report->refuseFile(checked.binary ? ImportReason::NotTextFile : ImportReason::QuantityRefused,
+                                 QString(refusal).replace(u'\n', u' '), checked.refused);
+        throw Error(refusal);
+    }
+    for (const auto &[lineNumber, length] : checked.cutNotes)
+        m_services.LogovanieSubor(QStringLiteral("Poznamka v riadku %1 suboru %2 mala %3 znakov, bola "
+                                                 "skratena na %4 znakov.")
+                                      .arg(lineNumber)
+                                      .arg(m_fileName)
+                                      .arg(length)
+                                      .arg(kMaxNoteLength));
+    if (m_report)
+        m_report->setLines(checked.lines);
     QList<Line> lines;
-    lines.reserve(n);
-    QStringList wrong;
-    int wrongCount = 0;
-    bool binary = false;
-    // Lines of the same goods for the same shop are summed by the processing:
-    // the sum is held to the same rule here.
-    QHash<QPair<QString, QString>, qint64> sums;
-    for (int r = 0; r < n; ++r) {
-        const QStringList fields = CSVSubor.Fields(r);
-        Line line;
-        line.kod = CSVSubor.GetValue(0, r);
-        const QString pocet = CSVSubor.GetValue(1, r);
-        line.identifikator = CSVSubor.GetValue(2, r);
-        line.poznamka = CSVSubor.GetValue(3, r);
-        if (fields.join(QString()).contains(QChar(0)))
-            binary = true;
-        if (line.kod.isEmpty() && pocet.isEmpty() && line.identifikator.isEmpty() && line.poznamka.isEmpty())
-            continue; // a line of empty fields orders nothing
-        bool fits = m_services.regional.toInt(pocet, &line.pocet) && isOrderQuantity(line.pocet);
-        if (fits) {
-            qint64 &sum = sums[{line.identifikator, line.kod}];
-            sum += line.pocet;
-            fits = isOrderQuantity(sum);
-        }
-        if (!fits) {
-            if (++wrongCount <= 10)
-                wrong << QStringLiteral("riadok %1: \"%2\"")
-                             .arg(CSVSubor.SourceLineIndex(r) + 1)
-                             .arg(shortened(pocet));
-            continue;
-        }
-        if (line.poznamka.size() > kMaxNoteLength) {
-            m_services.LogovanieSubor(QStringLiteral("Poznamka v riadku %1 suboru %2 mala %3 znakov, bola "
-                                                     "skratena na %4 znakov.")
-                                          .arg(CSVSubor.SourceLineIndex(r) + 1)
-                                          .arg(m_fileName)
-                                          .arg(line.poznamka.size())
-                                          .arg(kMaxNoteLength));
-            line.poznamka.truncate(kMaxNoteLength);
-        }
-        lines.append(line);
-    }
-    if (binary) {
-        const QString message = QStringLiteral("Súbor %1 nie je textový súbor CSV s objednávkou. Nič z neho "
-                                               "nebolo importované.")
-                                    .arg(m_fileName);
-        m_services.LogovanieSubor(message);
-        throw Error(message);
-    }
-    if (wrongCount > 0) {
-        QString message = QStringLiteral("V súbore %1 nie je množstvo %2:\n").arg(m_fileName, kQuantityRule) +
-                          wrong.join(u'\n');
-        if (wrongCount > wrong.size())
-            message += QStringLiteral("\na ďalšie riadky: %1").arg(wrongCount - wrong.size());
-        message +=
-            QStringLiteral("\nNič zo súboru nebolo importované. Opravte prosím súbor a importujte ho znova.");
-        m_services.LogovanieSubor(message);
-        throw Error(message);
-    }
+    lines.reserve(checked.lines.size());
+    for (const ImportLine &line : checked.lines)
+        lines.append({line.intKod, line.identifier, line.note, line.pocet});
 
     const ImportPhase progress(m_feedback);
     const QVariant partner = numberBind(m_services.state.Partner);
@@ -371,8 +661,12 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
         showItem(m_feedback, kOrderedItem, i + 1, n);
         m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
-        entry.VlozTovarDoObj(kodId, QString::number(pocet));
+        const OrderEntry::Plan done = entry.VlozTovarDoObj(kodId, QString::number(pocet));
+        if (m_report)
+            m_report->entered(QString(), kodId, done);
     }
+    if (m_report)
+        m_report->orderRead(QString(), workingOrderItems());
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - koniec"));
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - koniec"));
     progress.reset(); // the window closes before the pending lines are removed
@@ -385,6 +679,7 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
 {
     RunState &state = m_services.state;
     const QString importingPartner = state.Partner;
+    m_refusedIdentifiers.clear();
     const SqlRows identifiers = m_services.db.query(
         importstatements::kShopIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
     if (identifiers.isEmpty()) {
@@ -437,17 +732,21 @@ void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
             m_feedback.setRange(1, n);
             m_feedback.step(i + 1);
 
-            const bool known =
-                wellFormed && m_services.db
-                                      .query(servicestatements::kPartnerByLogin,
-                                             {{QStringLiteral("id"), numberBind(state.Partner)},
-                                              {QStringLiteral("heslo"), state.Heslo}})
-                                      .count() == 1;
-            if (known)
+            const SqlRows login =
+                wellFormed ? m_services.db.query(servicestatements::kPartnerByLogin,
+                                                 {{QStringLiteral("id"), numberBind(state.Partner)},
+                                                  {QStringLiteral("heslo"), state.Heslo}})
+                           : SqlRows();
+            const bool known = login.count() == 1;
+            if (m_report)
+                m_report->shopChecked(identifier, known, QString(), known ? login.text(0, 2) : QString());
+            if (known) {
                 processShop(identifier, importingPartner);
-            else
+            } else {
+                m_refusedIdentifiers << identifier;
                 m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier +
                                           QStringLiteral(" je neplatný. Kontaktujte prosím support."));
+            }
         }
     }
     state.Partner = restore.partner;
@@ -493,11 +792,15 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
         showItem(m_feedback, kOrderedItem, j + 1, m);
         m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
                                   QStringLiteral(",pocet:") + QString::number(pocet));
-        entry.VlozTovarDoObj(kodId, QString::number(pocet));
+        const OrderEntry::Plan done = entry.VlozTovarDoObj(kodId, QString::number(pocet));
+        if (m_report)
+            m_report->entered(identifier, kodId, done);
         poznamka = items.text(j, 2);
     }
     entry.sendItems();
     state.PoznamkaKObj = poznamka;
+    if (m_report)
+        m_report->orderRead(identifier, workingOrderItems());
 
     // Nobody can answer the question below the wholesaler's minimum here:
     // the order is sent, and the local log says so.
@@ -510,11 +813,25 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
     OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
+    const int orderNumber = state.NewCisloObj;
 
     db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
     db.exec(importstatements::kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
                                                  {QStringLiteral("zef_identifikator"), identifier}});
     transaction.commit();
+    if (m_report)
+        m_report->sent(identifier, QString::number(orderNumber));
+}
+
+QList<QPair<QString, qint64>> OrderImport::workingOrderItems()
+{
+    const SqlRows rows =
+        m_services.db.query(importstatements::kWorkingOrderItems,
+                            {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    QList<QPair<QString, qint64>> items;
+    for (int r = 0; r < rows.count(); ++r)
+        items.append({rows.text(r, 0), qint64(std::llround(rows.value(r, 1).toDouble()))});
+    return items;
 }
 
 void OrderImport::ImportObjednavky_UkoncenieSpracovaniaObjednavok()

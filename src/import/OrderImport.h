@@ -1,6 +1,8 @@
 #pragma once
 
 #include "import/CSVReader.h"
+#include "import/ImportReport.h"
+#include "import/ImportReportBuilder.h"
 #include "import/ImportStatistics.h"
 #include "platform/Feedback.h"
 
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zef {
 
@@ -31,14 +34,40 @@ public:
     TCSVReader CSVSubor;
 
     // The import button of the order page; refreshObj re-reads the working
-    // order shown on the page.
-    void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {});
+    // order shown on the page, showReport shows the summary of the run (or
+    // of the dry run the person chose instead).
+    void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {},
+                            const std::function<void(const ImportReport &)> &showReport = {});
 
-    // The command-line job "import" FILE. False when the file is missing, a
-    // folder or unreadable, or another import is running: nothing ran, the
-    // local log says why and the program stays open; true when the job ran
-    // to its end and the main window is to close.
-    bool Automat_ImportObjednavky(const QString &fileName);
+    // How the command-line job "import" FILE ended.
+    enum class AutomatResult {
+        // The file is missing, a folder or unreadable, or another import is
+        // running: nothing ran, the local log says why, the program stays open.
+        NotRun,
+        // The file was imported and every shop of it sent.
+        Done,
+        // The file was imported, but not every line became an order line:
+        // shops refused (their lines stay pending), lines without identifier
+        // pending, goods not orderable; the local log and the report name them.
+        NotAllOrdered,
+        // An earlier import was pending: it was resumed and the file was not
+        // imported; the local log names the file and the pending identifiers.
+        FileNotImported,
+    };
+    AutomatResult Automat_ImportObjednavky(const QString &fileName);
+
+    // The dry run: reads the file as the import would and goes through every
+    // check of the import and the processing with reads only; stores, sends
+    // and logs centrally nothing. The report is written beside the
+    // statistics files and its lines go to the local log.
+    ImportReport SkuskaImportu(const QString &fileName);
+    // The command-line job "import --dry-run" FILE: the report's exit code,
+    // or NotRun when the file cannot be read at all.
+    std::optional<int> Automat_SkuskaImportu(const QString &fileName);
+
+    // The report of the last run (also of a dry run), and where it was written.
+    const std::optional<ImportReport> &lastReport() const { return m_lastReport; }
+    const QString &lastReportPath() const { return m_lastReportPath; }
 
     // Lines of the partner's pending import.
     int PocetRozpracovanychRiadkov();
@@ -46,6 +75,15 @@ public:
     // Reads the file into CSVSubor and remembers its name (without folder)
     // for the external document of the orders. Throws FileError.
     void NacitajSubor(const QString &fileName);
+
+    // The lines of CSVSubor as the import checks them.
+    struct FileCheck {
+        QList<ImportLine> lines;         // accepted, notes cut to their bound
+        QList<ImportLine> refused;       // the quantity rule refuses them
+        QList<QPair<int, int>> cutNotes; // line, the note's length before the cut
+        bool binary = false;             // not a text file
+    };
+    FileCheck checkFile() const;
     // Stores the lines of CSVSubor as the pending import, all or none.
     // Throws an Error naming the file and its lines when a quantity is not a
     // whole number or the file is not a text file; nothing is stored then.
@@ -61,7 +99,28 @@ public:
 
     ImportStatistics &statistics() { return m_statistics; }
 
+    // What the last processing left pending: the identifiers refused as
+    // invalid, and whether lines without identifier stayed behind.
+    const QStringList &refusedIdentifiers() const { return m_refusedIdentifiers; }
+
 private:
+    // Reads the file into CSVSubor without touching the run state.
+    void loadFile(const QString &fileName);
+    QString refusalMessage(const FileCheck &checked) const;
+    // The current partner's working order: kod_id and pieces.
+    QList<QPair<QString, qint64>> workingOrderItems();
+    // The lines of the pending import, for the report of a resume.
+    QList<ImportLine> pendingLines();
+    // Ends a run's report: written as JSON, its lines into the local log.
+    const ImportReport &finishReport();
+    // Runs work with a report; whatever ends it, the report is finished and
+    // written, also when an error stops the run.
+    void withReport(ImportReport::Mode mode, const QString &file, const std::function<void()> &work);
+    // The shops of a dry run: each checked and its order built by the entry
+    // rules, acting as the shop as the processing does.
+    void dryRunShops(const QList<ImportLine> &lines);
+    // Why an automatic run cannot read the file; empty when it can.
+    static QString unreadable(const QString &fileName);
     void processShop(const QString &identifier, const QString &importingPartner);
     QString importCondition() const;
 
@@ -69,6 +128,10 @@ private:
     Feedback &m_feedback;
     ImportStatistics m_statistics;
     QString m_fileName;
+    QStringList m_refusedIdentifiers;
+    std::unique_ptr<ImportReportBuilder> m_report;
+    std::optional<ImportReport> m_lastReport;
+    QString m_lastReportPath;
 };
 
 } // namespace zef

@@ -237,31 +237,24 @@ qint64 OrderEntry::packagingPieces(const QVariant &obal)
     return sum;
 }
 
-void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
+OrderEntry::Plan OrderEntry::plan(const QString &kod_id, const QString &pocet)
 {
-    RunState &state = m_services.state;
+    const RunState &state = m_services.state;
     CentralDb &db = m_services.db;
     const QVariant k = numberBind(kod_id);
     // Both parameters an entry may check, in one round trip: afresh for
     // each typed entry, once for a run.
     if (m_reads == Reads::EachItem || m_parameters.isEmpty())
         readParameters();
+    Plan plan;
 
     if (serverParameter(QStringLiteral("LenPovoleneTovary")) == QLatin1String("1") && !isAllowed(k)) {
-        const SqlRows goods = db.query(orderstatements::kGoodsName, {{QStringLiteral("kod_id"), k}});
-        const QString intKod = goods.isEmpty() ? QString() : m_services.regional.fieldText(goods.value(0, 0));
-        const QString nazov = goods.isEmpty() ? QString() : goods.text(0, 1);
-        m_services.dialogs.inform(
-            QStringLiteral("Tovar ") + intKod + u'-' + nazov +
-            QStringLiteral(" nie je možné objednať, nakoľko sa nenachádza v zozname povolených položiek. "
-                           "Kontaktujte prosím oprávnenú osobu, ktorá zabezpečuje zalistovanie povolených "
-                           "kariet na objednanie..."));
-        return;
+        plan.outcome = Plan::Outcome::NotAllowed;
+        return plan;
     }
 
     bool packaging = false;
     std::optional<GoodsFacts> facts;
-    std::optional<bool> itemExists;
     if (m_keptOrder) {
         packaging = isPackaging(k);
         if (!packaging)
@@ -284,14 +277,54 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
             f.obal = read.text(0, 4);
             facts = f;
         }
-        itemExists = read.value(0, 5).toDouble() > 0;
+        plan.itemExists = read.value(0, 5).toDouble() > 0;
     }
     if (packaging) {
-        m_services.dialogs.inform(QStringLiteral("Daný tovar je obal. Nie je možné ho modifikovať..."));
-        return;
+        plan.outcome = Plan::Outcome::Packaging;
+        return plan;
     }
-
     if (!facts && state.INI_PodmienkaObjPlatneKarty != servicestatements::kAllGoods) {
+        plan.outcome = Plan::Outcome::NotOrderable;
+        return plan;
+    }
+    qint64 vb = facts ? facts->vb : 0;
+    const bool soldByPackage = facts && facts->soldByPackage;
+    plan.packaging = facts ? facts->obal : QStringLiteral("0");
+    // A packaging unit of 0 or less cannot be rounded to: such goods are
+    // ordered piece by piece.
+    if (soldByPackage && vb <= 0)
+        vb = 1;
+
+    const qint64 n = toInteger(pocet);
+    plan.pieces = roundedToPackages(n, vb, soldByPackage);
+    if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
+        !state.VkladanieTovaruDoObjednavkyZKalkulacie)
+        plan.pieces = (soldByPackage && vb != 1) ? vb * n : n;
+    return plan;
+}
+
+OrderEntry::Plan OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
+{
+    CentralDb &db = m_services.db;
+    const QVariant k = numberBind(kod_id);
+    const Plan decided = plan(kod_id, pocet);
+
+    switch (decided.outcome) {
+    case Plan::Outcome::NotAllowed: {
+        const SqlRows goods = db.query(orderstatements::kGoodsName, {{QStringLiteral("kod_id"), k}});
+        const QString intKod = goods.isEmpty() ? QString() : m_services.regional.fieldText(goods.value(0, 0));
+        const QString nazov = goods.isEmpty() ? QString() : goods.text(0, 1);
+        m_services.dialogs.inform(
+            QStringLiteral("Tovar ") + intKod + u'-' + nazov +
+            QStringLiteral(" nie je možné objednať, nakoľko sa nenachádza v zozname povolených položiek. "
+                           "Kontaktujte prosím oprávnenú osobu, ktorá zabezpečuje zalistovanie povolených "
+                           "kariet na objednanie..."));
+        return decided;
+    }
+    case Plan::Outcome::Packaging:
+        m_services.dialogs.inform(QStringLiteral("Daný tovar je obal. Nie je možné ho modifikovať..."));
+        return decided;
+    case Plan::Outcome::NotOrderable: {
         // Goods taken off the list since they were found: nothing is shown,
         // the log keeps what was not ordered.
         const QString intKod =
@@ -304,27 +337,18 @@ void OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
         m_services.LogovanieSubor(line);
         m_services.LogovanieSubor(
             QStringLiteral("--->>> Neobjednany tovar (interny kod;pocet;identifikator) <<<---"));
-        m_services.LogovanieSubor(intKod + u';' + pocet + u';' + state.Identifikator);
-        return;
+        m_services.LogovanieSubor(intKod + u';' + pocet + u';' + m_services.state.Identifikator);
+        return decided;
     }
-    qint64 vb = facts ? facts->vb : 0;
-    const bool soldByPackage = facts && facts->soldByPackage;
-    const QString obal = facts ? facts->obal : QStringLiteral("0");
-    // A packaging unit of 0 or less cannot be rounded to: such goods are
-    // ordered piece by piece.
-    if (soldByPackage && vb <= 0)
-        vb = 1;
+    case Plan::Outcome::Write:
+        break;
+    }
 
-    const qint64 n = toInteger(pocet);
-    qint64 q = roundedToPackages(n, vb, soldByPackage);
-    if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
-        !state.VkladanieTovaruDoObjednavkyZKalkulacie)
-        q = (soldByPackage && vb != 1) ? vb * n : n;
+    writeItem(k, decided.pieces, decided.itemExists);
 
-    writeItem(k, q, itemExists);
-
-    if (obal != QLatin1String("0") && !obal.isEmpty())
-        VlozObalDoObj(obal);
+    if (decided.packaging != QLatin1String("0") && !decided.packaging.isEmpty())
+        VlozObalDoObj(decided.packaging);
+    return decided;
 }
 
 void OrderEntry::VlozObalDoObj(const QString &kod_id_obalu)

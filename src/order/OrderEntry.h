@@ -35,10 +35,32 @@ public:
         return QStringLiteral("Prosím opravte počet kusov na objednanie.");
     }
 
+    // What an entry of goods does to the working order, decided before
+    // anything is written.
+    struct Plan {
+        enum class Outcome {
+            Write,        // the item gets `pieces` (0 removes it)
+            NotAllowed,   // not on the allowed list: a message, nothing changes
+            Packaging,    // deposit packaging itself: a message, nothing changes
+            NotOrderable, // no longer orderable: logged, nothing changes
+        };
+        Outcome outcome = Outcome::Write;
+        qint64 pieces = 0;
+        // Write: the deposit packaging that goes with the goods, "0" or empty for none.
+        QString packaging;
+        // Whether the working order holds the goods already, when the same
+        // read told it (saves the writer a round trip).
+        std::optional<bool> itemExists;
+    };
+
+    // The rules of VlozTovarDoObj without its effects: reads only, shows and
+    // logs nothing (the import's dry run asks this).
+    Plan plan(const QString &kod_id, const QString &pocet);
+
     // Adds goods kod_id (decimal text) with the typed quantity text to the partner's working order,
     // with every rule (allowed goods, deposit packaging, rounding, PocetKsZadanimVB, online prices, replace,
-    // delete at 0)
-    void VlozTovarDoObj(const QString &kod_id, const QString &pocet);
+    // delete at 0). Returns what it did.
+    Plan VlozTovarDoObj(const QString &kod_id, const QString &pocet);
 
     // Recomputes the deposit-packaging item kod_id_obalu from the goods in the
     // working order that use it (removed when none do).

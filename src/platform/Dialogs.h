@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zef {
 
@@ -16,6 +17,14 @@ public:
     virtual void error(const QString &text) = 0;
     // A Yes/No question; only Yes returns true.
     virtual bool confirm(const QString &text) = 0;
+    // A question with the given buttons: the index of the one pressed, -1
+    // when the box was closed otherwise. Without its own box a question with
+    // Yes/No stands in: Yes is the first button, No closes it.
+    virtual int choose(const QString &text, const QStringList &buttons)
+    {
+        Q_UNUSED(buttons)
+        return confirm(text) ? 0 : -1;
+    }
     // An input box; Cancel returns defaultText, as the classic input box does.
     virtual QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) = 0;
     // File dialogs; an empty text when cancelled. filter is "Caption|*.ext".

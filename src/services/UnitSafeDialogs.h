@@ -26,6 +26,10 @@ public:
     void inform(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override { return m_shown.confirm(text); }
+    int choose(const QString &text, const QStringList &buttons) override
+    {
+        return m_shown.choose(text, buttons);
+    }
     QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) override
     {
         return m_shown.inputBox(title, prompt, defaultText);

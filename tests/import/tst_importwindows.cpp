@@ -1,3 +1,4 @@
+#include "import/widgets/ImportReportWindow.h"
 #include "import/widgets/TFormObjImport.h"
 #include "import/widgets/TForm_OberonObj.h"
 
@@ -7,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace zef;
@@ -20,7 +22,40 @@ private slots:
     void oberonChooserLooksAsDesigned();
     void oberonChooserTakesTheSelectedDocument_data();
     void oberonChooserTakesTheSelectedDocument();
+    void reportWindowListsShopsAndLinesNotOrdered();
 };
+
+void TestImportWindows::reportWindowListsShopsAndLinesNotOrdered()
+{
+    ImportReport report;
+    report.file = QStringLiteral("noc.csv");
+    ImportReportShop sent;
+    sent.identifier = QStringLiteral("1627384950");
+    sent.name = QStringLiteral("Predajňa A");
+    sent.orderNumber = QStringLiteral("17");
+    sent.lines = {
+        {1, QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Mlieko")},
+        {2, QStringLiteral("999"), QStringLiteral("4"), {}, {}, ImportReason::UnknownCode}};
+    sent.items = {{QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("Mlieko"), 2, false, 0.89}};
+    ImportReportShop refused;
+    refused.identifier = QStringLiteral("3040506070");
+    refused.reason = ImportReason::ShopRefused;
+    refused.lines = {{3, QStringLiteral("200"), QStringLiteral("1"), QStringLiteral("2"),
+                      QStringLiteral("Chlieb"), ImportReason::ShopRefused}};
+    report.shops = {sent, refused};
+
+    ImportReportWindow window(report, QStringLiteral("/tmp/import-report-20261213-010203.json"));
+    QCOMPARE(window.TB_Prevadzky->rowCount(), 2);
+    QStringList first;
+    for (int column = 0; column < window.TB_Prevadzky->columnCount(); ++column)
+        first << window.TB_Prevadzky->item(0, column)->text();
+    QCOMPARE(first, (QStringList{"1627384950", "Predajňa A", "2", "1", "1", "1,78", "ZEF17"}));
+    QCOMPARE(window.TB_Prevadzky->item(1, 6)->text(), reasonText(ImportReason::ShopRefused));
+    QCOMPARE(window.TB_Neobjednane->rowCount(), 2);
+    QCOMPARE(window.TB_Neobjednane->item(0, 5)->text(), QStringLiteral("Neznámy kód tovaru"));
+    QCOMPARE(window.TB_Neobjednane->item(1, 0)->text(), QStringLiteral("3040506070"));
+    QVERIFY(window.LB_Sumar->text().contains(QStringLiteral("import-report-20261213-010203.json")));
+}
 
 void TestImportWindows::progressWindowLooksAsDesigned()
 {

@@ -52,6 +52,7 @@ private slots:
     void automaticJobImportsAndSendsWithoutMessages();
     void automaticJobBelowTheMinimumSendsAndLogs();
     void automaticJobResumesPendingAndIgnoresItsFile();
+    void automaticJobNamesShopsItCouldNotSend();
     void automaticJobWithMissingFileRunsNothing();
     void largeFileIsImported();
     void vanishedFileIsReported();
@@ -523,7 +524,8 @@ void TestOrderImport::automaticJobImportsAndSendsWithoutMessages()
 {
     addShops();
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(kShopA, kShopB);
-    QVERIFY(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("auto.csv"), ansi(file))));
+    QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("auto.csv"), ansi(file))),
+             OrderImport::AutomatResult::Done);
     QCOMPARE(ordersOf(12345), 1);
     QCOMPARE(ordersOf(23456), 1);
     QCOMPARE(h->pending(), 0);
@@ -564,28 +566,58 @@ void TestOrderImport::automaticJobBelowTheMinimumSendsAndLogs()
 
 void TestOrderImport::automaticJobResumesPendingAndIgnoresItsFile()
 {
+    // The pending import is resumed as before, but the file that was not
+    // imported makes the job fail, and the log names the file and what was
+    // pending, also what is still pending afterwards.
     addShops();
     h->fx.exec(QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner) values "
                               "('100',6,:a,11111)"),
                {{QStringLiteral("a"), kShopA}});
+    h->fx.exec(QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner) values "
+                              "('200',1,:c,11111)"),
+               {{QStringLiteral("c"), kShopC}});
     const QString file = QStringLiteral("200;1;%1\r\n").arg(kShopB);
-    QVERIFY(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("dalsi.csv"), ansi(file))));
+    QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("dalsi.csv"), ansi(file))),
+             OrderImport::AutomatResult::FileNotImported);
     QCOMPARE(sentItems(12345), QStringList{"1:6"});
     QCOMPARE(ordersOf(23456), 0);
-    QCOMPARE(h->pending(), 0);
+    QCOMPARE(h->pending(), 1);
 
-    QFile log(h->localLog.path());
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(!log.readAll().contains("import poloziek zo suboru"));
+    const QStringList log = h->localLogTexts();
+    QVERIFY(!log.join(u'\n').contains(QStringLiteral("import poloziek zo suboru")));
+    QCOMPARE(
+        log.constLast(),
+        QStringLiteral("Automat: Import objednavky - subor dalsi.csv sa neimportoval: v systeme bol "
+                       "rozpracovany predchadzajuci import (%1, %2), spracoval sa namiesto suboru. Stale "
+                       "rozpracovane: %2. Subor treba importovat znova.")
+            .arg(kShopA, kShopC));
+}
+
+void TestOrderImport::automaticJobNamesShopsItCouldNotSend()
+{
+    // A refused shop and lines without identifier stay pending: the job
+    // reports that it did only part of its work and names them.
+    addShops();
+    const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n100;3\r\n").arg(kShopA, kShopC);
+    QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("noc.csv"), ansi(file))),
+             OrderImport::AutomatResult::NotAllOrdered);
+    QCOMPARE(sentItems(12345), QStringList{"1:2"});
+    QCOMPARE(h->pending(), 2);
+    QCOMPARE(h->localLogTexts().constLast(),
+             QStringLiteral("Automat: Import objednavky - subor noc.csv: neodoslane prevadzky, ich riadky "
+                            "zostali rozpracovane: %1, riadky bez identifikatora (1) (neplatne "
+                            "identifikatory: %1).")
+                 .arg(kShopC));
 }
 
 void TestOrderImport::automaticJobWithMissingFileRunsNothing()
 {
     // Nothing runs; the local log says why, for the scheduler's failed night.
     const QString missing = h->dir.filePath(QStringLiteral("nie.csv"));
-    QVERIFY(!h->import.Automat_ImportObjednavky(missing));
-    QVERIFY(!h->import.Automat_ImportObjednavky(QString()));
-    QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.path()));
+    const auto notRun = OrderImport::AutomatResult::NotRun;
+    QCOMPARE(h->import.Automat_ImportObjednavky(missing), notRun);
+    QCOMPARE(h->import.Automat_ImportObjednavky(QString()), notRun);
+    QCOMPARE(h->import.Automat_ImportObjednavky(h->dir.path()), notRun);
     const QString refused = QStringLiteral("Automat: Import objednavky sa nevykonal - ");
     QCOMPARE(h->localLogTexts(),
              (QStringList{refused + QStringLiteral("subor ") + missing + QStringLiteral(" neexistuje."),
@@ -629,7 +661,8 @@ void TestOrderImport::secondPressWhileRunningDoesNothing()
     h->window.onStep = [&] {
         ++nested;
         h->import.BT_IMG_ImportClick(refresh());
-        QVERIFY(!h->import.Automat_ImportObjednavky(h->dir.filePath(QStringLiteral("obj.csv"))));
+        QCOMPARE(h->import.Automat_ImportObjednavky(h->dir.filePath(QStringLiteral("obj.csv"))),
+                 OrderImport::AutomatResult::NotRun);
     };
     importFile(h->writeFile(QStringLiteral("obj.csv"), "100;2\r\n200;1\r\n"));
     QVERIFY(nested > 0);

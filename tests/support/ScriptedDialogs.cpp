@@ -26,6 +26,14 @@ bool ScriptedDialogs::confirm(const QString &text)
     return confirmAnswers.dequeue();
 }
 
+int ScriptedDialogs::choose(const QString &text, const QStringList &buttons)
+{
+    if (choiceAnswers.isEmpty())
+        return Dialogs::choose(text, buttons);
+    shown << QStringLiteral("confirm: ") + text;
+    return choiceAnswers.dequeue();
+}
+
 QString ScriptedDialogs::inputBox(const QString &title, const QString &prompt, const QString &defaultText)
 {
     shown << QStringLiteral("input: ") + title + QStringLiteral(" | ") + prompt;
@@ -71,6 +79,7 @@ QStringList ScriptedDialogs::texts(const QString &kind) const
 void ScriptedDialogs::clear()
 {
     confirmAnswers.clear();
+    choiceAnswers.clear();
     inputAnswers.clear();
     fileAnswers.clear();
     shown.clear();

@@ -17,6 +17,9 @@ public:
     void inform(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    // Recorded as a "confirm"; without a queued choice the Yes/No answer
+    // stands in (Yes the first button).
+    int choose(const QString &text, const QStringList &buttons) override;
     QString inputBox(const QString &title, const QString &prompt, const QString &defaultText) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &suggestedName) override;
@@ -26,6 +29,11 @@ public:
     ScriptedDialogs &answerConfirm(bool yes)
     {
         confirmAnswers.enqueue(yes);
+        return *this;
+    }
+    ScriptedDialogs &answerChoice(int index)
+    {
+        choiceAnswers.enqueue(index);
         return *this;
     }
     ScriptedDialogs &answerInput(const QString &text)
@@ -44,6 +52,7 @@ public:
     void clear();
 
     QQueue<bool> confirmAnswers;
+    QQueue<int> choiceAnswers;
     QQueue<QString> inputAnswers;
     QQueue<QString> fileAnswers;
     QStringList shown;

@@ -22,11 +22,16 @@ enum class JobOutcome {
     // The job did not do its work but, as the export job must, still closes
     // the main window.
     FailedAndClosed,
+    // The job did part of its work (an import that could not order every
+    // shop or line); the local log names what was left; the window closes.
+    PartlyDone,
 };
 
 // The program's exit code for a run that asked for a job.
 inline int exitCodeOf(JobOutcome outcome)
 {
+    if (outcome == JobOutcome::PartlyDone)
+        return 2;
     return outcome == JobOutcome::Failed || outcome == JobOutcome::FailedAndClosed ? 1 : 0;
 }
 

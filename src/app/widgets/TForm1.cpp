@@ -13,6 +13,7 @@
 #include "exports/widgets/OverviewPage.h"
 #include "import/OberonOrderTakeover.h"
 #include "import/OrderImport.h"
+#include "import/widgets/ImportReportWindow.h"
 #include "import/widgets/TFormObjImport.h"
 #include "import/widgets/TForm_OberonObj.h"
 #include "order/WorkingOrderModel.h"
@@ -276,17 +277,27 @@ void TForm1::FormShow()
 
     m_startupFinished = true;
     emit startupFinished();
-    if (m_jobOutcome == JobOutcome::Done || m_jobOutcome == JobOutcome::FailedAndClosed)
+    if (m_jobOutcome == JobOutcome::Done || m_jobOutcome == JobOutcome::FailedAndClosed ||
+        m_jobOutcome == JobOutcome::PartlyDone)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::BT_IMG_ImportClick()
 {
-    runAction([this] {
-        OrderImport import(m_services, *m_dialogWindows->FormObjImport);
-        import.BT_IMG_ImportClick([this] { TabSheet2->RefreshObj();
-    });
-});
+    runAction([this] { importOrders(); });
+}
+
+void TForm1::importOrders()
+{
+    OrderImport import(m_services, *m_dialogWindows->FormObjImport);
+    const auto refreshObj = [this] { TabSheet2->RefreshObj(); };
+    // After a manual run (or the dry run chosen instead) the summary of the
+    // shops, instead of hunting through the log.
+    const auto showReport = [this, &import](const ImportReport &report) {
+        ImportReportWindow window(report, import.lastReportPath(), this);
+        window.exec();
+    };
+    import.BT_IMG_ImportClick(refreshObj, showReport);
 }
 
 void TForm1::BT_IMG_NacitajOberonObjClick()

@@ -81,6 +81,7 @@ public:
     void BT_IMG_Navrat_PrehladyClick();
     void BT_IMG_KoniecClick();
     void BT_IMG_ImportClick();
+    void importOrders();
     void BT_IMG_NacitajOberonObjClick();
     void BT_IMG_NacitajOberonOznaceneClick();
     // The calculation page and the calculation items of the working order's menu.

@@ -43,6 +43,22 @@ bool WidgetDialogs::confirm(const QString &text)
     return box.clickedButton() == yes;
 }
 
+int WidgetDialogs::choose(const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    m_parent);
+    QList<QPushButton *> pushButtons;
+    for (const QString &caption : buttons)
+        pushButtons << box.addButton(caption, QMessageBox::ActionRole);
+    if (!pushButtons.isEmpty()) {
+        // The last button is the cautious one (No), as in every question.
+        box.setDefaultButton(pushButtons.last());
+        box.setEscapeButton(pushButtons.last());
+    }
+    box.exec();
+    return int(pushButtons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+}
+
 QString WidgetDialogs::inputBox(const QString &title, const QString &prompt, const QString &defaultText)
 {
     QInputDialog dialog(m_parent);

@@ -177,8 +177,9 @@ void TestStartup::workingFolderHousekeeping()
     ShellHarness h; // the clock stands at 1.3.2024 10:00; zef.ini and zef.log in h.dir
     const QDateTime old(QDate(2024, 2, 20), QTime(8, 0));
     const QDateTime yesterday(QDate(2024, 2, 29), QTime(8, 0));
-    for (const char *name : {"a.txt", "b.log", "stat_sumare.csv"})
+    for (const char *name : {"a.txt", "b.log", "stat_sumare.csv", "import-report-20240220-080000.json"})
         touch(h.dir.filePath(QString::fromLatin1(name)), old);
+    touch(h.dir.filePath(QStringLiteral("import-report-20240229-080000.json")), yesterday);
     touch(h.dir.filePath(QStringLiteral("objednavka.csv")), old);
     touch(h.dir.filePath(QStringLiteral("c.txt")), yesterday);
     // A scheduler starts the job in a folder of its own, with old files
@@ -196,7 +197,8 @@ void TestStartup::workingFolderHousekeeping()
     QCOMPARE(h.state.VerziaProgramu, QStringLiteral("9.9"));
     QStringList left = QDir(h.dir.path()).entryList(QDir::Files);
     left.sort();
-    QCOMPARE(left, (QStringList{QStringLiteral("c.txt"), QStringLiteral("objednavka.csv")}));
+    QCOMPARE(left, (QStringList{QStringLiteral("c.txt"), QStringLiteral("import-report-20240229-080000.json"),
+                                QStringLiteral("objednavka.csv")}));
     QStringList untouched = QDir(current.path()).entryList(QDir::Files);
     untouched.sort();
     QCOMPARE(untouched, (QStringList{QStringLiteral("setup.log"), QStringLiteral("system.txt")}));
