@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and starts it on the embedded demo central database
+# Builds the program (and nothing else) and starts it on the embedded demo central database
 # (created beside the executable on first run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-tools/build.sh
+tools/build.sh zef zef-centraldb
 
 bin=build/bin
 if [ ! -f "$bin/zef-central.db" ]; then

@@ -1,4 +1,6 @@
+#include "app/CommandLineHelp.h"
 #include "app/RunServices.h"
+#include "app/jobs/CommandLineJobs.h"
 #include "app/UnattendedDialogs.h"
 #include "app/widgets/ScreenshotTour.h"
 #include "app/widgets/TForm1.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -52,19 +55,49 @@ QString screenshotFolder(const QStringList &arguments)
     return at > 0 ? arguments.value(at + 1) : QString();
 }
 
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// zef.ini and zef.log live beside the executable.
+QString besideExecutable(const char *suffix)
+{
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    return executable.dir().filePath(executable.completeBaseName() + QLatin1String(suffix));
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const QStringList jobWords = zef::CommandLineJobs::standard().words();
+    // The help and the version need neither a screen nor a database.
+    const zef::CommandLineRequest asked = zef::classifyCommandLine(rawArguments(argc, argv), jobWords);
+    if (asked == zef::CommandLineRequest::Help || asked == zef::CommandLineRequest::Version) {
+        QCoreApplication core(argc, argv);
+        print(stdout, asked == zef::CommandLineRequest::Help
+                          ? zef::commandLineUsage(besideExecutable(".ini"), besideExecutable(".log"))
+                          : zef::commandLineVersion(zef::RunState().VerziaProgramu));
+        return 0;
+    }
+
     ZefApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEF Objednávanie"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEF Objednávanie"));
 
-    // zef.ini and zef.log live beside the executable.
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
-    const QDir folder = executable.dir();
-    const QString iniPath = folder.filePath(executable.completeBaseName() + QStringLiteral(".ini"));
-    const QString logPath = folder.filePath(executable.completeBaseName() + QStringLiteral(".log"));
+    const QString iniPath = besideExecutable(".ini");
+    const QString logPath = besideExecutable(".log");
 
     zef::SystemClock clock;
     // Without a screen (a scheduler's headless job) nobody can answer a
@@ -74,6 +107,21 @@ int main(int argc, char *argv[])
     zef::WidgetDialogs widgetDialogs;
     zef::LocalLog unattendedLog(logPath, clock);
     zef::UnattendedDialogs unattendedDialogs(unattendedLog);
+
+    // A word no job answers to: a scheduler's typo must not pass for a job
+    // that ran. With a screen the word is ignored and the window starts.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (zef::classifyCommandLine(arguments, jobWords) == zef::CommandLineRequest::Unknown) {
+        print(stderr, QStringLiteral("Neznámy parameter \"%1\".\n").arg(arguments.at(1)) +
+                          zef::commandLineUsage(iniPath, logPath));
+        if (unattended) {
+            try {
+                unattendedLog.LogovanieSubor(zef::unknownCommandLogLine(arguments.at(1)));
+            } catch (const std::exception &) {
+            }
+            return 2;
+        }
+    }
     zef::Dialogs &dialogs = unattended ? static_cast<zef::Dialogs &>(unattendedDialogs)
                                        : static_cast<zef::Dialogs &>(widgetDialogs);
     zef::DesktopShell shell;

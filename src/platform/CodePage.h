@@ -7,7 +7,8 @@
 namespace zef {
 
 // The shops' files and logs are in the Windows ANSI code page (Windows-1250
-// unless zef.ini says otherwise). Conversion goes through iconv.
+// unless zef.ini says otherwise). Conversion goes through the system: iconv
+// on Linux, the code page functions on Windows.
 class CodePage {
 public:
     static void setAnsiName(const QByteArray &iconvName);

@@ -100,6 +100,37 @@ private slots:
                                 "UID={sa};") +
                      pwdPart + QStringLiteral("TDS_Version=7.2;"));
     }
+
+    // The port goes where each driver reads it.
+    void connectionStringPerDriver_data()
+    {
+        QTest::addColumn<QString>("odbcDriver");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("FreeTDS with port")
+            << "FreeTDS" << "1433"
+            << "DRIVER={FreeTDS};SERVER={eo};PORT={1433};DATABASE={EKASA};UID={sa};PWD={x};TDS_Version=7.2;";
+        QTest::newRow("Windows driver with port")
+            << "SQL Server" << "1433" << "DRIVER={SQL Server};SERVER={eo,1433};DATABASE={EKASA};UID={sa};PWD={x};";
+        QTest::newRow("Windows driver without port")
+            << "ODBC Driver 17 for SQL Server" << ""
+            << "DRIVER={ODBC Driver 17 for SQL Server};SERVER={eo};DATABASE={EKASA};UID={sa};PWD={x};";
+    }
+    void connectionStringPerDriver()
+    {
+        QFETCH(QString, odbcDriver);
+        QFETCH(QString, port);
+        QFETCH(QString, expected);
+        ShopLogin login;
+        login.driver = ShopLogin::Driver::MsSql;
+        login.odbcDriver = odbcDriver;
+        login.host = QStringLiteral("eo");
+        login.port = port;
+        login.database = QStringLiteral("EKASA");
+        login.user = QStringLiteral("sa");
+        login.password = QStringLiteral("x");
+        QCOMPARE(mssqlConnectionString(login), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOberonTables)

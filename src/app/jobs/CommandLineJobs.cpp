@@ -51,6 +51,14 @@ Job *CommandLineJobs::find(const QStringList &arguments) const
     return nullptr;
 }
 
+QStringList CommandLineJobs::words() const
+{
+    QStringList words;
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        words << job->word();
+    return words;
+}
+
 bool CommandLineJobs::asksForJob(const QStringList &arguments) const
 {
     return find(arguments) != nullptr;

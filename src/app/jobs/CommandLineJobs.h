@@ -18,6 +18,8 @@ public:
     // The program's jobs.
     static CommandLineJobs standard();
 
+    // The first arguments that start a job.
+    QStringList words() const;
     // True when the arguments (the program first) ask for one of the jobs.
     bool asksForJob(const QStringList &arguments) const;
     // arguments as the process got them (the program first). A job that

@@ -4,6 +4,7 @@
 #include "centraldb/embedded/DemoData.h"
 #include "centraldb/embedded/EmbeddedFiles.h"
 #include "platform/Clock.h"
+#include "platform/TerminalProgress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,12 +56,12 @@ int createCommand(const QStringList &arguments)
         if (demo) {
             embedded::DemoOptions options;
             options.cards = cards;
-            if (cards >= 20000)
-                options.progress = [](int done, int total) {
-                    if (done % 20000 == 0 || done == total)
-                        writeError(QStringLiteral("Tovary: %1 / %2").arg(done).arg(total));
-                };
+            TerminalProgress progress;
+            progress.setTitle(QStringLiteral("Tovary"));
+            if (progress.enabled())
+                options.progress = [&progress](int done, int total) { progress.report(done, total); };
             embedded::createDemoData(db, options);
+            progress.end();
             writeOut(
                 QStringLiteral(
                     "Vytvorená centrálna databáza %1 s demo údajmi (%2 tovarov), identifikátor partnera %3.")

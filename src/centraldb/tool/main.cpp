@@ -6,11 +6,20 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 namespace {
 
-const char *const kUsage = "Použitie:\n"
-                           "  zef-centraldb create SÚBOR [--demo [--cards N]]\n"
-                           "  zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]\n";
+const char *const kUsage =
+    "Použitie:\n"
+    "  zef-centraldb create SÚBOR [--demo [--cards N]]\n"
+    "      vytvorí vloženú centrálnu databázu (a databázu kelto vedľa nej), prázdnu alebo\n"
+    "      s demo údajmi (N tovarov); existujúci súbor neprepíše\n"
+    "  zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]\n"
+    "      vykoná príkazy v dialekte Oracle (preložené ako v programe) a vypíše riadky\n"
+    "  zef-centraldb --help\n"
+    "\n"
+    "Návratový kód: 0 hotovo, 1 chyba (text na chybovom výstupe), 2 nesprávne použitie.\n";
 
 } // namespace
 
@@ -23,6 +32,12 @@ int main(int argc, char *argv[])
         return zef::tool::createCommand(arguments);
     if (command == QLatin1String("sql"))
         return zef::tool::sqlCommand(arguments);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!command.isEmpty())
+        std::fprintf(stderr, "Neznámy príkaz \"%s\".\n", command.toUtf8().constData());
     std::fputs(kUsage, stderr);
     return 2;
 }

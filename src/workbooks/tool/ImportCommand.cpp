@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Shell.h"
+#include "platform/TerminalProgress.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 #include "shopdb/ShopDb.h"
@@ -19,13 +20,22 @@ namespace {
 // the file dialog answers with the file that was named, questions are No.
 class PrintingDialogs : public Dialogs {
 public:
-    explicit PrintingDialogs(QString file) : m_file(std::move(file)) {}
+    PrintingDialogs(QString file, TerminalProgress &progress) : m_file(std::move(file)), m_progress(progress) {}
 
-    void inform(const QString &text) override { writeOut(text); }
-    void error(const QString &text) override { writeError(text); }
+    // A message starts on a line of its own, not after the progress line.
+    void inform(const QString &text) override
+    {
+        m_progress.end();
+        writeOut(text);
+    }
+    void error(const QString &text) override
+    {
+        m_progress.end();
+        writeError(text);
+    }
     bool confirm(const QString &text) override
     {
-        writeOut(text);
+        inform(text);
         return false;
     }
     QString inputBox(const QString &, const QString &, const QString &defaultText) override
@@ -38,6 +48,7 @@ public:
 
 private:
     QString m_file;
+    TerminalProgress &m_progress;
 };
 
 class NoShell : public Shell {
@@ -92,7 +103,9 @@ int importCommand(ImportKind kind, const QStringList &arguments)
     // One run's services around an embedded central database; the settings
     // file beside it is read when there is one.
     SystemClock clock;
-    PrintingDialogs dialogs(parsed.file);
+    // Progress of a large workbook, when a person watches the terminal.
+    TerminalProgress feedback;
+    PrintingDialogs dialogs(parsed.file, feedback);
     NoShell shell;
     RunState state;
     state.Debug_mod = parsed.debug;
@@ -109,7 +122,6 @@ int importCommand(ImportKind kind, const QStringList &arguments)
     Services services{state,    settings, db,     dialogs,    shell, clock,
                       regional, localLog, params, centralLog, shopDb};
 
-    SilentFeedback feedback;
     bool stored = false;
     const bool ran = runGuarded(dialogs, [&] {
         stored = kind == ImportKind::Flyer ? FlyerImport(services, feedback).NacitajSorbaLetakXLS()

@@ -10,10 +10,18 @@
 
 namespace {
 
-const char *const kUsage = "Použitie:\n"
-                           "  zef-workbook cells SÚBOR [--locale NÁZOV]\n"
-                           "  zef-workbook letak DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] [--debug]\n"
-                           "  zef-workbook sezona DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] [--debug]\n";
+const char *const kUsage =
+    "Použitie:\n"
+    "  zef-workbook cells SÚBOR [--locale NÁZOV]\n"
+    "      vypíše bunky zošita (.xls, .xlsx) tak, ako ich vidia importy\n"
+    "  zef-workbook letak DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] [--debug]\n"
+    "      importuje leták siete do vloženej centrálnej databázy (vytvorí ju, ak chýba)\n"
+    "  zef-workbook sezona DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] [--debug]\n"
+    "      importuje sezónny zošit siete do vloženej centrálnej databázy\n"
+    "  zef-workbook --help\n"
+    "\n"
+    "Miestny záznam: zef.log vedľa databázy, ak --log neurčí iný súbor.\n"
+    "Návratový kód: 0 hotovo, 1 chyba (text na chybovom výstupe), 2 nesprávne použitie.\n";
 
 } // namespace
 
@@ -28,6 +36,12 @@ int main(int argc, char *argv[])
         return zef::workbooktool::importCommand(zef::workbooktool::ImportKind::Flyer, arguments);
     if (command == QLatin1String("sezona"))
         return zef::workbooktool::importCommand(zef::workbooktool::ImportKind::Season, arguments);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!command.isEmpty())
+        std::fprintf(stderr, "Neznámy príkaz \"%s\".\n", command.toUtf8().constData());
     std::fputs(kUsage, stderr);
     return 2;
 }
