@@ -91,11 +91,11 @@ inline const QString kMoveSalesMark = QStringLiteral(
     "update ini set val=to_char(sysdate-2/24,'YYYY-MM-DD hh24:mi:ss') where ini='KalkulaciaPredaje' and "
     "partner=:partner");
 
-// The daily sales of one card from a day on, for the picture of a proposal
+// The daily sales of one card from the day :den on, for the picture of a proposal
 // line (the primary key partner, kod_id, den serves it).
 inline const QString kDailySales =
     QStringLiteral("select den, pocet from predaje where partner=:partner and kod_id=:kod_id and "
-                   "den>=to_date(:od,'DD.MM.YYYY') order by den");
+                   "den>=to_date(:den,'DD.MM.YYYY') order by den");
 
 inline QStringList all()
 {

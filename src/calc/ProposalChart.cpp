@@ -29,7 +29,7 @@ ProposalChartData ProposalChart::load(const QString &kodId, int pocetDni, double
     const SqlRows rows = m_services.db.query(
         calcstatements::kDailySales, {{QStringLiteral("partner"), m_services.state.Partner},
                                       {QStringLiteral("kod_id"), kodId},
-                                      {QStringLiteral("od"), first.toString(QStringLiteral("dd.MM.yyyy"))}});
+                                      {QStringLiteral("den"), first.toString(QStringLiteral("dd.MM.yyyy"))}});
     QHash<QDate, double> sold;
     for (int r = 0; r < rows.count(); ++r) {
         const QVariant den = rows.value(r, 0);
