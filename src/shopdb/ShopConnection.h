@@ -4,6 +4,7 @@
 #include "shopdb/ShopQuery.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantMap>
 
@@ -50,6 +51,11 @@ public:
         m_translate = std::move(translate);
     }
 
+    // The error codes of a failed statement, as DbError::nativeCode carries
+    // them: in tests the EuroOffice stand-in gives SQL Server's codes for
+    // SQLite's errors here. Empty: the driver's own code. close() clears it.
+    void setErrorCodes(std::function<QString(const QSqlError &)> codes) { m_errorCodes = std::move(codes); }
+
     // A statement that returns rows.
     ShopQuery query(const QString &sql, const QVariantMap &binds = {});
     // A statement that changes rows: how many it changed (-1 when unknown).
@@ -65,6 +71,7 @@ public:
 
 private:
     QSqlQuery run(const QString &sql, const QVariantMap &binds);
+    QString errorCodes(const QSqlError &error) const;
     void afterMySqlOpen(QSqlDatabase &db);
 
     QString m_name;
@@ -72,6 +79,7 @@ private:
     ShopLogin m_login;
     QString m_lastError;
     std::function<QString(const QString &)> m_translate;
+    std::function<QString(const QSqlError &)> m_errorCodes;
 };
 
 } // namespace zef

@@ -22,12 +22,27 @@ enum class JobOutcome {
     // The job did not do its work but, as the export job must, still closes
     // the main window.
     FailedAndClosed,
+    // The job stopped after part of its work had lasted (some cards changed,
+    // one phase of the synchronisation stored); the local log says how far it
+    // got and why it stopped. The main window closes.
+    PartlyDone,
 };
 
-// The program's exit code for a run that asked for a job.
+// The program's exit code for a run that asked for a job: 1 when it did not
+// do its work, 2 when it did part of it, so a scheduler can tell the two.
 inline int exitCodeOf(JobOutcome outcome)
 {
-    return outcome == JobOutcome::Failed || outcome == JobOutcome::FailedAndClosed ? 1 : 0;
+    switch (outcome) {
+    case JobOutcome::Failed:
+    case JobOutcome::FailedAndClosed:
+        return 1;
+    case JobOutcome::PartlyDone:
+        return 2;
+    case JobOutcome::NotRun:
+    case JobOutcome::Done:
+        break;
+    }
+    return 0;
 }
 
 // One unattended job a scheduler starts with the program's first argument.

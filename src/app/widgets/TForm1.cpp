@@ -273,7 +273,8 @@ void TForm1::FormShow()
 
     m_startupFinished = true;
     emit startupFinished();
-    if (m_jobOutcome == JobOutcome::Done || m_jobOutcome == JobOutcome::FailedAndClosed)
+    if (m_jobOutcome == JobOutcome::Done || m_jobOutcome == JobOutcome::FailedAndClosed ||
+        m_jobOutcome == JobOutcome::PartlyDone)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
