@@ -55,18 +55,23 @@ EuroOfficeSync::EuroOfficeSync(Services &services, SyncProgress &progress, const
 {
 }
 
-void EuroOfficeSync::run()
+bool EuroOfficeSync::run(int *phasesDone)
 {
     m_progress.heading(QStringLiteral("Pripajam sa na MSSQL server..."));
     m_services.shopDb.ConnectToExternalDB();
     // The connect routine has said why; nothing can be read without it.
     if (!m_shop.isOpen())
-        return;
+        return false;
     const QVariant sklad = numberBind(m_services.GetINI(QStringLiteral("ExternalDB_Sklad")));
     m_progress.heading(QStringLiteral("Vyberam skladove zasoby..."));
     stockPhase(sklad);
+    if (phasesDone)
+        ++*phasesDone;
     m_progress.heading(QStringLiteral("Aktualizujem predaje..."));
     salesPhase(sklad);
+    if (phasesDone)
+        ++*phasesDone;
+    return true;
 }
 
 void EuroOfficeSync::stockPhase(const QVariant &sklad)

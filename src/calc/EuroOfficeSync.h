@@ -20,7 +20,9 @@ class EuroOfficeSync {
 public:
     EuroOfficeSync(Services &services, SyncProgress &progress, const SyncOptions &options);
 
-    void run();
+    // False when the shop database could not be opened (the connect routine
+    // said why). phasesDone counts the phases stored, also when a later one throws.
+    bool run(int *phasesDone = nullptr);
 
 private:
     void stockPhase(const QVariant &sklad);

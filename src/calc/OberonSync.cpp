@@ -91,7 +91,7 @@ bool OberonSync::stopRequested() const
     return m_services.state.SynchronizaciaUkoncenie_KliknutieNaZatvor || m_feedback.isCanceled();
 }
 
-OberonSync::Outcome OberonSync::run()
+OberonSync::Outcome OberonSync::run(int *phasesDone)
 {
     // A stop asked for before this run has no effect on it.
     m_services.state.SynchronizaciaUkoncenie_KliknutieNaZatvor = false;
@@ -100,7 +100,7 @@ OberonSync::Outcome OberonSync::run()
     m_services.shopDb.ConnectToExternalDB();
     // The connect routine has told the person (or the log) why.
     if (!m_shop.isOpen())
-        return Outcome::Done;
+        return Outcome::NotConnected;
 
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov zasoby - zaciatok"));
     // Every value is checked before the first row is read, so a wrong one
@@ -113,11 +113,15 @@ OberonSync::Outcome OberonSync::run()
 
     if (!stockPhase(sklad, stockMark))
         return Outcome::Stopped;
+    if (phasesDone)
+        ++*phasesDone;
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov zasoby - koniec"));
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov predaje - zaciatok"));
     m_progress.heading(QStringLiteral("Aktualizujem predaje..."));
     if (!salesPhase(sales))
         return Outcome::Stopped;
+    if (phasesDone)
+        ++*phasesDone;
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov predaje - koniec"));
     return Outcome::Done;
 }

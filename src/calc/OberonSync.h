@@ -21,11 +21,14 @@ struct Services;
 // and end in zef.log.
 class OberonSync {
 public:
-    enum class Outcome { Done, Stopped };
+    // NotConnected: the shop database could not be opened; nothing was read.
+    enum class Outcome { Done, Stopped, NotConnected };
 
     OberonSync(Services &services, Feedback &feedback, SyncProgress &progress, const SyncOptions &options);
 
-    Outcome run();
+    // phasesDone counts the phases whose figures and mark were stored, also
+    // when a later phase throws.
+    Outcome run(int *phasesDone = nullptr);
 
 private:
     bool stopRequested() const;

@@ -27,18 +27,27 @@ StockSalesSync::StockSalesSync(Services &services, Feedback &feedback, SyncOptio
 
 void StockSalesSync::External_DB_Update_Udajov()
 {
+    m_report = {};
     FeedbackRun guard(m_feedback, FeedbackRun::GuardOnly);
     if (!guard.entered())
         return;
     SyncProgress progress(m_feedback, m_options.repaintIntervalMs);
 
-    if (branchSelected(m_services, "MSSQL2005"))
-        EuroOfficeSync(m_services, progress, m_options).run();
+    if (branchSelected(m_services, "MSSQL2005")) {
+        m_report.branchSelected = true;
+        if (!EuroOfficeSync(m_services, progress, m_options).run(&m_report.phasesDone))
+            m_report.notConnected = true;
+    }
     if (branchSelected(m_services, "MYSQL")) {
+        m_report.branchSelected = true;
         // After a stop the status and bar stay as they were: the person has
         // already left the page.
-        if (OberonSync(m_services, m_feedback, progress, m_options).run() == OberonSync::Outcome::Stopped)
+        const OberonSync::Outcome outcome =
+            OberonSync(m_services, m_feedback, progress, m_options).run(&m_report.phasesDone);
+        if (outcome == OberonSync::Outcome::Stopped)
             return;
+        if (outcome == OberonSync::Outcome::NotConnected)
+            m_report.notConnected = true;
     }
     progress.finish();
 }

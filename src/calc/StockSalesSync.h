@@ -36,10 +36,24 @@ public:
 
     void External_DB_Update_Udajov();
 
+    // How far the last run got, also after it threw: a scheduled job tells
+    // a run that stored nothing from one that stored part of its figures.
+    struct Report {
+        // A branch was selected (ExternalDB_Use "1" and a known ExternalDB_Typ).
+        bool branchSelected = false;
+        // The selected branch's shop database could not be opened (the
+        // connect routine said why); nothing was read.
+        bool notConnected = false;
+        // Phases whose figures were all stored (and, in Oberon, whose mark moved).
+        int phasesDone = 0;
+    };
+    const Report &report() const { return m_report; }
+
 private:
     Services &m_services;
     Feedback &m_feedback;
     SyncOptions m_options;
+    Report m_report;
 };
 
 // The same in one call.

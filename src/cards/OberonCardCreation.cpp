@@ -71,37 +71,47 @@ OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(con
     ensureOberonCardColumns(m_services, settings);
 
     const QString table = oberonTable(QStringLiteral("SkladoveKarty"), settings.INI_ExternalDB_Sklad);
-    bool exists = false;
-    if (!card.EAN.isEmpty()) {
-        ShopQuery found = shop.query(QStringLiteral("select nazov,pokladnakodpolozky from ") + table +
-                                         QStringLiteral(" where ean like :ean"),
-                                     {{QStringLiteral("ean"), u'%' + likeLiteral(card.EAN) + u'%'}});
-        if (found.next()) {
-            exists = true;
-            m_services.dialogs.inform(
-                QStringLiteral("Tovar s danym ean kodom uz mate v zozname skladovych kariet pod nazvom: ") +
-                found.text(QStringLiteral("nazov")));
+    // The message about a card that is there already; empty when there is none.
+    const auto existingCard = [&](ShopConnection &connection) {
+        QString message;
+        if (!card.EAN.isEmpty()) {
+            ShopQuery found =
+                connection.query(QStringLiteral("select nazov,pokladnakodpolozky from ") + table +
+                                     QStringLiteral(" where ean like :ean"),
+                                 {{QStringLiteral("ean"), u'%' + likeLiteral(card.EAN) + u'%'}});
+            if (found.next())
+                message = QStringLiteral(
+                              "Tovar s danym ean kodom uz mate v zozname skladovych kariet pod nazvom: ") +
+                          found.text(QStringLiteral("nazov"));
+            found.finish();
         }
-        found.finish();
-    }
-    if (!exists && !f.kodPolozky.isEmpty()) {
-        ShopQuery found = shop.query(QStringLiteral("select nazov,pokladnakodpolozky from ") + table +
-                                         QStringLiteral(" where PokladnaKodPolozky = :kod"),
-                                     {{QStringLiteral("kod"), f.kodPolozky}});
-        if (found.next()) {
-            exists = true;
-            m_services.dialogs.inform(
-                QStringLiteral(
-                    "Tovar s danym kodom polozky uz mate v zozname skladovych kariet pod nazvom: ") +
-                found.text(QStringLiteral("nazov")));
+        if (message.isEmpty() && !f.kodPolozky.isEmpty()) {
+            ShopQuery found = connection.query(QStringLiteral("select nazov,pokladnakodpolozky from ") +
+                                                   table + QStringLiteral(" where PokladnaKodPolozky = :kod"),
+                                               {{QStringLiteral("kod"), f.kodPolozky}});
+            if (found.next())
+                message =
+                    QStringLiteral(
+                        "Tovar s danym kodom polozky uz mate v zozname skladovych kariet pod nazvom: ") +
+                    found.text(QStringLiteral("nazov"));
+            found.finish();
         }
-        found.finish();
+        return message;
+    };
+    QString existing = existingCard(shop);
+    if (existing.isEmpty()) {
+        // Another workstation may be saving the same goods right now: the
+        // look-up is repeated under the counter's lock, inside the card's unit.
+        const int created = VlozenieNovejKartyDoOberonu(m_services, settings, card, [&](ShopConnection &c) {
+            existing = existingCard(c);
+            return !existing.isEmpty();
+        });
+        if (created != 0)
+            m_services.dialogs.inform(
+                QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
     }
-    if (!exists) {
-        VlozenieNovejKartyDoOberonu(m_services, settings, card);
-        m_services.dialogs.inform(
-            QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
-    }
+    if (!existing.isEmpty())
+        m_services.dialogs.inform(existing);
     return Outcome::Done;
 }
 

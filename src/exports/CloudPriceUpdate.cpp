@@ -55,8 +55,16 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
     ShopConnection &shop = shopDb.DB_Connect_External;
     ShopConnection &cloud = shopDb.DB_Connect_Cloud_Sorba;
     ConnectionTransactions host(shop.database());
+    // Cards whose change lasted, and cloud cards whose unit (card and rule
+    // items) lasted, also when a later card stops the run.
+    int changed = 0;
+    int processed = 0;
 
     try {
+        ChangeReport report(services, input,
+                            {QStringLiteral("Neexistuje adresár na export štatistiky zmien cien: "), true});
+        // A report name outside CESTA stops the job before anything is deleted.
+        report.check();
         services.logBoth(kLogPrefix +
                          QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"));
         {
@@ -71,9 +79,6 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
 
         ShopQuery cloudCards = cloud.query(kCloudCards);
         const int count = cloudCards.size();
-        ChangeReport report(services, input,
-                            {QStringLiteral("Neexistuje adresár na export štatistiky zmien cien: "), true});
-        int changed = 0;
         {
             PriceJobProgress progress(feedback,
                                       QStringLiteral("Aktualizácia cien na kartách a akciách z SORBA "
@@ -99,11 +104,10 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                         shop.value(shopPriceOfBarcode(cards), {{QStringLiteral("ean"), u'%' + ean + u'%'}}));
 
                     SqlTransaction unit(host);
+                    QString cardUpdate;
                     if (!shopPrice.isEmpty() && shopPrice != p1v) {
-                        const QString update = cloudPriceUpdate(cards);
-                        shop.exec(update, binds);
-                        services.LogovanieSubor(kLogPrefix + QStringLiteral("Karta: ") + nazov +
-                                                QStringLiteral(",sql:") + statementWithValues(update, binds));
+                        cardUpdate = cloudPriceUpdate(cards);
+                        shop.exec(cardUpdate, binds);
                         // On the disk before the change lasts: a full disk
                         // stops the run with this card unchanged.
                         unfinishedCard = nazov;
@@ -111,10 +115,17 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                         report.writeNow();
                     }
                     shop.exec(kRuleItemPriceUpdate, binds);
+                    unit.commit();
+                    ++processed;
+                    // Logged once the card's unit lasts: a line in zef.log
+                    // never claims a change that was rolled back.
+                    if (!cardUpdate.isEmpty())
+                        services.LogovanieSubor(kLogPrefix + QStringLiteral("Karta: ") + nazov +
+                                                QStringLiteral(",sql:") +
+                                                statementWithValues(cardUpdate, binds));
                     services.LogovanieSubor(kLogPrefix + QStringLiteral("Cenotvorba: ") + nazov +
                                             QStringLiteral(",sql:") +
                                             statementWithValues(kRuleItemPriceUpdate, binds));
-                    unit.commit();
                     if (!unfinishedCard.isEmpty()) {
                         unfinishedCard.clear();
                         ++changed;
@@ -167,6 +178,12 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                                         QStringLiteral("\n\nZmeny cien vykonané pred chybou sú v súbore ") +
                                         QDir::toNativeSeparators(kept)));
             outcome.target = kept;
+        }
+        // The cards processed before the stop keep their new prices.
+        if (processed > 0) {
+            outcome.status = ExportOutcome::Status::Stopped;
+            outcome.rows = changed;
+            outcome.processed = processed;
         }
     }
     return outcome;

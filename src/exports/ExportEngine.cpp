@@ -121,8 +121,10 @@ ExportOutcome ExportEngine::Export_Dat_Do_Suboru_Cez_Prehlady(const QString &ove
     } else {
         run.outcome.status = ExportOutcome::Status::UnknownType;
         m_services.LogovanieSubor(QStringLiteral("Prehlad c. %1: neznamy typ ulohy \"%2\"").arg(run.id, typ));
-        m_services.dialogs.error(
-            QStringLiteral("Prehľad č. %1 má neznámy typ úlohy \"%2\"; nič sa nevykonalo.").arg(run.id, typ));
+        if (m_services.dialogs.attended())
+            m_services.dialogs.error(
+                QStringLiteral("Prehľad č. %1 má neznámy typ úlohy \"%2\"; nič sa nevykonalo.")
+                    .arg(run.id, typ));
     }
     return run.outcome;
 }
@@ -143,7 +145,22 @@ void ExportEngine::failed(Run &run, const QString &message)
     run.outcome.status = ExportOutcome::Status::Failed;
     m_services.LogovanieSubor(
         QStringLiteral("Prehlad c. %1: chyba: %2").arg(run.id, QString(message).replace(u'\n', u' ')));
-    m_services.dialogs.error(message);
+    // Headless, the line above is all anybody will read: the same text
+    // again from the message box would only double it.
+    if (m_services.dialogs.attended())
+        m_services.dialogs.error(message);
+}
+
+bool ExportEngine::targetCanBeChosen(Run &run)
+{
+    // Headless, nobody can answer the save dialog: the export would run its
+    // query and write nothing. It fails before any work, saying why.
+    if (run.config.AUTO_SAVE != QLatin1String("0") || m_services.dialogs.attended())
+        return true;
+    failed(run, QStringLiteral("Prehľad č. %1 sa ukladá cez dialóg (AUTO_SAVE \"0\"), ktorý bez obsluhy "
+                               "nemá kto potvrdiť; nič sa nezapísalo.")
+                    .arg(run.id));
+    return false;
 }
 
 bool ExportEngine::prepareTarget(Run &run)
@@ -215,6 +232,8 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     std::function<const QVariantList *()> nextRow;
     QVariantList shopRow;
     ShopConnection &external = m_services.shopDb.DB_Connect_External;
+    if (!targetCanBeChosen(run))
+        return;
     if (onShop) {
         m_services.shopDb.ConnectToExternalDB();
         if (!external.isOpen()) {
@@ -304,6 +323,8 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
 
 void ExportEngine::runPriceRule(Run &run)
 {
+    if (!targetCanBeChosen(run))
+        return;
     std::optional<CentralCursor> rows;
     try {
         // Only the first row's dates are read as dates; the items' go as text.

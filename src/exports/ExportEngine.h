@@ -24,11 +24,17 @@ struct ExportOutcome {
         Failed,       // a query, the file or a value failed; a message said so
         Written,
         Done, // a price job ran to its end: rows = cards changed, target = its report (if kept)
+        // A price job stopped by an error after the units of some cards had
+        // lasted: processed = those cards, rows = the cards among them whose
+        // price changed, target = its report (if kept).
+        Stopped,
     };
     Status status = Status::NoRecord;
     QString typ;
     QString target;
     qint64 rows = 0;
+    // Stopped: the rows of the job's list whose unit of work lasted.
+    qint64 processed = 0;
 };
 
 // Runs one overview for the logged-in partner: finds the partner's
@@ -55,6 +61,7 @@ private:
     void runQueryExport(Run &run, bool onShop);
     void runPriceRule(Run &run);
     ExportOutcome runPriceJob(Run &run);
+    bool targetCanBeChosen(Run &run);
     bool prepareTarget(Run &run);
     bool commit(Run &run, ExportFile &file);
     void finish(Run &run);

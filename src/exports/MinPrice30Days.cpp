@@ -164,6 +164,11 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
 
     QString keptReport;
     try {
+        ChangeReport report(
+            services, input,
+            {QStringLiteral("Neexistuje adresár na export minimálnych cien za 30 dní: "), false});
+        // A report name outside CESTA stops the job before anything is deleted.
+        report.check();
         services.logBoth(kLogPrefix +
                          QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"));
         {
@@ -193,9 +198,6 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
             return outcome;
         }
 
-        ChangeReport report(
-            services, input,
-            {QStringLiteral("Neexistuje adresár na export minimálnych cien za 30 dní: "), false});
         qint64 changed = 0;
         CardWriter writer(shop, cards);
         {

@@ -1,7 +1,10 @@
 #include "exports/PriceJobCommon.h"
 
+#include "exports/ExportTarget.h"
+
 #include "platform/Error.h"
 #include "platform/Feedback.h"
+#include "services/AppSettings.h"
 #include "services/Services.h"
 #include "shopdb/OberonTables.h"
 
@@ -82,9 +85,17 @@ void PriceJobProgress::note(const QString &text)
 }
 
 ChangeReport::ChangeReport(Services &services, const PriceJobInput &input, Texts texts)
-    : m_services(services), m_target(input.CESTA + input.fileName), m_texts(std::move(texts)),
-      m_capacity(input.capacity)
+    : m_services(services), m_texts(std::move(texts)), m_capacity(input.capacity)
 {
+    // The export engine's rule for every file an overview writes: a plain
+    // file name from FILE_NAME_SQL, no ".." step in CESTA, and a relative
+    // folder inside the program's folder. Otherwise a name such as
+    // "..\zef.ini" would delete and overwrite a file outside CESTA.
+    m_problem = fileNameProblem(input.fileName);
+    if (m_problem.isEmpty())
+        m_problem = folderProblem(input.CESTA);
+    m_target = chooseExportTarget(services.dialogs, QStringLiteral("1"), input.CESTA, input.fileName, true,
+                                  services.settings.folder());
 }
 
 void ChangeReport::failed(const QString &what)
@@ -93,8 +104,16 @@ void ChangeReport::failed(const QString &what)
                         .arg(QDir::toNativeSeparators(m_target), what));
 }
 
+void ChangeReport::check() const
+{
+    if (!m_problem.isEmpty())
+        throw FileError(QStringLiteral("Prehľad zmien \"%1\" sa nedá zapísať: %2; nič sa nezmenilo.")
+                            .arg(QDir::toNativeSeparators(m_target), m_problem));
+}
+
 void ChangeReport::open()
 {
+    check();
     const QString shown = QDir::toNativeSeparators(m_target);
     m_services.logBoth(QStringLiteral("Nazov suboru:") + shown);
     const QFileInfo target(m_target);
@@ -156,7 +175,9 @@ void reportPriceJobFailure(Services &services, ExportOutcome &outcome, const QSt
     outcome.status = ExportOutcome::Status::Failed;
     services.LogovanieSubor(QStringLiteral("Prehlad c. %1 (typ %2): chyba: %3")
                                 .arg(overviewId, outcome.typ, QString(error.message()).replace(u'\n', u' ')));
-    services.dialogs.error(error.message());
+    // Headless, the line above is all anybody will read.
+    if (services.dialogs.attended())
+        services.dialogs.error(error.message());
 }
 
 QString checkedSklad(Services &services, ExportOutcome &outcome, const QString &overviewId)

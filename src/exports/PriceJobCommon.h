@@ -59,9 +59,11 @@ private:
     int m_count;
 };
 
-// The change report of a price job: CESTA followed by the file name. Opening
-// it logs its name, warns (with the job's message) when the folder is
-// missing, deletes an old report and starts the new one, which takes the
+// The change report of a price job: CESTA followed by the file name, under
+// the export engine's rule for target files (a plain file name, no ".."
+// step, a relative folder inside the program's folder). Opening it checks
+// that rule, logs its name, warns (with the job's message) when the folder
+// is missing, deletes an old report and starts the new one, which takes the
 // target's name only when kept: a run that fails leaves no half report
 // unless the job keeps it on purpose. Failures throw FileError.
 class ChangeReport {
@@ -73,6 +75,9 @@ public:
     ChangeReport(Services &services, const PriceJobInput &input, Texts texts);
 
     const QString &target() const { return m_target; }
+    // Throws FileError when the target breaks the rule; a job calls it
+    // before its first change.
+    void check() const;
     void open();
     void line(const QString &text);
     // Puts what is written so far on the disk, so a full disk is known
@@ -90,6 +95,7 @@ private:
 
     Services &m_services;
     QString m_target;
+    QString m_problem;
     Texts m_texts;
     qint64 m_capacity;
     std::unique_ptr<ExportFile> m_file;

@@ -86,12 +86,21 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
 
     QString keptReport;
     try {
+        // The report's target is checked and opened before anything changes:
+        // a name outside CESTA, a missing folder or a full disk stops the job
+        // with every price as it was.
+        std::optional<ChangeReport> report;
+        if (!input.CESTA.isEmpty()) {
+            report.emplace(services, input,
+                           ChangeReport::Texts{
+                               QStringLiteral("Neexistuje adresár na export zmien sadzieb DPH: "), true});
+            report->open();
+        }
         const QHash<qint64, CardVat> before = readCards(shop, cards);
-        step(QStringLiteral("Nastavenie zaokruhlenia pred. cien na kartach na 2 desatiny"),
-             QStringLiteral(" set ZaokruhlenieCP=2"));
-        step(QStringLiteral("Zaokruhlenie pred. cien na kartach na 2 desatiny"),
-             QStringLiteral(" set CenaPredajSDPH1=round(CenaPredajSDPH1,2)"));
 
+        // The count only informs, and the rounding below does not change it:
+        // the message is shown before the unit opens, so no card stays locked
+        // while it waits for the person.
         services.logBoth(QStringLiteral("Pocet predpripravenych kariet - start"));
         const QString tagged =
             QStringLiteral("Počet Vami pripravených kariet s uvedenými sadzbami DPH v políčku Colného "
@@ -122,17 +131,15 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
             }
         }
 
-        std::optional<ChangeReport> report;
-        if (!input.CESTA.isEmpty()) {
-            report.emplace(services, input,
-                           ChangeReport::Texts{
-                               QStringLiteral("Neexistuje adresár na export zmien sadzieb DPH: "), true});
-            report->open();
-        }
-
         // The barcode scans read committed rows only and lock just the cards they change.
         shop.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        // One unit from the rounding to the last rate: a failure anywhere
+        // leaves every card as it was.
         SqlTransaction unit(host);
+        step(QStringLiteral("Nastavenie zaokruhlenia pred. cien na kartach na 2 desatiny"),
+             QStringLiteral(" set ZaokruhlenieCP=2"));
+        step(QStringLiteral("Zaokruhlenie pred. cien na kartach na 2 desatiny"),
+             QStringLiteral(" set CenaPredajSDPH1=round(CenaPredajSDPH1,2)"));
         for (const QString &code : {QStringLiteral("23"), QStringLiteral("19"), QStringLiteral("5")}) {
             services.logBoth(QStringLiteral("Preklopenie sadzby %1 z col.sadzobnika - start").arg(code));
             shop.exec(QStringLiteral("update ") + cards +

@@ -6,6 +6,7 @@
 #include "services/Services.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/ShopDbStatements.h"
+#include "shopdb/TakenKey.h"
 
 #include <cmath>
 
@@ -40,13 +41,6 @@ const QString kRecalculateBatch = QStringLiteral("use EKASA\nexec pOBJD_Prepocit
 // A document taken by a program that does not lock: start again with fresh
 // numbers, a few times.
 constexpr int kNumberAttempts = 5;
-
-// A key already taken: SQL Server's duplicate key errors, or the stand-in's.
-bool isTakenKey(const DbError &e)
-{
-    return e.nativeCode() == QLatin1String("2627") || e.nativeCode() == QLatin1String("2601") ||
-           e.message().contains(QLatin1String("UNIQUE constraint failed"));
-}
 
 qint64 wholeNumberOf(const QVariant &value)
 {

@@ -3,6 +3,7 @@
 #include "platform/sql/DbError.h"
 #include "platform/sql/SqlTransaction.h"
 #include "shopdb/ShopConnection.h"
+#include "shopdb/TakenKey.h"
 
 namespace zef {
 
@@ -11,15 +12,6 @@ namespace {
 // Ids taken by EuroOffice itself between our read and our insert are rare;
 // more than this many in a row means something else is wrong.
 constexpr int kMaxIdAttempts = 5;
-
-// A key already taken: SQL Server's primary-key and unique-index violations,
-// and SQLite's constraint codes where the test stand-in plays EuroOffice.
-bool isDuplicateKey(const DbError &error)
-{
-    const QString &code = error.nativeCode();
-    return code == QLatin1String("2627") || code == QLatin1String("2601") || code == QLatin1String("19") ||
-           code == QLatin1String("1555") || code == QLatin1String("2067");
-}
 
 // EuroOffice's text columns take an empty text, never a NULL for it.
 QString asWritten(const QString &text)
@@ -31,15 +23,18 @@ QString asWritten(const QString &text)
 
 bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCard &card)
 {
-    const qint64 byBarcode =
-        shop.value(QStringLiteral("select count(*) as pocet from ciarove_kody where ck=:ean"),
-                   {{QStringLiteral("ean"), asWritten(card.ean)}})
-            .toLongLong();
-    const qint64 byCode =
-        shop.value(QStringLiteral("select count(*) as pocet from sklad_karty where dod_kod=:int_kod"),
-                   {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
-            .toLongLong();
-    if (byBarcode != 0 || byCode != 0)
+    const auto exists = [&shop, &card] {
+        const qint64 byBarcode =
+            shop.value(QStringLiteral("select count(*) as pocet from ciarove_kody where ck=:ean"),
+                       {{QStringLiteral("ean"), asWritten(card.ean)}})
+                .toLongLong();
+        const qint64 byCode =
+            shop.value(QStringLiteral("select count(*) as pocet from sklad_karty where dod_kod=:int_kod"),
+                       {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
+                .toLongLong();
+        return byBarcode != 0 || byCode != 0;
+    };
+    if (exists())
         return false;
 
     ConnectionTransactions host(shop.database());
@@ -49,6 +44,10 @@ bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCa
         id = shop.value(QStringLiteral("select max(id) as last_id from sklad_karty WITH (UPDLOCK, HOLDLOCK)"))
                  .toLongLong() +
              1;
+        // Under the counter's lock the look-up sees a card another
+        // workstation created for the same goods since the first one.
+        if (exists())
+            return false;
         try {
             shop.exec(
                 QStringLiteral("insert into sklad_karty "
@@ -63,7 +62,7 @@ bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCa
                  {QStringLiteral("dodavatel"), card.dodavatel}});
             break;
         } catch (const DbError &e) {
-            if (!isDuplicateKey(e) || attempt >= kMaxIdAttempts)
+            if (!isTakenKey(e) || attempt >= kMaxIdAttempts)
                 throw;
         }
     }

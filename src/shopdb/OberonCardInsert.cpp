@@ -91,7 +91,8 @@ void checkNewOberonCard(Services &services, const NewOberonCard &card)
 }
 
 int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &settings,
-                                const NewOberonCard &card)
+                                const NewOberonCard &card,
+                                const std::function<bool(ShopConnection &)> &alreadyThere)
 {
     const QString table = oberonTable(QStringLiteral("SkladoveKarty"), settings.INI_ExternalDB_Sklad);
     const CheckedValues checked = checkValues(services, card);
@@ -108,6 +109,13 @@ int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &
     if (counter.isNull() || !numeric)
         throw Error(
             QStringLiteral("V tabuľke SkladMain chýba číslo pre novú skladovú kartu (NewIDSkladKarty)."));
+    // Under the counter's lock the look-up sees every card committed before
+    // it, also one another workstation made for the same goods meanwhile.
+    if (alreadyThere && alreadyThere(shop)) {
+        services.LogovanieSubor(QStringLiteral("Karta pre tovar ") + card.KatalogoveCislo +
+                                QStringLiteral(" medzitym vznikla inde, nova karta sa nezaklada."));
+        return 0;
+    }
     services.LogovanieSubor(QStringLiteral("Start: Insert novej skladovej karty, nova karta ma IDNum:") +
                             QString::number(n));
 

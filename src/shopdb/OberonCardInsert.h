@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zef {
 
+class ShopConnection;
 struct CardCreationSettings;
 struct Services;
 
@@ -38,8 +41,15 @@ struct NewOberonCard {
 // The counter NewIDSkladKarty is read FOR UPDATE, so two workstations never
 // take the same number; Oberon's own program may not lock it, so a number
 // already taken by a card is passed over (a bounded number of times).
+//
+// alreadyThere, when given, repeats the caller's "does the card exist"
+// look-up inside the unit, after the counter's lock is taken: another
+// workstation creating a card for the same goods at the same moment holds
+// that lock until its card is committed, so the look-up then finds its
+// card. True: nothing is written and the result is 0.
 int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &settings,
-                                const NewOberonCard &card);
+                                const NewOberonCard &card,
+                                const std::function<bool(ShopConnection &)> &alreadyThere = {});
 
 // The check VlozenieNovejKartyDoOberonu makes before writing, for a caller
 // that wants to refuse a card before its own look-ups: throws Error naming

@@ -87,6 +87,7 @@ void ShopConnection::close()
     }
     m_login = ShopLogin();
     m_translate = nullptr;
+    m_errorCodes = nullptr;
 }
 
 bool ShopConnection::open(const ShopLogin &login)
@@ -196,6 +197,11 @@ QString ShopConnection::withoutPassword(const QString &text) const
     return blotted(text, m_login.password);
 }
 
+QString ShopConnection::errorCodes(const QSqlError &error) const
+{
+    return m_errorCodes ? m_errorCodes(error) : error.nativeErrorCode();
+}
+
 QSqlQuery ShopConnection::run(const QString &sql, const QVariantMap &binds)
 {
     if (!isOpen())
@@ -225,7 +231,7 @@ QSqlQuery ShopConnection::run(const QString &sql, const QVariantMap &binds)
     } else {
         if (!query.prepare(text)) {
             const QSqlError error = query.lastError();
-            throw DbError(withoutPassword(error.text()), sql, error.nativeErrorCode());
+            throw DbError(withoutPassword(error.text()), sql, errorCodes(error));
         }
         for (const QString &name : names) {
             auto found = binds.constFind(name);
@@ -240,7 +246,7 @@ QSqlQuery ShopConnection::run(const QString &sql, const QVariantMap &binds)
     }
     if (!ok) {
         const QSqlError error = query.lastError();
-        throw DbError(withoutPassword(error.text()), sql, error.nativeErrorCode());
+        throw DbError(withoutPassword(error.text()), sql, errorCodes(error));
     }
     return query;
 }

@@ -4,6 +4,7 @@
 #include "shopdb/ShopQuery.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantMap>
 
@@ -55,6 +56,10 @@ public:
     // would. The program never sets one. Kept across open() and close(),
     // since the link is rebuilt at every use.
     void setStatementHook(std::function<void(const QString &)> hook) { m_statementHook = std::move(hook); }
+    // The error codes of a failed statement, as DbError::nativeCode carries
+    // them: in tests the EuroOffice stand-in gives SQL Server's codes for
+    // SQLite's errors here. Empty: the driver's own code. close() clears it.
+    void setErrorCodes(std::function<QString(const QSqlError &)> codes) { m_errorCodes = std::move(codes); }
 
     // A statement that returns rows.
     ShopQuery query(const QString &sql, const QVariantMap &binds = {});
@@ -71,6 +76,7 @@ public:
 
 private:
     QSqlQuery run(const QString &sql, const QVariantMap &binds);
+    QString errorCodes(const QSqlError &error) const;
     void afterMySqlOpen(QSqlDatabase &db);
 
     QString m_name;
@@ -79,6 +85,7 @@ private:
     QString m_lastError;
     std::function<QString(const QString &)> m_translate;
     std::function<void(const QString &)> m_statementHook;
+    std::function<QString(const QSqlError &)> m_errorCodes;
 };
 
 } // namespace zef

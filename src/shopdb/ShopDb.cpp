@@ -67,6 +67,7 @@ void ShopDb::connectMssql()
         if (m_mssqlStandIn->prepare)
             m_mssqlStandIn->prepare(db);
         DB_Connect_External.setTranslate(m_mssqlStandIn->translate);
+        DB_Connect_External.setErrorCodes(m_mssqlStandIn->errorCodes);
     }
     // Shown in the unattended job too: EuroOffice shops run no synchronisation job.
     if (!opened)

@@ -39,10 +39,13 @@ public:
     // and checked as always; then the file is opened, prepare() runs on it
     // (registering the functions T-SQL needs) and every statement passes
     // through translate(). Unset, "MSSQL2005" goes through QODBC + FreeTDS.
+    // errorCodes, when set, gives a failed statement's codes as SQL Server
+    // would (see ShopConnection::setErrorCodes).
     struct MssqlStandIn {
         QString sqliteFile;
         std::function<void(QSqlDatabase &)> prepare;
         std::function<QString(const QString &)> translate;
+        std::function<QString(const QSqlError &)> errorCodes = {};
     };
     void setMssqlStandIn(std::optional<MssqlStandIn> standIn) { m_mssqlStandIn = std::move(standIn); }
 

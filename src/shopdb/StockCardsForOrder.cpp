@@ -84,14 +84,14 @@ void StockCardsForOrder::tell(const QString &text)
         m_services.dialogs.inform(text);
 }
 
-void StockCardsForOrder::stopAt(const QString &item, const Error &error)
+void StockCardsForOrder::stopAt(const QString &item, const Error &error, int created)
 {
     const QString message =
         QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: ") + item +
         QStringLiteral(". Karty založené pred ňou zostávajú, jej karta sa nezaložila. Chyba: ") +
         error.message();
     m_services.LogovanieSubor(oneLine(message));
-    throw StockCardsStopped(message);
+    throw StockCardsStopped(message, created);
 }
 
 StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExternalDB()
@@ -102,8 +102,15 @@ StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExterna
         return {};
     m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     m_services.shopDb.ConnectToExternalDB();
-    if (!m_services.shopDb.DB_Connect_External.isOpen())
-        return {};
+    if (!m_services.shopDb.DB_Connect_External.isOpen()) {
+        Result refused;
+        // Without a shop system (ExternalDB_Typ neither value) there is
+        // nothing to create cards in; a shop system out of reach is a failure.
+        const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
+        if (typ == QLatin1String("MSSQL2005") || typ == QLatin1String("MYSQL"))
+            refused.refusal = Refusal::NotConnected;
+        return refused;
+    }
     const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
     if (typ == QLatin1String("MSSQL2005"))
         return euroOffice();
@@ -147,7 +154,7 @@ StockCardsForOrder::Result StockCardsForOrder::euroOffice()
             if (createEuroOfficeCardIfMissing(m_services.shopDb.DB_Connect_External, card))
                 ++result.created;
         } catch (const Error &e) {
-            stopAt(itemName(card.int_kod, card.nazov), e);
+            stopAt(itemName(card.int_kod, card.nazov), e, result.created);
         }
         m_feedback.step(i + 1);
     }
@@ -173,7 +180,9 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
         tell(QStringLiteral("Marža pre predajnú cenu nových kariet (ExternalDB_GetCenaMO) musí byť celé "
                             "číslo: ") +
              settings.INI_ExternalDB_GetCenaMO + QStringLiteral(". Žiadna skladová karta sa nezaložila."));
-        return {};
+        Result refused;
+        refused.refusal = Refusal::WrongMargin;
+        return refused;
     }
 
     m_services.Logovanie(QStringLiteral(
@@ -265,12 +274,31 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                     log(QStringLiteral("Vloženie karty, názov tovaru: ") + row.nazov +
                         QStringLiteral(" (Int.kód: ") + row.int_kod + QStringLiteral(", KS Eany: ") +
                         row.KSEany + u')');
-                    VlozenieNovejKartyDoOberonu(m_services, settings, card);
-                    ++result.created;
+                    // Another workstation may be creating the same goods' card
+                    // right now: the look-up is repeated under the counter's lock.
+                    const auto alreadyThere = [&table, &walk, &row](ShopConnection &connection) {
+                        for (const QString &code : walk.codes) {
+                            const bool part = code.size() >= 8;
+                            const QString sql = QStringLiteral("select count(*) from ") + table +
+                                                (part ? QStringLiteral(" where ean like :kod")
+                                                      : QStringLiteral(" where ean = :kod"));
+                            const QString value = part ? u'%' + likeLiteral(code) + u'%' : u'|' + code + u'|';
+                            if (connection.value(sql, {{QStringLiteral("kod"), value}}).toLongLong() > 0)
+                                return true;
+                        }
+                        return connection
+                                   .value(QStringLiteral("select count(*) from ") + table +
+                                              QStringLiteral(" where KP = :kp or Katalog = :katalog"),
+                                          {{QStringLiteral("kp"), row.int_kod},
+                                           {QStringLiteral("katalog"), row.int_kod}})
+                                   .toLongLong() > 0;
+                    };
+                    if (VlozenieNovejKartyDoOberonu(m_services, settings, card, alreadyThere) != 0)
+                        ++result.created;
                 }
             }
         } catch (const Error &e) {
-            stopAt(itemName(row.int_kod, row.nazov), e);
+            stopAt(itemName(row.int_kod, row.nazov), e, result.created);
         }
         m_feedback.step(i + 1);
     }

@@ -20,10 +20,20 @@ class StockCardsForOrder {
 public:
     StockCardsForOrder(Services &services, Feedback &feedback);
 
+    // Why a run created nothing although there may have been cards to create.
+    enum class Refusal {
+        None,
+        // The shop database could not be opened (the connect routine said why).
+        NotConnected,
+        // The margin for new Oberon cards is no whole number (said to the
+        // person, or in zef.log for a job).
+        WrongMargin,
+    };
     struct Result {
         int created = 0;
         // Oberon goods skipped for want of a whole VAT rate, "int_kod - nazov".
         QStringList withoutVat;
+        Refusal refusal = Refusal::None;
     };
 
     // Throws StockCardsStopped when the shop database failed at an item: the
@@ -37,8 +47,9 @@ private:
     // only writes it into the local log.
     void tell(const QString &text);
     bool startedWithArguments() const;
-    // Logs why the run stopped at the item and throws StockCardsStopped.
-    [[noreturn]] void stopAt(const QString &item, const Error &error);
+    // Logs why the run stopped at the item and throws StockCardsStopped;
+    // created counts the cards made before it.
+    [[noreturn]] void stopAt(const QString &item, const Error &error, int created);
 
     Services &m_services;
     Feedback &m_feedback;
@@ -47,7 +58,12 @@ private:
 // The run stopped at an item; the message names the item and the driver's words.
 class StockCardsStopped : public Error {
 public:
-    using Error::Error;
+    StockCardsStopped(const QString &message, int created) : Error(message), m_created(created) {}
+    // Cards made (and kept) before the item that stopped the run.
+    int created() const { return m_created; }
+
+private:
+    int m_created = 0;
 };
 
 } // namespace zef

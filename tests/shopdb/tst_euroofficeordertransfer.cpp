@@ -99,7 +99,8 @@ private slots:
             [this](QSqlDatabase &db) {
                 sqldialect::registerTSqlFunctions(db, [this] { return eo->clock().now(); });
             },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+            [](const QString &tsql) { return sqldialect::translateTSql(tsql); },
+            EuroOfficeStandIn::sqlServerErrorCodes});
     }
     void cleanup()
     {
@@ -255,7 +256,8 @@ private slots:
                     },
                     nullptr, nullptr, nullptr);
             },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+            [](const QString &tsql) { return sqldialect::translateTSql(tsql); },
+            EuroOfficeStandIn::sqlServerErrorCodes});
         eo->refuseInsert(QStringLiteral("objd_l"), QStringLiteral("first_try()"),
                          QStringLiteral("UNIQUE constraint failed: objd_l.rid"));
         addItem(1, 1001, QStringLiteral("100"), QString(), 2, 1);

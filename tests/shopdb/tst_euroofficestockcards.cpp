@@ -1,9 +1,11 @@
 // Stock cards for the ordered goods of a EuroOffice shop, on the SQLite
 // stand-in for its SQL Server.
 
+#include "platform/sql/DbError.h"
+#include "sqldialect/TSqlDialect.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/StockCardsForOrder.h"
-#include "sqldialect/TSqlDialect.h"
+#include "shopdb/TakenKey.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"
@@ -94,7 +96,8 @@ private slots:
             [standIn](QSqlDatabase &db) {
                 sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
             },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+            [](const QString &tsql) { return sqldialect::translateTSql(tsql); },
+            EuroOfficeStandIn::sqlServerErrorCodes});
         h->state.Partner = QString::number(kPartner);
         orderLine = 0;
     }
@@ -202,7 +205,8 @@ private slots:
                                               "((SELECT max(id) + 1 FROM sklad_karty), 'Z EuroOffice')"));
                 }
                 return sqldialect::translateTSql(tsql);
-            }});
+            },
+            EuroOfficeStandIn::sqlServerErrorCodes});
         order(1, QStringLiteral("2001"), QStringLiteral("Mlieko"), QStringLiteral("8580000000015"));
 
         QCOMPARE(run().created, 1);
@@ -211,6 +215,67 @@ private slots:
                                          "2|Z EuroOffice|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL\n"
                                          "3|Mlieko|2001|20|ks|2001|ks|NULL|0|0|-1"));
         QCOMPARE(barcodes(), QStringLiteral("3|8580000000015|1|NULL|NULL"));
+    }
+
+    // Another workstation creates the card of the same goods at the same
+    // moment: its card is committed after this run's look-ups and before
+    // this run's lock on the card numbers is granted (played here by writing
+    // it as that lock is asked for). The look-up repeated under the lock
+    // finds it: one card, not two.
+    void sameGoodsFromAnotherWorkstationMeanwhile()
+    {
+        QSqlDatabase shop;
+        bool written = false;
+        EuroOfficeStandIn *standIn = eo.get();
+        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+            eo->databaseFile(),
+            [standIn, &shop](QSqlDatabase &db) {
+                sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
+                shop = db;
+            },
+            [&shop, &written](const QString &tsql) {
+                if (!written &&
+                    tsql.startsWith(QStringLiteral("select max(id) as last_id from sklad_karty"))) {
+                    written = true;
+                    QSqlQuery other(shop);
+                    other.exec(QStringLiteral("INSERT INTO sklad_karty (id, nazov, int_kod, dod_kod) VALUES "
+                                              "(7, 'Mlieko', '2001', '2001')"));
+                    other.exec(QStringLiteral("INSERT INTO ciarove_kody (sk_id, ck, balenie) VALUES "
+                                              "(7, '8580000000015', 1)"));
+                }
+                return sqldialect::translateTSql(tsql);
+            },
+            EuroOfficeStandIn::sqlServerErrorCodes});
+        order(1, QStringLiteral("2001"), QStringLiteral("Mlieko"), QStringLiteral("8580000000015"));
+
+        QCOMPARE(run().created, 0);
+
+        QVERIFY(written);
+        QCOMPARE(eo->sqlite(QStringLiteral("SELECT id FROM sklad_karty")), QList<QVariantList>{{7}});
+        QCOMPARE(barcodes(), QStringLiteral("7|8580000000015|1|NULL|NULL"));
+    }
+
+    // The codes a failed insert carries, as the ODBC driver of one Qt version
+    // or another reports SQL Server's records: any code of a taken key counts.
+    void takenKey_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("primary key") << QStringLiteral("2627") << true;
+        QTest::newRow("unique index") << QStringLiteral("2601") << true;
+        QTest::newRow("all records joined") << QStringLiteral("2627;3621") << true;
+        QTest::newRow("joined in another order") << QStringLiteral("3621;2601") << true;
+        QTest::newRow("SQLSTATE") << QStringLiteral("23000") << true;
+        QTest::newRow("statement terminated only") << QStringLiteral("3621") << false;
+        QTest::newRow("a code that contains 2627") << QStringLiteral("12627") << false;
+        QTest::newRow("no code") << QString() << false;
+        QTest::newRow("SQLite constraint") << QStringLiteral("19") << false;
+    }
+    void takenKey()
+    {
+        QFETCH(QString, codes);
+        QFETCH(bool, taken);
+        QCOMPARE(isTakenKey(DbError(QStringLiteral("chyba"), {}, codes)), taken);
     }
 
     void emptyOrder()

@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/sql/DbError.h"
+#include "platform/sql/SqlTransaction.h"
 #include "shopdb/EanCodeList.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/StockCardsForOrder.h"
@@ -10,8 +11,13 @@
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace zef;
 using namespace zef::test;
@@ -556,6 +562,73 @@ private slots:
         QCOMPARE(run().created, 0);
         QCOMPARE(cardCount(), 0);
         QVERIFY(h->dialogs.shown.isEmpty());
+    }
+
+    // Two workstations create the card of the same goods at once. The other
+    // one has taken the card counter's lock and written its card but not yet
+    // committed it when this run looks the goods up: the look-up misses it.
+    // This run then waits for the counter; once the other commits, the
+    // look-up repeated under the lock finds its card, and no second card is
+    // made.
+    void twoWorkstationsSameGoodsOneCard()
+    {
+        addGoods(Goods{});
+        const ShopLogin login = oberon->login();
+        std::atomic<bool> otherWritten{false};
+        std::atomic<bool> otherWaitedFor{false};
+        std::atomic<bool> otherFailed{false};
+        std::thread other([&] {
+            try {
+                ShopConnection shop(QStringLiteral("DruhaStanica"));
+                if (!shop.open(login))
+                    throw Error(shop.lastError());
+                {
+                    ConnectionTransactions host(shop.database());
+                    SqlTransaction unit(host);
+                    shop.value(QStringLiteral("select NewIDSkladKarty from SkladMain for update"));
+                    shop.exec(QStringLiteral("insert into SkladoveKarty00001 (idnum, id, EAN, Nazov, KP, "
+                                             "Katalog) values (100, 100, '|8581000000011|', 'Mlieko 1l', "
+                                             "'1001', '1001')"));
+                    shop.exec(QStringLiteral("update SkladMain set NewIDSkladKarty=101"));
+                    otherWritten = true;
+                    // Committed only once this run waits for the counter.
+                    ShopConnection watch(QStringLiteral("Dozor"));
+                    if (!watch.open(login))
+                        throw Error(watch.lastError());
+                    QDeadlineTimer deadline(20000);
+                    while (!deadline.hasExpired()) {
+                        // Only this database's sessions: other tests share the server.
+                        if (watch
+                                .value(QStringLiteral("select count(*) from information_schema.innodb_trx t, "
+                                                      "information_schema.processlist p where "
+                                                      "p.id=t.trx_mysql_thread_id and p.db=:db and "
+                                                      "t.trx_state='LOCK WAIT'"),
+                                       {{QStringLiteral("db"), login.database}})
+                                .toInt() > 0) {
+                            otherWaitedFor = true;
+                            break;
+                        }
+                        QThread::msleep(20);
+                    }
+                    unit.commit();
+                }
+            } catch (const Error &) {
+                otherFailed = true;
+            }
+        });
+        // The other workstation's card is written before this run starts.
+        QDeadlineTimer written(10000);
+        while (!otherWritten && !otherFailed && !written.hasExpired())
+            QThread::msleep(10);
+
+        const StockCardsForOrder::Result result = run();
+        other.join();
+
+        QVERIFY(!otherFailed);
+        QVERIFY(otherWaitedFor);
+        QCOMPARE(result.created, 0);
+        QCOMPARE(cardCount(), 1);
+        QCOMPARE(oberon->value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt(), 101);
     }
 };
 

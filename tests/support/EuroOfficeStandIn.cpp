@@ -250,4 +250,13 @@ QList<EuroOfficeStandIn::Call> EuroOfficeStandIn::calls()
     return result;
 }
 
+QString EuroOfficeStandIn::sqlServerErrorCodes(const QSqlError &error)
+{
+    const QString text = error.databaseText();
+    if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
+        text.contains(QLatin1String("PRIMARY KEY constraint failed")))
+        return QStringLiteral("2627;3621");
+    return error.nativeErrorCode();
+}
+
 } // namespace zef::test

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -81,6 +82,12 @@ public:
     // message, as a trigger of EuroOffice's own would. Rows of the table
     // name their refusal "refuse_<table>_<n>".
     void refuseInsert(const QString &table, const QString &condition, const QString &message);
+
+    // SQLite's error as SQL Server reports it through the ODBC driver: a
+    // taken primary key or unique value as 2627 followed by 3621 ("The
+    // statement has been terminated."), joined by ";" as newer Qt versions
+    // join the codes of all records; any other error with SQLite's own code.
+    static QString sqlServerErrorCodes(const QSqlError &error);
 
     // The stored-procedure calls recorded so far, oldest first.
     struct Call {

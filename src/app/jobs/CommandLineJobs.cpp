@@ -82,13 +82,20 @@ JobOutcome CommandLineJobs::run(JobContext &context, const QStringList &argument
         services.LogovanieSubor(kNoIdentifierLogLine);
         return JobOutcome::Failed;
     }
+    // Headless, the line in zef.log is the general error handler's message
+    // too: nobody would read the same text again from a message box.
+    const bool attended = services.dialogs.attended();
     try {
         return job->run(context, argument);
     } catch (const Error &e) {
         logStopped(services, job->word(), e.message());
+        if (!attended)
+            return JobOutcome::Failed;
         throw;
     } catch (const std::exception &e) {
         logStopped(services, job->word(), QString::fromLocal8Bit(e.what()));
+        if (!attended)
+            return JobOutcome::Failed;
         throw;
     }
 }

@@ -25,7 +25,8 @@ public:
     // arguments as the process got them (the program first). A job that
     // lacks its argument or the partner identifier fails with a line in the
     // local log; an error that stops a job is written there too and thrown on
-    // to the general error handler.
+    // to the general error handler, except headless, where the job then
+    // fails with that line as its one reason.
     JobOutcome run(JobContext &context, const QStringList &arguments);
 
 private:

@@ -10,12 +10,13 @@ JobOutcome CreateNewSkJob::run(JobContext &context, const QString &)
     Services &services = context.services;
     services.LogovanieSubor(QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: ") +
                             services.state.Partner);
+    StockCardsForOrder::Result result;
     try {
-        StockCardsForOrder(services, context.feedback).VlozenieSkladovychKarietDoExternalDB();
-    } catch (const StockCardsStopped &) {
+        result = StockCardsForOrder(services, context.feedback).VlozenieSkladovychKarietDoExternalDB();
+    } catch (const StockCardsStopped &stopped) {
         // The item and the driver's words are in zef.log already; the cards
         // before it stay, and the next run creates the rest.
-        return JobOutcome::FailedAndClosed;
+        return stopped.created() > 0 ? JobOutcome::PartlyDone : JobOutcome::FailedAndClosed;
     } catch (const Error &e) {
         // Nobody may be at the screen: the reason goes into zef.log and the
         // program still closes, so the scheduler's next run can start.
@@ -23,7 +24,18 @@ JobOutcome CreateNewSkJob::run(JobContext &context, const QString &)
                                 QString(e.message()).replace(u'\n', u' ').replace(u'\r', u' '));
         return JobOutcome::FailedAndClosed;
     }
-    return JobOutcome::Done;
+    switch (result.refusal) {
+    case StockCardsForOrder::Refusal::None:
+        return JobOutcome::Done;
+    case StockCardsForOrder::Refusal::NotConnected:
+        services.LogovanieSubor(QStringLiteral("Uloha CreateNewSK skoncila chybou: databaza obchodu nie je "
+                                               "dostupna, ziadna karta sa nezalozila."));
+        break;
+    case StockCardsForOrder::Refusal::WrongMargin:
+        // The margin's line, written by the run, says why.
+        break;
+    }
+    return JobOutcome::FailedAndClosed;
 }
 
 } // namespace zef

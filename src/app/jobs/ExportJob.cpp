@@ -26,6 +26,13 @@ QString outcomeText(const exports::ExportOutcome &outcome)
         return QStringLiteral("zrusene, nic sa nezapisalo");
     case Status::Failed:
         return QStringLiteral("chyba, nic sa nezapisalo");
+    case Status::Stopped:
+        return QStringLiteral("typ %1 preruseny chybou, pred chybou spracovanych kariet %2, z toho zmenenych "
+                              "%3%4")
+            .arg(outcome.typ)
+            .arg(outcome.processed)
+            .arg(outcome.rows)
+            .arg(outcome.target.isEmpty() ? QString() : QStringLiteral(", prehlad zmien ") + outcome.target);
     case Status::Written:
         return QStringLiteral("subor %1, zapisanych riadkov %2").arg(outcome.target).arg(outcome.rows);
     case Status::Done:
@@ -77,13 +84,19 @@ JobOutcome ExportJob::run(JobContext &context, const QString &argument)
     services.LogovanieSubor(
         QStringLiteral("Automat: Export prehladu c. %1 koniec: %2").arg(id, outcomeText(outcome)));
     services.Logovanie(QStringLiteral("Automat: Export koniec"));
-    // Unattended, a file not saved on purpose (AUTO_SAVE "0") is no failure,
-    // nor a price job that ran to its end; anything else that wrote nothing is.
+    // A file written, or a price job that ran to its end, is the job done;
+    // a price job stopped after some cards changed did part of it; anything
+    // else wrote nothing it was asked to write (a cancelled save as well).
     using Status = exports::ExportOutcome::Status;
-    return outcome.status == Status::Written || outcome.status == Status::Cancelled ||
-                   outcome.status == Status::Done
-               ? JobOutcome::Done
-               : JobOutcome::FailedAndClosed;
+    switch (outcome.status) {
+    case Status::Written:
+    case Status::Done:
+        return JobOutcome::Done;
+    case Status::Stopped:
+        return JobOutcome::PartlyDone;
+    default:
+        return JobOutcome::FailedAndClosed;
+    }
 }
 
 } // namespace zef

@@ -23,16 +23,27 @@ enum class JobOutcome {
     // the main window.
     FailedAndClosed,
     // The job did part of its work (an import that could not order every
-    // shop or line); the local log names what was left; the window closes.
+    // shop or line; some cards changed, one phase of the synchronisation
+    // stored before it stopped); the local log says what was left and why.
+    // The main window closes.
     PartlyDone,
 };
 
-// The program's exit code for a run that asked for a job.
+// The program's exit code for a run that asked for a job: 1 when it did not
+// do its work, 2 when it did part of it, so a scheduler can tell the two.
 inline int exitCodeOf(JobOutcome outcome)
 {
-    if (outcome == JobOutcome::PartlyDone)
+    switch (outcome) {
+    case JobOutcome::Failed:
+    case JobOutcome::FailedAndClosed:
+        return 1;
+    case JobOutcome::PartlyDone:
         return 2;
-    return outcome == JobOutcome::Failed || outcome == JobOutcome::FailedAndClosed ? 1 : 0;
+    case JobOutcome::NotRun:
+    case JobOutcome::Done:
+        break;
+    }
+    return 0;
 }
 
 // One unattended job a scheduler starts with the program's first argument.

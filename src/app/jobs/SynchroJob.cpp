@@ -26,19 +26,32 @@ JobOutcome SynchroJob::run(JobContext &context, const QString &)
     services.logBoth(QStringLiteral("Automat-Synchronizacia-Start"));
     // Nobody watches a scheduled run: no window shows its progress.
     SilentFeedback feedback;
+    StockSalesSync sync(services, feedback);
+    bool failed = false;
     try {
-        External_DB_Update_Udajov(services, feedback);
+        sync.External_DB_Update_Udajov();
     } catch (const Error &e) {
-        // The job still ends as always; the failed phase keeps its mark and
-        // the next run sends it again.
+        // The failed phase keeps its mark and the next run sends it again.
         services.LogovanieSubor(logLine(e.message()));
+        failed = true;
     } catch (const std::exception &e) {
         services.LogovanieSubor(logLine(QString::fromLocal8Bit(e.what())));
+        failed = true;
     }
+    const StockSalesSync::Report &report = sync.report();
+    if (!failed && report.notConnected) {
+        services.LogovanieSubor(
+            logLine(QStringLiteral("databaza obchodu nie je dostupna, ziadne udaje sa nepreniesli.")));
+        failed = true;
+    }
+    // The job always ends with the program closing, so the scheduler's next
+    // run can start; the exit code tells whether the figures arrived.
     const QString end = QStringLiteral("Automat-Synchronizacia-End");
     services.LogovanieSubor(end);
     services.Logovanie(end);
-    return JobOutcome::Done;
+    if (!failed)
+        return JobOutcome::Done;
+    return report.phasesDone > 0 ? JobOutcome::PartlyDone : JobOutcome::FailedAndClosed;
 }
 
 } // namespace zef

@@ -26,11 +26,14 @@ public:
     void inform(const QString &text) override
     {
         m_progress.end();
+        if (m_firstMessage.isEmpty())
+            m_firstMessage = text;
         writeOut(text);
     }
     void error(const QString &text) override
     {
         m_progress.end();
+        m_error = text;
         writeError(text);
     }
     bool confirm(const QString &text) override
@@ -45,10 +48,17 @@ public:
     QString openFileName(const QString &, const QString &) override { return m_file; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void processEvents() override {}
+    // Nobody answers on a command line: a question is No.
+    bool attended() const override { return false; }
+
+    // Why a run that stored nothing stopped: its error, else its first message.
+    QString reason() const { return m_error.isEmpty() ? m_firstMessage : m_error; }
 
 private:
     QString m_file;
     TerminalProgress &m_progress;
+    QString m_firstMessage;
+    QString m_error;
 };
 
 class NoShell : public Shell {
@@ -92,12 +102,15 @@ bool parse(const QStringList &arguments, Arguments *parsed)
 
 int importCommand(ImportKind kind, const QStringList &arguments)
 {
+    const QString word = kind == ImportKind::Flyer ? QStringLiteral("letak") : QStringLiteral("sezona");
     Arguments parsed;
     if (!parse(arguments, &parsed)) {
         writeError(QStringLiteral("Použitie: zef-workbook %1 DATABÁZA SÚBOR [--locale NÁZOV] [--log SÚBOR] "
                                   "[--debug]")
-                       .arg(kind == ImportKind::Flyer ? QStringLiteral("letak") : QStringLiteral("sezona")));
-        return 2;
+                       .arg(word));
+        // Nothing ran: 1, as for any job that did not do its work (2 would
+        // say it did part of it).
+        return 1;
     }
 
     // One run's services around an embedded central database; the settings
@@ -127,7 +140,20 @@ int importCommand(ImportKind kind, const QStringList &arguments)
         stored = kind == ImportKind::Flyer ? FlyerImport(services, feedback).NacitajSorbaLetakXLS()
                                            : SeasonImport(services, feedback).NacitajSorbaSezonuXLS();
     });
-    return ran && stored ? 0 : 1;
+    if (ran && stored)
+        return 0;
+    // The import is one unit of work: nothing of it was stored. Whoever
+    // scheduled it finds the reason in the log, in one line.
+    QString reason = dialogs.reason();
+    if (reason.isEmpty())
+        reason = QStringLiteral("nic sa neulozilo.");
+    try {
+        localLog.LogovanieSubor(QStringLiteral("Uloha ") + word + QStringLiteral(" skoncila chybou: ") +
+                                reason.replace(u'\n', u' ').replace(u'\r', u' '));
+    } catch (const std::exception &) {
+        // The reason is on standard error already.
+    }
+    return 1;
 }
 
 } // namespace zef::workbooktool

@@ -16,7 +16,7 @@ class TestExportJob : public QObject {
 private slots:
     void positionCountsTheListOfAllOverviews_data();
     void positionCountsTheListOfAllOverviews();
-    void saveDialogIsCancelledUnattended();
+    void saveDialogHeadlessFails();
     void demoOverviewRunsUnattended();
 };
 
@@ -102,16 +102,27 @@ void TestExportJob::positionCountsTheListOfAllOverviews()
                  .arg(id, out + written));
 }
 
-void TestExportJob::saveDialogIsCancelledUnattended()
+// AUTO_SAVE "0" asks with a save dialog, which nobody answers in a headless
+// run: the job wrote nothing it was asked to write, and fails before its query.
+void TestExportJob::saveDialogHeadlessFails()
 {
     ShellHarness h;
+    h.dialogs.isAttended = false;
     h.state.Partner = QStringLiteral("12345");
     const QString out = h.dir.path() + QStringLiteral("/out/");
     QDir().mkpath(out);
     addOverview(h, 1, 1, out, QStringLiteral("0"));
-    QVERIFY(runExport(h, QStringLiteral("1")));
+    RecordingFeedback feedback;
+    JobContext context{h.services, feedback};
+    QCOMPARE(CommandLineJobs::standard().run(
+                 context, {QStringLiteral("zef"), QStringLiteral("export"), QStringLiteral("1")}),
+             JobOutcome::FailedAndClosed);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
-    QVERIFY(h.localLogTexts().last().endsWith(QStringLiteral("zrusene, nic sa nezapisalo")));
+    const QStringList local = h.localLogTexts();
+    QVERIFY(local.at(1).startsWith(
+        QStringLiteral("Prehlad c. 1: chyba: Prehľad č. 1 sa ukladá cez dialóg (AUTO_SAVE \"0\")")));
+    QVERIFY(local.last().endsWith(QStringLiteral("chyba, nic sa nezapisalo")));
+    QCOMPARE(h.dialogs.shown, QStringList());
 }
 
 void TestExportJob::demoOverviewRunsUnattended()

@@ -15,8 +15,9 @@ namespace {
 const QString kStart = QStringLiteral("Automat-Synchronizacia-Start");
 const QString kEnd = QStringLiteral("Automat-Synchronizacia-End");
 
-// The main window started with the job's arguments; true once it closed itself.
-bool runJobWindow(SyncHarness &h)
+// The main window started with the job's arguments; true once it closed
+// itself. exitCode: the program's exit code.
+bool runJobWindow(SyncHarness &h, int *exitCode)
 {
     QDir::setCurrent(h.dir.path());
     // Partner 12345, as the harness's rows are written.
@@ -25,7 +26,9 @@ bool runJobWindow(SyncHarness &h)
     form.show();
     if (!QTest::qWaitFor([&] { return form.isStartupFinished(); }))
         return false;
-    return QTest::qWaitFor([&] { return !form.isVisible(); });
+    const bool closed = QTest::qWaitFor([&] { return !form.isVisible(); });
+    *exitCode = form.exitCode();
+    return closed;
 }
 
 } // namespace
@@ -54,8 +57,10 @@ void TestSynchroJob::storesStockAndSalesAndMovesBothMarks()
     h.shop.exec(QStringLiteral("update SkladoveKarty00001 set MnozstvoZostatok = 5 where idnum = :i"),
                 {{QStringLiteral("i"), card}});
 
-    QVERIFY(runJobWindow(h));
+    int exitCode = -1;
+    QVERIFY(runJobWindow(h, &exitCode));
 
+    QCOMPARE(exitCode, 0);
     QCOMPARE(h.centralStock(), (QStringList{"1=5", "2=2.5"}));
     QCOMPARE(h.centralSales(), QStringList{QStringLiteral("1:0=3")});
     QCOMPARE(h.mark(QStringLiteral("KalkulaciaZasoby")), h.movedMark());
@@ -76,8 +81,11 @@ void TestSynchroJob::failureGoesToTheLogAndTheJobEnds()
     h.setMark(QStringLiteral("KalkulaciaPosunDni"), QStringLiteral("pár"));
     const QString stockMark = h.mark(QStringLiteral("KalkulaciaZasoby"));
 
-    QVERIFY(runJobWindow(h));
+    int exitCode = -1;
+    QVERIFY(runJobWindow(h, &exitCode));
 
+    // The job still closes the program, and the scheduler learns it failed.
+    QCOMPARE(exitCode, 1);
     QVERIFY(h.centralStock().isEmpty());
     QCOMPARE(h.mark(QStringLiteral("KalkulaciaZasoby")), stockMark);
     const QStringList log = h.localLogTexts();

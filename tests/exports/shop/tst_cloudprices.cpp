@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace zef;
 using namespace zef::test;
 using Status = exports::ExportOutcome::Status;
@@ -265,8 +267,24 @@ void TestCloudPrices::lostConnectionKeepsReportAndRerunFinishes()
             f.killShopConnection();
     };
     const exports::ExportOutcome broken = f.run();
-    QCOMPARE(broken.status, Status::Failed);
+    // The first card's change lasted: the run stopped, it did not write nothing.
+    QCOMPARE(broken.status, Status::Stopped);
+    QCOMPARE(broken.processed, 1);
+    QCOMPARE(broken.rows, 1);
     QVERIFY(!f.x.feedback.visible);
+    // A card's line is written once its unit lasted, never for the card
+    // whose change was rolled back.
+    const QStringList local = f.x.h.localLogTexts();
+    const auto logged = [&local](const QString &card) {
+        return std::any_of(local.begin(), local.end(), [&card](const QString &line) {
+            return line.startsWith(QStringLiteral("Aktualizacia cien z Sorba Cloudu - Karta: ") + card +
+                                   u',');
+        });
+    };
+    QVERIFY(logged(QStringLiteral("K1")));
+    QVERIFY(!logged(QStringLiteral("K2")));
+    QVERIFY(local.contains(QStringLiteral("Aktualizacia cien z Sorba Cloudu - pocet zmenenych kariet: 1 "
+                                          "(prerusene chybou)")));
     QCOMPARE(f.shop.texts(prices), QStringList({"1:1.6100/1.9100", "2:2.0000/2.4900", "3:2.0000/2.4900"}));
     const QString report = f.reportText();
     QVERIFY(report.startsWith(QStringLiteral("Názov karty: K1\r\n")));

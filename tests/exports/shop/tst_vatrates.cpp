@@ -16,6 +16,8 @@ private slots:
     void messagesLogsAndReport();
     void emptyCentralListsGoOn();
     void lostConnectionUndoesRatesAndRerunFinishes();
+    void reportThatCannotBeWrittenChangesNoPrice_data();
+    void reportThatCannotBeWrittenChangesNoPrice();
 };
 
 namespace {
@@ -216,13 +218,45 @@ void TestVatRates::lostConnectionUndoesRatesAndRerunFinishes()
     };
     QCOMPARE(f.run().status, Status::Failed);
     QVERIFY(!f.x.feedback.visible);
-    // Nothing of the rates is left half-done; only the rounding of the prices stays.
+    // Nothing is left half-done, the rounding of the prices included.
     QCOMPARE(f.shop.texts(state), QStringList({"1:20.00/20.00/1.1111", "2:20.00/20.00/1.1111",
                                                "3:20.00/20.00/1.1111", "4:20.00/20.00/1.1111"}));
+    QCOMPARE(f.shop.texts(QStringLiteral("select distinct concat(ZaokruhlenieCP,'/',CenaPredajSDPH1) from "
+                                         "SkladoveKarty00001")),
+             QStringList{QStringLiteral("4/2.4560")});
     QVERIFY(!QFile::exists(f.report()));
     f.x.feedback.onStep = nullptr;
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.shop.texts(state), whole.shop.texts(state));
+}
+
+// The report is opened before anything changes: a missing folder, or a
+// name from FILE_NAME_SQL that would leave CESTA, stops the job with every
+// card as it was (the rounding of the prices included).
+void TestVatRates::reportThatCannotBeWrittenChangesNoPrice_data()
+{
+    QTest::addColumn<bool>("withFolder");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("missing folder") << false << QStringLiteral("zmeny.txt");
+    QTest::newRow("name outside the folder") << true << QStringLiteral("..\\zef.ini");
+    QTest::newRow("name with a folder") << true << QStringLiteral("../zef.ini");
+}
+
+void TestVatRates::reportThatCannotBeWrittenChangesNoPrice()
+{
+    QFETCH(bool, withFolder);
+    QFETCH(QString, fileName);
+    PriceJobFixture f(QStringLiteral("8"), false, withFolder);
+    f.x.h.fx.execNative(QStringLiteral("UPDATE payments SET file_name_sql=?"),
+                        {QStringLiteral("select '%1' from dual").arg(fileName)});
+    vatCard(f, QStringLiteral("|85800001|"), 20, QStringLiteral("19"));
+    const QString state = QStringLiteral(
+        "select concat(ZaokruhlenieCP,'/',CenaPredajSDPH1,'/',SadzbaDPH) from SkladoveKarty00001");
+
+    QCOMPARE(f.run().status, Status::Failed);
+
+    QCOMPARE(f.shop.texts(state), QStringList{QStringLiteral("4/2.4560/20.00")});
+    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVatRates)
