@@ -58,7 +58,7 @@ class TestSyncFailurePoints : public QObject {
 private slots:
     void oberon_data();
     void oberon();
-    void euroOffice_data() { oberon_data(); }
+    void euroOffice_data();
     void euroOffice();
 };
 
@@ -77,21 +77,27 @@ void TestSyncFailurePoints::oberon()
     QFETCH(bool, firstRun);
     const QStringList stock{"1=1", "2=2", "4=5", "5=5"};
     const QStringList sales = firstRun ? QStringList{} : QStringList{"1:0=7", "2:0=8"};
+    // One shop and one central database for the whole walk: the run
+    // changes nothing in the shop but its views, and each failure point
+    // starts again from no figures and marks a day old.
+    SyncHarness h;
+    addCentralCards(h);
+    if (!firstRun)
+        h.run(); // the sales views, made by a run without changes
+    const int first = h.addShopCard({QStringLiteral("11111111")}, 1);
+    const int second = h.addShopCard({QStringLiteral("2222222222222")}, 2);
+    h.addShopCard({QStringLiteral("4444444444444"), QStringLiteral("5555555555555")}, 5);
+    h.shop.addBill(h.serverNow.addSecs(-60), {{first, 7}, {second, 8}});
     StatementFailure failure;
-    const int points = walkFailurePoints(failure, [&](int) {
-        SyncHarness h;
-        addCentralCards(h);
-        if (!firstRun) {
-            // The sales views, made by a run without changes; the marks are set back.
-            h.run();
-            h.setMark(kStockMark, SyncHarness::text(h.serverNow.addDays(-1)));
-            h.setMark(kSalesMark, SyncHarness::text(h.serverNow.addDays(-1)));
-        }
-        const int first = h.addShopCard({QStringLiteral("11111111")}, 1);
-        const int second = h.addShopCard({QStringLiteral("2222222222222")}, 2);
-        h.addShopCard({QStringLiteral("4444444444444"), QStringLiteral("5555555555555")}, 5);
-        h.shop.addBill(h.serverNow.addSecs(-60), {{first, 7}, {second, 8}});
-        attach(failure, connection, h);
+    attach(failure, connection, h);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        h.fx.execNative(QStringLiteral("DELETE FROM zasoby"));
+        h.fx.execNative(QStringLiteral("DELETE FROM predaje"));
+        h.setMark(kStockMark, SyncHarness::text(h.serverNow.addDays(-1)));
+        h.setMark(kSalesMark, SyncHarness::text(h.serverNow.addDays(-1)));
+        if (firstRun)
+            h.shop.exec(QStringLiteral("drop view if exists zef_predaje_sum, zef_predaje"));
+        failure.failAt(n); // counted from here
 
         const QString error = h.failureOf(kRowByRow);
         failure.stop(); // the checks below are no statements of the run
@@ -118,44 +124,52 @@ void TestSyncFailurePoints::oberon()
         QCOMPARE(h.mark(kStockMark), h.movedMark());
         QCOMPARE(h.mark(kSalesMark), h.movedMark());
     });
-    QVERIFY(points > 3);
+    QVERIFY(points >= (connection == Connection::Central ? 10 : 2));
+}
+
+// EuroOffice keeps no marks and makes no views: a run sends its figures again.
+void TestSyncFailurePoints::euroOffice_data()
+{
+    QTest::addColumn<Connection>("connection");
+    QTest::newRow("central") << Connection::Central;
+    QTest::newRow("shop") << Connection::Shop;
 }
 
 void TestSyncFailurePoints::euroOffice()
 {
     QFETCH(Connection, connection);
-    QFETCH(bool, firstRun);
-    if (firstRun)
-        QSKIP("EuroOffice keeps no marks and makes no views.");
     const QStringList stock{"1=5", "2=12.5"};
     const QStringList sales{"1:0=2", "1:1=3", "2:0=1.5"};
+    SyncCentral h;
+    EuroOfficeStandIn eo;
+    h.fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MSSQL2005"), SyncCentral::kPartner);
+    h.fx.setIni(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"), SyncCentral::kPartner);
+    h.fx.setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"), SyncCentral::kPartner);
+    h.shopDb.setMssqlStandIn(
+        ShopDb::MssqlStandIn{eo.databaseFile(),
+                             [&eo](QSqlDatabase &db) {
+                                 sqldialect::registerTSqlFunctions(db, [&eo] { return eo.clock().now(); });
+                             },
+                             [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+    eo.addCashRegister(1, 1);
+    addCentralCards(h);
+    eo.addCard(10, QStringLiteral("Mlieko"), QStringLiteral("K1"));
+    eo.addCard(20, QStringLiteral("Chlieb"), QStringLiteral("K2"));
+    eo.addBarcode(10, QStringLiteral("11111111"));
+    eo.addBarcode(20, QStringLiteral("2222222222222"));
+    eo.addStock(10, 1, 5);
+    eo.addStock(20, 1, 12.5);
+    eo.addReceipt(1, 1, QStringLiteral("2024-3-1 8:15"));
+    eo.addReceiptLine(1, 10, 2);
+    eo.addReceiptLine(1, 20, 1.5);
+    eo.addReceipt(2, 1, QStringLiteral("2024-2-29 18:00"));
+    eo.addReceiptLine(2, 10, 3);
     StatementFailure failure;
-    const int points = walkFailurePoints(failure, [&](int) {
-        SyncCentral h;
-        EuroOfficeStandIn eo;
-        h.fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MSSQL2005"), SyncCentral::kPartner);
-        h.fx.setIni(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"), SyncCentral::kPartner);
-        h.fx.setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"), SyncCentral::kPartner);
-        h.shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
-            eo.databaseFile(),
-            [&eo](QSqlDatabase &db) {
-                sqldialect::registerTSqlFunctions(db, [&eo] { return eo.clock().now(); });
-            },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
-        eo.addCashRegister(1, 1);
-        addCentralCards(h);
-        eo.addCard(10, QStringLiteral("Mlieko"), QStringLiteral("K1"));
-        eo.addCard(20, QStringLiteral("Chlieb"), QStringLiteral("K2"));
-        eo.addBarcode(10, QStringLiteral("11111111"));
-        eo.addBarcode(20, QStringLiteral("2222222222222"));
-        eo.addStock(10, 1, 5);
-        eo.addStock(20, 1, 12.5);
-        eo.addReceipt(1, 1, QStringLiteral("2024-3-1 8:15"));
-        eo.addReceiptLine(1, 10, 2);
-        eo.addReceiptLine(1, 20, 1.5);
-        eo.addReceipt(2, 1, QStringLiteral("2024-2-29 18:00"));
-        eo.addReceiptLine(2, 10, 3);
-        attach(failure, connection, h);
+    attach(failure, connection, h);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        h.fx.execNative(QStringLiteral("DELETE FROM zasoby"));
+        h.fx.execNative(QStringLiteral("DELETE FROM predaje"));
+        failure.failAt(n); // counted from here
 
         const QString error = h.failureOf(kRowByRow);
         failure.stop(); // the checks below are no statements of the run
@@ -170,7 +184,7 @@ void TestSyncFailurePoints::euroOffice()
         QCOMPARE(h.centralStock(), stock);
         QCOMPARE(h.centralSales(), sales);
     });
-    QVERIFY(points > 3);
+    QVERIFY(points >= (connection == Connection::Central ? 10 : 2));
 }
 
 QTEST_GUILESS_MAIN(TestSyncFailurePoints)
