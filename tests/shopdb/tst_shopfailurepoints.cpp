@@ -132,6 +132,16 @@ class TestShopFailurePoints : public QObject {
             cheese.ean = OberonDatabase::eanList({QStringLiteral("8581000000042")});
             oberon.addCard(cheese);
         }
+        // Back to the cards before a run: the run's new cards gone, the
+        // cheese with its one barcode, the counter at 100.
+        void reset()
+        {
+            oberon.exec(QStringLiteral("delete from ") + kTable + QStringLiteral(" where IDNum >= 100"));
+            oberon.exec(
+                QStringLiteral("update ") + kTable + QStringLiteral(" set EAN=:ean where IDNum=5"),
+                {{QStringLiteral("ean"), OberonDatabase::eanList({QStringLiteral("8581000000042")})}});
+            oberon.setNewIDSkladKarty(100);
+        }
         int counter()
         {
             return oberon.value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt();
@@ -194,10 +204,13 @@ void TestShopFailurePoints::oberon()
         QCOMPARE(shop.counter(), 102);
     }
 
+    // One shop for the walk, set back at each failure point.
+    OberonShop shop;
     StatementFailure failure;
-    const int points = walkFailurePoints(failure, [&](int) {
-        OberonShop shop;
-        attach(failure, connection, shop.h);
+    attach(failure, connection, shop.h);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        shop.reset();
+        failure.failAt(n); // counted from here
         const QString error = runCards(shop.h);
         failure.stop(); // the checks below are no statements of the run
 

@@ -44,10 +44,16 @@ void TestTakeoverFailurePoints::document()
     // Working order | pending import | barcode lines.
     const QString before = QStringLiteral("1:7 | 1 | ");
     const QString whole = QStringLiteral("1:5 2:1 | 0 | 8580000000011:5 8580000000022:1");
+    // The takeover only reads the shop: one Oberon database for the walk.
+    OberonDatabase oberon;
+    oberon.addDocument(OberonDatabase::Document::Prijate, QStringLiteral("OP-2"), QStringLiteral("Dodávateľ"),
+                       QDateTime(QDate(2025, 3, 3), QTime(8, 0)),
+                       {{QStringLiteral("8580000000011"), 2},
+                        {QStringLiteral("8580000000022"), 1},
+                        {QStringLiteral("8580000000011"), 3}});
     StatementFailure failure;
     const int points = walkFailurePoints(failure, [&](int) {
         ImportHarness h;
-        OberonDatabase oberon;
         oberon.writeShopParams(h.fx, kPartner);
         h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"), kPartner);
         for (int kodId : {1, 2}) {
@@ -58,11 +64,6 @@ void TestTakeoverFailurePoints::document()
                         {kPartner});
         h.fx.execNative(QStringLiteral("INSERT INTO objimport (int_kod, pocet, partner) VALUES ('2', 4, ?)"),
                         {kPartner});
-        oberon.addDocument(OberonDatabase::Document::Prijate, QStringLiteral("OP-2"),
-                           QStringLiteral("Dodávateľ"), QDateTime(QDate(2025, 3, 3), QTime(8, 0)),
-                           {{QStringLiteral("8580000000011"), 2},
-                            {QStringLiteral("8580000000022"), 1},
-                            {QStringLiteral("8580000000011"), 3}});
         const auto state = [&] {
             QStringList lines;
             const SqlRows rows = h.fx.query(
