@@ -1,7 +1,7 @@
-// The thirty-day minimum price job (type "7") with each statement failing in
-// turn, on the central and on the shop connection: every card keeps its old
-// price or has its new one, and the next run reaches the end state of an
-// undisturbed one.
+// The price jobs with each statement failing in turn, on the central, the
+// shop and the chain cloud connection: every card keeps its old price or
+// has its new one, and the next run reaches the end state of an undisturbed
+// one. Chain cloud prices (type "4") and thirty-day minimum prices ("7").
 
 #include "PriceJobFixture.h"
 
@@ -15,7 +15,7 @@ using Status = exports::ExportOutcome::Status;
 
 namespace {
 
-enum class Connection { Central, Shop };
+enum class Connection { Central, Shop, Cloud };
 
 const QString kPrices = QStringLiteral(
     "select concat(idnum,':',CenaPredajSDPH4,':',CenaPredajna4) from SkladoveKarty00001 order by idnum");
@@ -30,6 +30,8 @@ class TestPriceJobFailurePoints : public QObject {
 private slots:
     void minimumPrices_data();
     void minimumPrices();
+    void cloudPrices_data();
+    void cloudPrices();
 };
 
 void TestPriceJobFailurePoints::minimumPrices_data()
@@ -101,6 +103,67 @@ void TestPriceJobFailurePoints::minimumPrices()
         QCOMPARE(f.shop.texts(kPrices), updated);
     });
     QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
+}
+
+void TestPriceJobFailurePoints::cloudPrices_data()
+{
+    minimumPrices_data();
+    QTest::newRow("cloud") << Connection::Cloud;
+}
+
+void TestPriceJobFailurePoints::cloudPrices()
+{
+    QFETCH(Connection, connection);
+    // Three shop cards whose chain prices differ from the shop's.
+    PriceJobFixture f(QStringLiteral("4"), true);
+    for (int i = 1; i <= 3; ++i) {
+        OberonDatabase::StockCard card;
+        card.idnum = i;
+        card.ean = QStringLiteral("|8580000%1|").arg(i);
+        card.cenaPredajna1 = QStringLiteral("2.03");
+        card.cenaPredajSDPH1 = QStringLiteral("2.49");
+        f.shop.addCard(card);
+        card.cenaPredajna1 = QStringLiteral("1.6%1").arg(i);
+        card.cenaPredajSDPH1 = QStringLiteral("1.9%1").arg(i);
+        f.cloud->addCard(card);
+    }
+    const QString prices = QStringLiteral(
+        "select concat(idnum,':',CenaPredajna1,'/',CenaPredajSDPH1) from SkladoveKarty00001 order by idnum");
+    const auto setBack = [&] {
+        f.shop.exec(QStringLiteral("update SkladoveKarty00001 set CenaPredajna1=2.03, CenaPredajSDPH1=2.49"));
+    };
+    const QStringList old = f.shop.texts(prices);
+    QCOMPARE(f.run().status, Status::Done);
+    const QStringList updated = f.shop.texts(prices);
+    QCOMPARE(updated, (QStringList{"1:1.6100/1.9100", "2:1.6200/1.9200", "3:1.6300/1.9300"}));
+
+    StatementFailure failure;
+    if (connection == Connection::Central)
+        failure.attach(f.x.h.db());
+    else if (connection == Connection::Shop)
+        failure.attach(f.x.h.shopDb.DB_Connect_External);
+    else
+        failure.attach(f.x.h.shopDb.DB_Connect_Cloud_Sorba);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        setBack();
+        f.x.h.dialogs.shown.clear();
+        failure.failAt(n); // counted from here
+
+        const Status status = f.run().status;
+        failure.stop(); // the checks below are no statements of the run
+
+        const QStringList after = f.shop.texts(prices);
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
+        if (status == Status::Done)
+            QCOMPARE(after, updated);
+        else
+            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+
+        QCOMPARE(f.run().status, Status::Done);
+        QCOMPARE(f.shop.texts(prices), updated);
+    });
+    QVERIFY(points >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestPriceJobFailurePoints)
