@@ -144,18 +144,25 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
 
     InsertniRozpracovanuObjDoDBKelto();
 
-    const QString document = externalDocument(state.NewCisloObj);
-    if (!document.isEmpty()) {
-        state.NewCisloObjVlozenej =
-            m_services.db
-                .query(orderstatements::kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}})
-                .firstText();
-        if (!state.NewCisloObjVlozenej.isEmpty())
-            dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") +
-                           state.NewCisloObjVlozenej + u'.');
-        else
-            dialogs.inform(QStringLiteral("Objednávka sa nevygenerovala. Kontaktujte ZEF support."));
-    }
+    // The order is with the wholesaler now: a look-up of its number that
+    // fails is told like a failed follow-up, and the working order is still
+    // emptied below, or the next press would order the same goods again.
+    runAfterSending(
+        [&] {
+            const QString document = externalDocument(state.NewCisloObj);
+            if (document.isEmpty())
+                return;
+            state.NewCisloObjVlozenej =
+                m_services.db
+                    .query(orderstatements::kWholesalerOrder, {{QStringLiteral("ext_dokument"), document}})
+                    .firstText();
+            if (!state.NewCisloObjVlozenej.isEmpty())
+                dialogs.inform(QStringLiteral("Vaša objednávka bola úspešne spracovaná pod číslom ") +
+                               state.NewCisloObjVlozenej + u'.');
+            else
+                dialogs.inform(QStringLiteral("Objednávka sa nevygenerovala. Kontaktujte ZEF support."));
+        },
+        QStringLiteral("Objednávka bola odoslaná, ale jej číslo u veľkoobchodu sa nezistilo: "));
     state.ObjImportNazovSuboru.clear();
 
     if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1") &&
@@ -174,7 +181,16 @@ OrderSending::SendResult OrderSending::OdoslatObjednavku(const SendHooks &hooks)
         runAfterSending(hooks.transferToEuroOffice,
                         QStringLiteral("Objednávka bola odoslaná, ale do EuroOffice sa nezapísala: "));
 
-    m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
+    try {
+        m_services.db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), p}});
+    } catch (const Error &e) {
+        // Said plainly: the goods left in the working order are ordered
+        // already, and sending them again would order them twice.
+        throw Error(QStringLiteral("Objednávka ZEF") + QString::number(state.NewCisloObj) +
+                    QStringLiteral(" bola odoslaná, ale rozpracovaná objednávka sa nevymazala. Pred ďalším "
+                                   "odoslaním ju prosím vymažte. Chyba: ") +
+                    e.message());
+    }
     return SendResult::Sent;
 }
 

@@ -74,7 +74,14 @@ int walkFailurePoints(StatementFailure &failure, const std::function<void(int n)
 {
     for (int n = 1; n <= limit; ++n) {
         failure.failAt(n);
-        run(n);
+        try {
+            run(n);
+        } catch (const std::exception &e) {
+            // Escaped the operation or its checks: the failure point says where.
+            failure.stop();
+            QTest::qFail(qPrintable(QStringLiteral("An error escaped: ") + QString::fromUtf8(e.what())),
+                         __FILE__, __LINE__);
+        }
         if (QTest::currentTestFailed()) {
             qWarning("failure point %d, statement: %s", n, qPrintable(failure.failedStatement()));
             return n;

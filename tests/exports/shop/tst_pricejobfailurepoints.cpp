@@ -1,0 +1,170 @@
+// The price jobs with each statement failing in turn, on the central, the
+// shop and the chain cloud connection: every card keeps its old price or
+// has its new one, and the next run reaches the end state of an undisturbed
+// one. Chain cloud prices (type "4") and thirty-day minimum prices ("7").
+
+#include "PriceJobFixture.h"
+
+#include "support/FailingStatements.h"
+
+#include <QTest>
+
+using namespace zef;
+using namespace zef::test;
+using Status = exports::ExportOutcome::Status;
+
+namespace {
+
+enum class Connection { Central, Shop, Cloud };
+
+const QString kPrices = QStringLiteral(
+    "select concat(idnum,':',CenaPredajSDPH4,':',CenaPredajna4) from SkladoveKarty00001 order by idnum");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Connection)
+
+class TestPriceJobFailurePoints : public QObject {
+    Q_OBJECT
+
+private slots:
+    void minimumPrices_data();
+    void minimumPrices();
+    void cloudPrices_data();
+    void cloudPrices();
+};
+
+void TestPriceJobFailurePoints::minimumPrices_data()
+{
+    QTest::addColumn<Connection>("connection");
+    QTest::newRow("central") << Connection::Central;
+    QTest::newRow("shop") << Connection::Shop;
+}
+
+void TestPriceJobFailurePoints::minimumPrices()
+{
+    QFETCH(Connection, connection);
+    // Three cards in a promotion that began five days ago, each sold before it.
+    PriceJobFixture f(QStringLiteral("7"));
+    QStringList codes;
+    for (int i = 1; i <= 3; ++i) {
+        const QString code = QStringLiteral("|8580000%1|").arg(i);
+        codes << code;
+        OberonDatabase::StockCard card;
+        card.idnum = i;
+        card.ean = code;
+        card.cenaPredajSDPH1 = QStringLiteral("2.99");
+        f.shop.addCard(card);
+        OberonDatabase::Movement sale;
+        sale.idSkladKarta = i;
+        sale.datum = PriceJobFixture::serverDay(-7);
+        sale.mnozstvoVydaj = 1;
+        sale.cenaSDPHBezZlavy = QStringLiteral("1.%1").arg(i * 11);
+        sale.idZKnihy = 3;
+        f.shop.addMovement(sale);
+    }
+    QList<OberonDatabase::PricingItem> items;
+    for (const QString &code : codes)
+        items.append({code, QStringLiteral("1"), QStringLiteral("1.2")});
+    f.shop.addSalePricing(QStringLiteral("Leták S 7"), 50, PriceJobFixture::serverDay(-5),
+                          PriceJobFixture::serverDay(10), items);
+    const auto setBack = [&] {
+        f.shop.exec(QStringLiteral("update SkladoveKarty00001 set CenaPredajSDPH4=3.5, CenaPredajna4=2.8"));
+    };
+    setBack();
+    const QStringList old = f.shop.texts(kPrices);
+    QCOMPARE(f.run().status, Status::Done);
+    const QStringList updated = f.shop.texts(kPrices);
+    QCOMPARE(updated.size(), 3);
+    QVERIFY(updated != old);
+
+    StatementFailure failure;
+    if (connection == Connection::Central)
+        failure.attach(f.x.h.db());
+    else
+        failure.attach(f.x.h.shopDb.DB_Connect_External);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        setBack();
+        f.x.h.dialogs.shown.clear();
+        failure.failAt(n); // counted from here
+
+        const Status status = f.run().status;
+        failure.stop(); // the checks below are no statements of the run
+
+        const QStringList after = f.shop.texts(kPrices);
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
+        if (status == Status::Done)
+            QCOMPARE(after, updated);
+        else
+            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+
+        QCOMPARE(f.run().status, Status::Done);
+        QCOMPARE(f.shop.texts(kPrices), updated);
+    });
+    QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
+}
+
+void TestPriceJobFailurePoints::cloudPrices_data()
+{
+    minimumPrices_data();
+    QTest::newRow("cloud") << Connection::Cloud;
+}
+
+void TestPriceJobFailurePoints::cloudPrices()
+{
+    QFETCH(Connection, connection);
+    // Three shop cards whose chain prices differ from the shop's.
+    PriceJobFixture f(QStringLiteral("4"), true);
+    for (int i = 1; i <= 3; ++i) {
+        OberonDatabase::StockCard card;
+        card.idnum = i;
+        card.ean = QStringLiteral("|8580000%1|").arg(i);
+        card.cenaPredajna1 = QStringLiteral("2.03");
+        card.cenaPredajSDPH1 = QStringLiteral("2.49");
+        f.shop.addCard(card);
+        card.cenaPredajna1 = QStringLiteral("1.6%1").arg(i);
+        card.cenaPredajSDPH1 = QStringLiteral("1.9%1").arg(i);
+        f.cloud->addCard(card);
+    }
+    const QString prices = QStringLiteral(
+        "select concat(idnum,':',CenaPredajna1,'/',CenaPredajSDPH1) from SkladoveKarty00001 order by idnum");
+    const auto setBack = [&] {
+        f.shop.exec(QStringLiteral("update SkladoveKarty00001 set CenaPredajna1=2.03, CenaPredajSDPH1=2.49"));
+    };
+    const QStringList old = f.shop.texts(prices);
+    QCOMPARE(f.run().status, Status::Done);
+    const QStringList updated = f.shop.texts(prices);
+    QCOMPARE(updated, (QStringList{"1:1.6100/1.9100", "2:1.6200/1.9200", "3:1.6300/1.9300"}));
+
+    StatementFailure failure;
+    if (connection == Connection::Central)
+        failure.attach(f.x.h.db());
+    else if (connection == Connection::Shop)
+        failure.attach(f.x.h.shopDb.DB_Connect_External);
+    else
+        failure.attach(f.x.h.shopDb.DB_Connect_Cloud_Sorba);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        setBack();
+        f.x.h.dialogs.shown.clear();
+        failure.failAt(n); // counted from here
+
+        const Status status = f.run().status;
+        failure.stop(); // the checks below are no statements of the run
+
+        const QStringList after = f.shop.texts(prices);
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
+        if (status == Status::Done)
+            QCOMPARE(after, updated);
+        else
+            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+
+        QCOMPARE(f.run().status, Status::Done);
+        QCOMPARE(f.shop.texts(prices), updated);
+    });
+    QVERIFY(points >= 1);
+}
+
+QTEST_GUILESS_MAIN(TestPriceJobFailurePoints)
+#include "tst_pricejobfailurepoints.moc"
