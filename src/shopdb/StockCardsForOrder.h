@@ -22,8 +22,11 @@ public:
 
     struct Result {
         int created = 0;
-        // Oberon goods skipped for want of a whole VAT rate, "int_kod - nazov".
+        // Oberon goods skipped for want of a VAT rate, "int_kod - nazov".
         QStringList withoutVat;
+        // Oberon goods skipped because their VAT rate is not a whole number
+        // (Oberon keeps whole percentages), "int_kod - nazov (sadzba 10,5)".
+        QStringList fractionalVat;
     };
 
     // Throws StockCardsStopped when the shop database failed at an item: the
