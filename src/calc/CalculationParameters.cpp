@@ -11,17 +11,39 @@ namespace {
 
 const QString kDefaultCategory = QStringLiteral("Nová kategória");
 
+// A whole number as typed: digits with at most a leading minus sign.
+bool looksWhole(const QString &trimmed)
+{
+    if (trimmed.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < trimmed.size(); ++i)
+        if (!trimmed.at(i).isDigit() && !(i == 0 && trimmed.at(i) == QLatin1Char('-') && trimmed.size() > 1))
+            return false;
+    return true;
+}
+
 std::optional<qint64> parseWhole(const QString &text, qint64 lowest)
 {
     const QString trimmed = text.trimmed();
-    for (const QChar c : trimmed)
-        if (!c.isDigit() && c != QLatin1Char('-'))
-            return std::nullopt;
+    if (!looksWhole(trimmed))
+        return std::nullopt;
     bool ok = false;
     const qint64 value = trimmed.toLongLong(&ok);
     if (!ok || value < lowest || value > CalculationParameters::kLargest)
         return std::nullopt;
     return value;
+}
+
+// A whole number above the largest value (also one too long for any number
+// type): the person is told the limit, not that the number is too small.
+bool tooLarge(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!looksWhole(trimmed) || trimmed.startsWith(QLatin1Char('-')))
+        return false;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    return !ok || value > CalculationParameters::kLargest;
 }
 
 QString quoted(const QString &text)
@@ -54,6 +76,16 @@ std::optional<qint64> CalculationParameters::parseMinimum(const QString &text)
 std::optional<qint64> CalculationParameters::parseRounding(const QString &text)
 {
     return parseWhole(text, 1);
+}
+
+QString CalculationParameters::minimumRefusal(const QString &text)
+{
+    return tooLarge(text) ? minimumTooLargeMessage() : badMinimumMessage();
+}
+
+QString CalculationParameters::roundingRefusal(const QString &text)
+{
+    return tooLarge(text) ? roundingTooLargeMessage() : badRoundingMessage();
 }
 
 CalculationParameters::CardParameters CalculationParameters::read(const QString &kodId)
@@ -97,7 +129,7 @@ bool CalculationParameters::zmenMinimum(const QString &kodId, const QString &typ
         return false;
     const std::optional<qint64> minimum = parseMinimum(typed);
     if (!minimum) {
-        m_services.dialogs.inform(badMinimumMessage());
+        m_services.dialogs.inform(minimumRefusal(typed));
         return false;
     }
     storeMinimum(kodId, *minimum);
@@ -114,7 +146,7 @@ bool CalculationParameters::zmenZaokruhlenie(const QString &kodId, const QString
         return false;
     const std::optional<qint64> rounding = parseRounding(typed);
     if (!rounding) {
-        m_services.dialogs.inform(badRoundingMessage());
+        m_services.dialogs.inform(roundingRefusal(typed));
         return false;
     }
     storeRounding(kodId, *rounding);
@@ -130,7 +162,7 @@ bool CalculationParameters::nastavKategoriu(const QString &kodId, const QString 
     if (!minimumTyped.trimmed().isEmpty()) {
         const std::optional<qint64> typed = parseMinimum(minimumTyped);
         if (!typed) {
-            m_services.dialogs.inform(badMinimumMessage());
+            m_services.dialogs.inform(minimumRefusal(minimumTyped));
             return false;
         }
         minimum = *typed;
@@ -162,7 +194,7 @@ std::optional<qint64> CalculationParameters::askNumber(const QString &title, con
         return std::nullopt;
     const std::optional<qint64> value = rounding ? parseRounding(answer) : parseMinimum(answer);
     if (!value)
-        m_services.dialogs.inform(rounding ? badRoundingMessage() : badMinimumMessage());
+        m_services.dialogs.inform(rounding ? roundingRefusal(answer) : minimumRefusal(answer));
     return value;
 }
 

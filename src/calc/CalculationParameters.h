@@ -30,10 +30,21 @@ public:
     {
         return QStringLiteral("Zaokrúhlenie musí byť celé číslo 1 alebo väčšie.");
     }
-    // A minimum: a whole number 0 or more (0 takes the card out of the
-    // calculation). A rounding: a whole number 1 or more.
+    static QString minimumTooLargeMessage()
+    {
+        return QStringLiteral("Minimum je príliš veľké, najviac môže byť %1.").arg(kLargest);
+    }
+    static QString roundingTooLargeMessage()
+    {
+        return QStringLiteral("Zaokrúhlenie je príliš veľké, najviac môže byť %1.").arg(kLargest);
+    }
+    // A minimum: a whole number from 0 (0 takes the card out of the
+    // calculation) to kLargest. A rounding: a whole number from 1 to kLargest.
     static std::optional<qint64> parseMinimum(const QString &text);
     static std::optional<qint64> parseRounding(const QString &text);
+    // What the person is told when parse refused the text.
+    static QString minimumRefusal(const QString &text);
+    static QString roundingRefusal(const QString &text);
 
     // The card's current minimum and rounding as whole numbers ("5"), so an
     // unchanged value passes the check when it is stored again.

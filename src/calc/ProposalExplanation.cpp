@@ -65,7 +65,9 @@ QString vysvetlenieNavrhu(const ProposalFigures &figures, int pocetDni, const Re
             .arg(daysText(pocetDni), n(sold), n(minimum), n(stock), n(onOrder), batch, result);
     }
 
-    if (sold <= 0 && stock <= 0 && onOrder <= 0) {
+    // Returns above sales make the sales negative: they lower what is ordered
+    // up to, which only the full line shows.
+    if (std::abs(sold) <= kEpsilon && stock <= 0 && onOrder <= 0) {
         return QStringLiteral("Bez predaja a bez zásoby sa objedná minimum %1 ks%2: %3")
             .arg(n(minimum), batch, result);
     }

@@ -10,6 +10,7 @@ SyncProgress::SyncProgress(Feedback &feedback, int intervalMs)
 void SyncProgress::heading(const QString &text)
 {
     m_feedback.setStatus(0, text);
+    m_feedback.repaint();
     m_showNext = true;
 }
 
@@ -24,6 +25,7 @@ void SyncProgress::finish()
 {
     m_feedback.setStatus(0, QString());
     m_feedback.step(0);
+    m_feedback.repaint();
 }
 
 bool SyncProgress::due()

@@ -15,26 +15,30 @@ class SyncProgress {
 public:
     SyncProgress(Feedback &feedback, int intervalMs);
 
-    // A heading between the passes: shown at once.
+    // A heading between the passes: painted at once, as the work after it
+    // (a connect, a shop query) may hold the window for seconds.
     void heading(const QString &text);
     // A pass of `rows` rows begins: bar to 0 with that maximum.
     void startPass(int rows);
     // Row `index` of the pass: status text (built only when shown), bar
-    // position and the window's pending events.
+    // position, painted, and the window's pending events.
     template <typename Text> void row(int index, Text &&text)
     {
         if (!due())
             return;
         m_feedback.setStatus(0, text());
         m_feedback.step(index);
+        m_feedback.repaint();
     }
     // The same without the bar and without events (EuroOffice's passes).
     template <typename Text> void statusOnly(Text &&text)
     {
-        if (due())
-            m_feedback.setStatus(0, text());
+        if (!due())
+            return;
+        m_feedback.setStatus(0, text());
+        m_feedback.repaint();
     }
-    // The normal end: status cleared, bar at 0.
+    // The normal end: status cleared, bar at 0, painted.
     void finish();
 
 private:

@@ -100,6 +100,14 @@ CardLookup::Result CardLookup::EB_EanLookup(const QString &code, const QString &
     const QString partner = m_services.state.Partner;
     if (code.isEmpty())
         return result;
+    // Barcodes and till item codes are digits; the page's box lets nothing
+    // else in, and the lookup does not rely on it.
+    for (const QChar c : code) {
+        if (c < u'0' || c > u'9') {
+            m_services.dialogs.inform(QStringLiteral("Kód tovaru môže obsahovať iba číslice: ") + code);
+            return result;
+        }
+    }
     if (code.size() < 8) {
         const SqlRows rows =
             m_services.db.query(cardstatements::kOwnCardByItemCode,

@@ -17,22 +17,36 @@ QString orZero(const QString &text)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-// The page's fields completed as Oberon needs them.
-NewOberonCard completed(const CardFields &f)
+// The page's own fields completed as Oberon needs them: the person sees
+// what was sent (a price of "0", the barcode between bars).
+void completeOnPage(CardFields &f)
+{
+    f.cena = orZero(f.cena).replace(u'.', u',');
+    f.nakup = orZero(f.nakup);
+    f.jcKoeficient = orZero(f.jcKoeficient).replace(u',', u'.');
+    f.hmotnost = orZero(f.hmotnost);
+    if (f.nazov.isEmpty())
+        f.nazov = QStringLiteral("Nezadany nazov karty pri zalozeni karty");
+    if (!f.ean.isEmpty())
+        f.ean = u'|' + f.ean + u'|';
+}
+
+// The new card from the completed fields.
+NewOberonCard newCard(const CardFields &f)
 {
     NewOberonCard card;
-    card.nazov = f.nazov.isEmpty() ? QStringLiteral("Nezadany nazov karty pri zalozeni karty") : f.nazov;
+    card.nazov = f.nazov;
     card.nazov.replace(u'\'', u'*');
     card.nazov = card.nazov.left(50);
     card.DPH = f.dph;
     card.MJ = f.mj;
-    card.EAN = f.ean.isEmpty() ? QString() : u'|' + f.ean + u'|';
+    card.EAN = f.ean;
     card.KatalogoveCislo = f.dodKod;
-    card.MJ_Vaha = orZero(f.hmotnost);
+    card.MJ_Vaha = f.hmotnost;
     card.MJ_PorovnanieCeny = f.jcMj;
-    card.MJ_Koeficient = orZero(f.jcKoeficient).replace(u',', u'.');
-    card.Cena = orZero(f.cena).replace(u'.', u',');
-    card.NakupnaCena = orZero(f.nakup);
+    card.MJ_Koeficient = f.jcKoeficient;
+    card.Cena = f.cena;
+    card.NakupnaCena = f.nakup;
     card.KodPolozky = f.kodPolozky;
     card.Mnozstvo_Alkoholu = QString();
     card.Objem_Netto = QString();
@@ -42,7 +56,7 @@ NewOberonCard completed(const CardFields &f)
 
 } // namespace
 
-OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(const CardFields &f)
+OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(CardFields &f)
 {
     m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     m_services.shopDb.ConnectToExternalDB();
@@ -57,9 +71,44 @@ OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(con
     m_services.LogovanieSubor(QStringLiteral("Vloženie karty, názov tovaru: ") + f.nazov +
                               QStringLiteral(" (KS Ean: ") + f.ean + u')');
 
-    const NewOberonCard card = completed(f);
+    completeOnPage(f);
+    QString table;
     try {
-        oberonTable(QStringLiteral("SkladoveKarty"), settings.INI_ExternalDB_Sklad);
+        table = oberonTable(QStringLiteral("SkladoveKarty"), settings.INI_ExternalDB_Sklad);
+    } catch (const Error &e) {
+        m_services.dialogs.inform(e.message());
+        return Outcome::Refused;
+    }
+    // A card Oberon already has is told first: its values are not this
+    // card's concern, and the page is cleared as after any creation.
+    if (!f.ean.isEmpty()) {
+        ShopQuery found = shop.query(QStringLiteral("select nazov,pokladnakodpolozky from ") + table +
+                                         QStringLiteral(" where ean like :ean"),
+                                     {{QStringLiteral("ean"), u'%' + likeLiteral(f.ean) + u'%'}});
+        if (found.next()) {
+            m_services.dialogs.inform(
+                QStringLiteral("Tovar s danym ean kodom uz mate v zozname skladovych kariet pod nazvom: ") +
+                found.text(QStringLiteral("nazov")));
+            return Outcome::Done;
+        }
+        found.finish();
+    }
+    if (!f.kodPolozky.isEmpty()) {
+        ShopQuery found = shop.query(QStringLiteral("select nazov,pokladnakodpolozky from ") + table +
+                                         QStringLiteral(" where PokladnaKodPolozky = :kod"),
+                                     {{QStringLiteral("kod"), f.kodPolozky}});
+        if (found.next()) {
+            m_services.dialogs.inform(
+                QStringLiteral(
+                    "Tovar s danym kodom polozky uz mate v zozname skladovych kariet pod nazvom: ") +
+                found.text(QStringLiteral("nazov")));
+            return Outcome::Done;
+        }
+        found.finish();
+    }
+
+    const NewOberonCard card = newCard(f);
+    try {
         checkNewOberonCard(m_services, card);
     } catch (const DbError &) {
         throw;
@@ -70,7 +119,6 @@ OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(con
     // The insert names Katalog and NazovDodavatel, which older databases lack.
     ensureOberonCardColumns(m_services, settings);
 
-    const QString table = oberonTable(QStringLiteral("SkladoveKarty"), settings.INI_ExternalDB_Sklad);
     // The message about a card that is there already; empty when there is none.
     const auto existingCard = [&](ShopConnection &connection) {
         QString message;
@@ -98,20 +146,17 @@ OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(con
         }
         return message;
     };
-    QString existing = existingCard(shop);
-    if (existing.isEmpty()) {
-        // Another workstation may be saving the same goods right now: the
-        // look-up is repeated under the counter's lock, inside the card's unit.
-        const int created = VlozenieNovejKartyDoOberonu(m_services, settings, card, [&](ShopConnection &c) {
-            existing = existingCard(c);
-            return !existing.isEmpty();
-        });
-        if (created != 0)
-            m_services.dialogs.inform(
-                QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
-    }
+    // Another workstation may be saving the same goods right now: the
+    // look-ups are repeated under the counter's lock, inside the card's unit.
+    QString existing;
+    const int created = VlozenieNovejKartyDoOberonu(m_services, settings, card, [&](ShopConnection &c) {
+        existing = existingCard(c);
+        return !existing.isEmpty();
+    });
     if (!existing.isEmpty())
         m_services.dialogs.inform(existing);
+    else if (created != 0)
+        m_services.dialogs.inform(QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
     return Outcome::Done;
 }
 

@@ -17,8 +17,10 @@ public:
         Refused,      // a value that cannot be written (named in a message): the page keeps its fields
         Done,         // created, found already in Oberon, or not an Oberon shop: the page resets
     };
+    // Once the shop is an Oberon one, the fields are completed in place
+    // (price "0" for none, the barcode between bars) for the page to show.
     // Failures of the shop database propagate (nothing of the card stays).
-    Outcome ZalozitSkladovuKartuVOberone(const CardFields &fields);
+    Outcome ZalozitSkladovuKartuVOberone(CardFields &fields);
 
 private:
     Services &m_services;

@@ -14,6 +14,7 @@
 #include "shopdb/ShopDb.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -182,6 +183,21 @@ bool ExportEngine::prepareTarget(Run &run)
                    QStringLiteral("Prehľad č. %1: cieľový %2; nič sa nezapísalo.").arg(run.id, badFolder));
             return false;
         }
+        // A file is written only into a folder that is there: a mistyped
+        // CESTA must not become part of a file name beside it.
+        if (!config.CESTA.isEmpty()) {
+            const QString folder = exportFolderPath(config.CESTA);
+            const QFileInfo where(QFileInfo(folder).isRelative()
+                                      ? QDir(m_services.settings.folder()).filePath(folder)
+                                      : folder);
+            if (!where.isDir()) {
+                failed(run, QStringLiteral("Prehľad č. %1: cieľový priečinok \"%2\" %3; nič sa nezapísalo.")
+                                .arg(run.id, QDir::toNativeSeparators(config.CESTA),
+                                     where.exists() ? QStringLiteral("nie je priečinok")
+                                                    : QStringLiteral("neexistuje")));
+                return false;
+            }
+        }
     }
     run.outcome.target = chooseExportTarget(m_services.dialogs, config.AUTO_SAVE, config.CESTA, run.fileName,
                                             nameProblem.isEmpty(), m_services.settings.folder());
@@ -248,21 +264,29 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     try {
         if (onShop) {
             shop.emplace(external.query(run.config.SQL_PRIKAZ));
-            // Exact decimals arrive as text: written as numbers, in the regional form.
+            // Exact decimals arrive as text: written as numbers in the regional
+            // form with every digit they have (a DECIMAL(38,10) does not fit a
+            // double); only text in another form is read as a double.
             QList<bool> numeric;
             for (int c = 0; c < shop->columnCount(); ++c) {
                 const int type = shop->columnType(c).id();
                 numeric << (type == QMetaType::Double || type == QMetaType::Float);
             }
-            nextRow = [&shop, &shopRow, numeric]() -> const QVariantList * {
+            const QChar decimalSeparator = m_services.regional.decimalSeparator();
+            nextRow = [&shop, &shopRow, numeric, decimalSeparator]() -> const QVariantList * {
                 if (!shop->next())
                     return nullptr;
                 QVariantList &row = shopRow;
                 row.clear();
                 for (int c = 0; c < numeric.size(); ++c) {
                     QVariant value = shop->value(c);
-                    if (numeric.at(c) && value.typeId() == QMetaType::QString && !value.isNull())
-                        value = value.toDouble();
+                    if (numeric.at(c) && value.typeId() == QMetaType::QString && !value.isNull()) {
+                        if (const std::optional<QString> exact =
+                                exactDecimalText(value.toString(), decimalSeparator))
+                            value = *exact;
+                        else
+                            value = value.toDouble();
+                    }
                     row << value;
                 }
                 return &row;
@@ -294,6 +318,21 @@ void ExportEngine::runQueryExport(Run &run, bool onShop)
     try {
         while (const QVariantList *next = nextRow()) {
             const QVariantList &row = *next;
+            // A number the file cannot hold (infinite, undefined) would be a
+            // wrong figure in the shop's program: the export stops.
+            if (const qsizetype bad = firstUnwritableValue(row); bad >= 0) {
+                file.cancel();
+                const QString column = onShop ? QString() : central->columns().value(bad);
+                failed(run, QStringLiteral("Prehľad č. %1: riadok %2, stĺpec %3%4 má hodnotu \"%5\", ktorú "
+                                           "nemožno zapísať ako číslo; export sa zastavil.\nPôvodný súbor "
+                                           "zostal bez zmeny.")
+                                .arg(run.id)
+                                .arg(rows + 1)
+                                .arg(bad + 1)
+                                .arg(column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(column),
+                                     QString::number(row.at(bad).toDouble())));
+                return;
+            }
             if (onShop) {
                 line = shopExportLine(row, regional);
             } else {

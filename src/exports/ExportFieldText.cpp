@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <charconv>
+#include <cmath>
 
 namespace zef::exports {
 
@@ -130,6 +131,50 @@ void appendCentralExportLine(QString &line, const QVariantList &row, const Regio
             line += exportFieldText(value, regional);
         }
     }
+}
+
+std::optional<QString> exactDecimalText(const QString &text, QChar decimalSeparator)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    qsizetype point = -1;
+    bool digitsSeen = false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'.' && point < 0) {
+            point = i;
+        } else if (c >= u'0' && c <= u'9') {
+            digitsSeen = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitsSeen || point == start || point == text.size() - 1)
+        return std::nullopt;
+    QString result = text;
+    if (point >= 0) {
+        while (result.endsWith(u'0'))
+            result.chop(1);
+        if (result.endsWith(u'.'))
+            result.chop(1);
+        else
+            result[point] = decimalSeparator;
+    }
+    // "-0.00" is zero, written without its sign as a number would be.
+    if (result == QLatin1String("-0"))
+        result = QStringLiteral("0");
+    return result;
+}
+
+qsizetype firstUnwritableValue(const QVariantList &row)
+{
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        const QVariant &value = row.at(c);
+        const int type = value.typeId();
+        if ((type == QMetaType::Double || type == QMetaType::Float) && !value.isNull() &&
+            !std::isfinite(value.toDouble()))
+            return c;
+    }
+    return -1;
 }
 
 namespace {

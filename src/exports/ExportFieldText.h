@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zef::exports {
 
 // The text of one result value in an export file, as the shops' programs
@@ -32,6 +34,17 @@ QString centralExportLine(const QVariantList &row, const RegionalFormat &regiona
 // The same appended to line: an export reuses one buffer for all its lines.
 void appendCentralExportLine(QString &line, const QVariantList &row, const RegionalFormat &regional,
                              const QList<bool> &storedDates = {});
+
+// A decimal the shop's database handed over as exact text ("12.5000",
+// "-0.50", a DECIMAL(38,10) of 28 integer digits) in the regional form with
+// every digit kept and no trailing zeros ("12,5", "-0,5"). Text that is not
+// a plain decimal (an exponent, "inf") gives an empty optional.
+std::optional<QString> exactDecimalText(const QString &text, QChar decimalSeparator);
+
+// The first value of a row that a file cannot hold truthfully (an infinite
+// or undefined number): its column index, or -1 when every value can be
+// written.
+qsizetype firstUnwritableValue(const QVariantList &row);
 
 // A line of a shop data query: the values joined by ";". A value holding
 // ";", a double quote, CR or LF is quoted as CSV (inner quotes doubled), so

@@ -18,6 +18,17 @@ namespace {
 const QString kEmptyQuestion =
     QStringLiteral("Mám vymazať už doteraz vložené položky v rozpracovanej objednávke ?");
 
+// What the working order can take from a document's line: whole pieces,
+// as many as an imported line may carry.
+constexpr double kMaxLineQuantity = 999999;
+
+bool wholePieces(const QVariant &pocet)
+{
+    bool ok = false;
+    const double d = pocet.toDouble(&ok);
+    return !pocet.isNull() && ok && std::isfinite(d) && d == std::floor(d) && d >= 0 && d <= kMaxLineQuantity;
+}
+
 // The documents newest first, each with its number of lines.
 QString documentsStatement(const OberonDocumentTables &tables)
 {
@@ -142,6 +153,22 @@ void OberonOrderTakeover::BT_IMG_NacitajOberonObjClick(const ChooseDocument &cho
     } catch (const DbError &e) {
         reportOberonFailure(e.message());
         return;
+    }
+    // A weighed line (2,5 kg) cannot be ordered in pieces: the document is
+    // refused before anything central changes, so whatever import was
+    // pending before stays pending.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QVariant &pocet = lines.at(i).pocet;
+        if (wholePieces(pocet))
+            continue;
+        bool numeric = false;
+        const double d = pocet.toDouble(&numeric);
+        const QString shown = numeric ? m_services.regional.formatNumber(d) : pocet.toString();
+        throw Error(QStringLiteral("Riadok %1 dokladu z Oberonu (EAN %2) má množstvo %3, ktoré nie je celé "
+                                   "číslo od 0 do 999999. Doklad sa neprevzal; objednávka ani "
+                                   "rozpracovaný import sa nezmenili.")
+                        .arg(i + 1)
+                        .arg(lines.at(i).ean.toString(), shown));
     }
     fillWorkingOrder(lines, refreshObj);
 }

@@ -24,6 +24,10 @@ public:
     // Moves the bar and lets the window process pending events, so it stays
     // painted and a cancel click arrives.
     virtual void step(int position) = 0;
+    // Paints what was set at once: a heading shown before work that holds
+    // the window (a connect of several seconds), or a loop's last line. A
+    // display that paints every change itself needs nothing here.
+    virtual void repaint() {}
 
     // Set by the person's cancel (or a test); the loop ends at its next check.
     bool isCanceled() const { return m_canceled; }

@@ -9,6 +9,7 @@
 #include "shopdb/TakenKey.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zef {
 
@@ -41,6 +42,54 @@ const QString kRecalculateBatch = QStringLiteral("use EKASA\nexec pOBJD_Prepocit
 // A document taken by a program that does not lock: start again with fresh
 // numbers, a few times.
 constexpr int kNumberAttempts = 5;
+
+// A database name in T-SQL's brackets; a name that is empty or holds a
+// control character is not one SQL Server could have.
+std::optional<QString> useStatement(const QString &database)
+{
+    if (database.isEmpty() || database.size() > 128)
+        return std::nullopt;
+    for (const QChar c : database)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return std::nullopt;
+    QString escaped = database;
+    escaped.replace(u']', QStringLiteral("]]"));
+    return QStringLiteral("use [") + escaped + u']';
+}
+
+// A rollback does not undo "use EKASA": once the recalculation switched the
+// connection, it goes back to the shop's database when the unit has ended,
+// also by an error. Where that fails, the connection is closed, so that
+// nothing runs in EKASA by mistake.
+class BackToShopDatabase {
+public:
+    BackToShopDatabase(ShopConnection &shop, QString database) : m_shop(shop), m_database(std::move(database))
+    {
+    }
+    ~BackToShopDatabase()
+    {
+        if (!m_switched)
+            return;
+        const std::optional<QString> use = useStatement(m_database);
+        try {
+            if (use) {
+                m_shop.exec(*use);
+                return;
+            }
+        } catch (const Error &) {
+        }
+        m_shop.close();
+    }
+    BackToShopDatabase(const BackToShopDatabase &) = delete;
+    BackToShopDatabase &operator=(const BackToShopDatabase &) = delete;
+
+    void switched() { m_switched = true; }
+
+private:
+    ShopConnection &m_shop;
+    QString m_database;
+    bool m_switched = false;
+};
 
 qint64 wholeNumberOf(const QVariant &value)
 {
@@ -98,6 +147,8 @@ void findCard(ShopConnection &shop, const QVariant &ean, const QVariant &intKod,
 EuroOfficeDocumentNumber writeOnce(ShopConnection &shop, const EuroOfficeDocumentParties &parties,
                                    const QList<EuroOfficeLine> &lines, const QDate &date)
 {
+    // Ends after the unit: the switch back follows its commit or rollback.
+    BackToShopDatabase back(shop, parties.database);
     ConnectionTransactions host(shop.database());
     SqlTransaction unit(host);
 
@@ -124,6 +175,7 @@ EuroOfficeDocumentNumber writeOnce(ShopConnection &shop, const EuroOfficeDocumen
     }
     // EuroOffice's recalculation belongs to the document: a document it
     // could not recalculate is not left behind half done.
+    back.switched();
     shop.exec(kUseEkasa);
     shop.exec(kRecalculate, {{QStringLiteral("rid"), number.rid}});
     shop.exec(kRecalculateBatch, {{QStringLiteral("rid"), number.rid}});
@@ -170,6 +222,7 @@ void EuroOfficeOrderTransfer::VlozenieObjednavkyDoExternalDB()
     parties.warehouse = wholeParameter(m_services, "ExternalDB_Sklad", 1);
     parties.supplier = wholeParameter(m_services, "ExternalDB_Partner", -1);
     parties.operatorId = wholeParameter(m_services, "ExternalDB_Obsluha", 0);
+    parties.database = m_services.GetINI(QStringLiteral("ExternalDB_Database"));
 
     const SqlRows items =
         m_services.db.query(shopdbstatements::kOrderForEuroOffice,

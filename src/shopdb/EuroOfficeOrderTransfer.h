@@ -32,11 +32,14 @@ struct EuroOfficeLine {
 };
 
 // Who issues the document, for which supplier and warehouse (server
-// parameters ExternalDB_Sklad, ExternalDB_Partner, ExternalDB_Obsluha).
+// parameters ExternalDB_Sklad, ExternalDB_Partner, ExternalDB_Obsluha), and
+// the shop's own database the connection returns to after EuroOffice's
+// recalculation in EKASA (ExternalDB_Database).
 struct EuroOfficeDocumentParties {
     qint64 warehouse = 1;
     qint64 supplier = -1;
     qint64 operatorId = 0;
+    QString database;
 };
 
 // Writes one order document, header, lines and EuroOffice's recalculation,
@@ -44,7 +47,9 @@ struct EuroOfficeDocumentParties {
 // The next header and line ids are read under an update lock held to the
 // end of the unit, so two clients of this program never take the same; a
 // key taken meanwhile by a program that does not lock makes the unit start
-// again with fresh numbers. Returns the document's numbers. Throws DbError.
+// again with fresh numbers. However the unit ends, the connection is back in
+// parties.database afterwards (closed when that cannot be done), so no later
+// statement runs in EKASA. Returns the document's numbers. Throws DbError.
 EuroOfficeDocumentNumber writeEuroOfficeDocument(ShopConnection &shop,
                                                  const EuroOfficeDocumentParties &parties,
                                                  const QList<EuroOfficeLine> &lines, const QDate &date);

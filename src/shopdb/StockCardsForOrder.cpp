@@ -262,7 +262,14 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
 
             if (matches == 0 && byKp == 0 && byKatalog == 0) {
                 const std::optional<qint64> vat = wholeVatRate(row.dph);
-                if (!vat) {
+                if (!vat && !row.dph.isNull() && !row.dph.toString().trimmed().isEmpty()) {
+                    // Oberon keeps whole percentages: a rate of 10,5 cannot be written.
+                    const QString rate = row.dph.toString().replace(u'.', u',');
+                    log(QStringLiteral("Tovar ma sadzbu DPH, ktora nie je cele cislo (") + rate +
+                        QStringLiteral("), karta sa nezaklada: ") + itemName(row.int_kod, row.nazov));
+                    result.fractionalVat
+                        << itemName(row.int_kod, row.nazov) + QStringLiteral(" (sadzba ") + rate + u')';
+                } else if (!vat) {
                     // Without a VAT rate neither the price nor the till's tax is known.
                     log(QStringLiteral("Tovar nema sadzbu DPH, karta sa nezaklada: ") +
                         itemName(row.int_kod, row.nazov));
@@ -310,6 +317,10 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
     if (!result.withoutVat.isEmpty())
         tell(QStringLiteral("Tieto tovary nemajú sadzbu DPH, skladové karty sa im nezaložili: ") +
              result.withoutVat.join(QStringLiteral("; ")));
+    if (!result.fractionalVat.isEmpty())
+        tell(QStringLiteral("Tieto tovary majú sadzbu DPH, ktorá nie je celé číslo, skladové karty sa im "
+                            "nezaložili: ") +
+             result.fractionalVat.join(QStringLiteral("; ")));
     if (!startedWithArguments()) {
         if (result.created > 0)
             m_services.dialogs.inform(createdMessage(result.created));

@@ -31,9 +31,12 @@ public:
     };
     struct Result {
         int created = 0;
-        // Oberon goods skipped for want of a whole VAT rate, "int_kod - nazov".
+        // Oberon goods skipped for want of a VAT rate, "int_kod - nazov".
         QStringList withoutVat;
         Refusal refusal = Refusal::None;
+        // Oberon goods skipped because their VAT rate is not a whole number
+        // (Oberon keeps whole percentages), "int_kod - nazov (sadzba 10,5)".
+        QStringList fractionalVat;
     };
 
     // Throws StockCardsStopped when the shop database failed at an item: the

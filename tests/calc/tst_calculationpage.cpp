@@ -9,6 +9,9 @@
 #include "calc/widgets/CalculationPage.h"
 #include "calc/widgets/ProposalChartWidget.h"
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
+#include "sqldialect/TSqlDialect.h"
+#include "support/CentralStatementHook.h"
+#include "support/EuroOfficeStandIn.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,12 +19,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
 
 using namespace zef;
 using namespace zef::test;
@@ -84,6 +92,40 @@ struct PageUnderTest {
     int shown = 0;
 };
 
+// What the page's status label and bar showed, read at every statement the
+// central database ran: what the person saw while the work went on.
+struct Shown {
+    QString label;
+    int minimum = 0, maximum = 0, value = 0;
+};
+
+std::shared_ptr<QList<Shown>> watch(CentralDb &db, CalculationPage &page)
+{
+    auto seen = std::make_shared<QList<Shown>>();
+    QPointer<QLabel> label = page.LB_Kalkulacia_Status;
+    QPointer<QProgressBar> bar = page.ProgressBarKalkulacia;
+    db.setDriverWrapper(CentralStatementHook::wrapper([seen, label, bar](const QString &) {
+        if (label && bar)
+            seen->append({label->text(), bar->minimum(), bar->maximum(), bar->value()});
+    }));
+    return seen;
+}
+
+QStringList labels(const QList<Shown> &seen)
+{
+    QStringList texts;
+    for (const Shown &shown : seen)
+        if (texts.isEmpty() || texts.last() != shown.label)
+            texts << shown.label;
+    return texts;
+}
+
+// Qt draws a bar whose ends are equal as busy, running without end.
+bool anyBusyBar(const QList<Shown> &seen)
+{
+    return std::any_of(seen.begin(), seen.end(), [](const Shown &s) { return s.maximum <= s.minimum; });
+}
+
 } // namespace
 
 class TestCalculationPage : public QObject {
@@ -107,6 +149,9 @@ private slots:
     void enteringSynchronisesTheShop();
     void escapeGoesBack();
     void figuresBesideTheProposal();
+    void statusFollowsTheOberonSynchronisation();
+    void statusFollowsTheEuroOfficeSynchronisation();
+    void emptyFillAndNextEntryLeaveAnEmptyBar();
 };
 
 void TestCalculationPage::entering()
@@ -484,6 +529,101 @@ void TestCalculationPage::figuresBesideTheProposal()
     t.page.DBGridNavrh->setCurrentIndex(t.page.proposalModel()->index(1, ProposalModel::NAZOV));
     QCOMPARE(t.page.Chart_Navrh->data().sales.last(), 4.0);
     QCOMPARE(t.page.Chart_Navrh->data().minimum, 5.0);
+}
+
+// Through the page's own label and bar: each heading is on the page while
+// the work after it runs (the connect, a pass without rows), each first row
+// of a pass is shown, a pass without rows does not make the bar busy, and
+// the end clears the status.
+void TestCalculationPage::statusFollowsTheOberonSynchronisation()
+{
+    SyncHarness h;
+    h.fx.addPartner(SyncHarness::kPartner, QStringLiteral("67890"), QStringLiteral("062000001"));
+    h.fx.setIni(QStringLiteral("KalkulaciaAutoUpdate"), QStringLiteral("1"));
+    h.fx.setIni(QStringLiteral("KalkulaciaPocetDni"), QStringLiteral("14"));
+    h.addCentralCard(1, QStringLiteral("11111111"));
+    h.fx.execNative(QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) "
+                                   "VALUES (12345, 1, 10, 1, 'Nápoje')"));
+    h.addShopCard({QStringLiteral("11111111")}, 4);
+
+    CalculationPage page(h.services);
+    page.show();
+    const auto seen = watch(h.db(), page);
+    page.BT_IMG_KalkulaciaClick({});
+
+    QVERIFY(h.dialogs.texts(QStringLiteral("error")).isEmpty());
+    const QStringList shown = labels(*seen);
+    for (const QString &expected : {QStringLiteral("Pripájam sa na MYSQL server AVU/Oberon..."),
+                                    QStringLiteral("(1/1) Akt. zásobu tovaru s EAN kódom 11111111"),
+                                    QStringLiteral("Vyberam skladove zasoby s dvoma EAN kodmi..."),
+                                    QStringLiteral("Aktualizujem predaje...")})
+        QVERIFY2(shown.contains(expected), qPrintable(shown.join(u'|')));
+    QVERIFY(!anyBusyBar(*seen));
+    QCOMPARE(page.LB_Kalkulacia_Status->text(), QString());
+    QCOMPARE(page.ProgressBarKalkulacia->value(), 0);
+    QVERIFY(page.ProgressBarKalkulacia->maximum() > page.ProgressBarKalkulacia->minimum());
+    QCOMPARE(page.proposalModel()->rowCount(), 1);
+}
+
+void TestCalculationPage::statusFollowsTheEuroOfficeSynchronisation()
+{
+    SyncCentral h;
+    h.fx.addPartner(SyncCentral::kPartner, QStringLiteral("67890"), QStringLiteral("062000001"));
+    h.fx.setIni(QStringLiteral("KalkulaciaAutoUpdate"), QStringLiteral("1"));
+    h.fx.setIni(QStringLiteral("KalkulaciaPocetDni"), QStringLiteral("14"));
+    h.fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MSSQL2005"), SyncCentral::kPartner);
+    h.fx.setIni(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"), SyncCentral::kPartner);
+    h.fx.setIni(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"), SyncCentral::kPartner);
+    EuroOfficeStandIn eo;
+    h.shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{eo.databaseFile(),
+                                                  [&eo](QSqlDatabase &db) {
+                                                      sqldialect::registerTSqlFunctions(
+                                                          db, [&eo] { return eo.clock().now(); });
+                                                  },
+                                                  eo.translator()});
+    h.addCentralCard(1, QStringLiteral("11111111"));
+    eo.addCashRegister(1, 1);
+    eo.addCard(10, QStringLiteral("Mlieko"), QStringLiteral("K1"));
+    eo.addBarcode(10, QStringLiteral("11111111"));
+    eo.addStock(10, 1, 5);
+    eo.addReceipt(1, 1, QStringLiteral("2024-3-1 8:15"));
+    eo.addReceiptLine(1, 10, 2);
+
+    CalculationPage page(h.services);
+    page.show();
+    const auto seen = watch(h.db(), page);
+    page.BT_IMG_KalkulaciaClick({});
+
+    QVERIFY(h.dialogs.texts(QStringLiteral("error")).isEmpty());
+    const QStringList shown = labels(*seen);
+    for (const QString &expected : {QStringLiteral("Pripajam sa na MSSQL server..."),
+                                    QStringLiteral("(0/0) Akt. zasobu tovaru s EAN kodom 11111111"),
+                                    QStringLiteral("(0/0) Akt. predaj tovaru s EAN kodom 11111111")})
+        QVERIFY2(shown.contains(expected), qPrintable(shown.join(u'|')));
+    QCOMPARE(h.centralStock(), QStringList{QStringLiteral("1=5")});
+    QVERIFY(!anyBusyBar(*seen));
+    QCOMPARE(page.LB_Kalkulacia_Status->text(), QString());
+    QCOMPARE(page.ProgressBarKalkulacia->value(), 0);
+}
+
+// Filling from an empty proposal moves the bar over no rows: it stays an
+// empty bar, and the next entry starts it afresh.
+void TestCalculationPage::emptyFillAndNextEntryLeaveAnEmptyBar()
+{
+    CalcHarness h;
+    PageUnderTest t(h.services);
+    t.enter();
+    QCOMPARE(t.page.proposalModel()->rowCount(), 0);
+    QTest::mouseClick(t.page.BT_IMG_KalkulaciaNaplnObj, Qt::LeftButton);
+    QProgressBar *bar = t.page.ProgressBarKalkulacia;
+    QVERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), 0);
+
+    bar->setRange(0, 0); // as an older fill left it
+    t.enter();
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(TestCalculationPage)

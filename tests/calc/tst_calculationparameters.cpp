@@ -15,6 +15,8 @@ namespace {
 
 const QString kBadMinimum = QStringLiteral("Minimum musí byť celé číslo 0 alebo väčšie.");
 const QString kBadRounding = QStringLiteral("Zaokrúhlenie musí byť celé číslo 1 alebo väčšie.");
+const QString kMinimumTooLarge = QStringLiteral("Minimum je príliš veľké, najviac môže byť 999999.");
+const QString kRoundingTooLarge = QStringLiteral("Zaokrúhlenie je príliš veľké, najviac môže byť 999999.");
 
 } // namespace
 
@@ -76,8 +78,15 @@ void TestCalculationParameters::dialogButtons_data()
                                      << "1:3:6:Nápoje" << kBadMinimum;
     QTest::newRow("minimum as SQL") << false << "1,'x');delete from minmax;--"
                                     << "1:3:6:Nápoje" << kBadMinimum;
-    QTest::newRow("minimum too large") << false << "10000000"
-                                       << "1:3:6:Nápoje" << kBadMinimum;
+    QTest::newRow("minimum too large") << false << "1000000"
+                                       << "1:3:6:Nápoje" << kMinimumTooLarge;
+    QTest::newRow("minimum beyond any number") << false << "99999999999999999999999"
+                                               << "1:3:6:Nápoje" << kMinimumTooLarge;
+    QTest::newRow("minimum largest") << false << "999999"
+                                     << "1:999999:6:Nápoje" << minStored.arg(999999);
+    // Both confirmations quote the number as stored, not as typed.
+    QTest::newRow("minimum with leading zeros") << false << "007"
+                                                << "1:7:6:Nápoje" << minStored.arg(7);
     QTest::newRow("minimum empty: silent") << false << "  "
                                            << "1:3:6:Nápoje" << QString();
     QTest::newRow("rounding") << true << "12"
@@ -86,6 +95,10 @@ void TestCalculationParameters::dialogButtons_data()
                                 << "1:3:6:Nápoje" << kBadRounding;
     QTest::newRow("rounding with a decimal comma") << true << "2,5"
                                                    << "1:3:6:Nápoje" << kBadRounding;
+    QTest::newRow("rounding with leading zeros") << true << " 012"
+                                                 << "1:3:12:Nápoje" << roundStored.arg(12);
+    QTest::newRow("rounding too large") << true << "1000000"
+                                        << "1:3:6:Nápoje" << kRoundingTooLarge;
     QTest::newRow("rounding empty: silent") << true << ""
                                             << "1:3:6:Nápoje" << QString();
 }

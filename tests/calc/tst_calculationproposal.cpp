@@ -250,6 +250,10 @@ void TestCalculationProposal::explanation_data()
     QTest::newRow("no sales, no stock")
         << 0.0 << 0.0 << 5.0 << 12.0 << 0.0
         << "Bez predaja a bez zásoby sa objedná minimum 5 ks, násobok 12: návrh 12 ks";
+    QTest::newRow("returns above sales")
+        << 0.0 << -2.0 << 5.0 << 1.0 << 0.0
+        << "Predaj za 14 dní -2 ks (-0,1 ks/deň) + minimum 5 = 3 ks; zásoba 0 + "
+           "objednané 0 = 0 ks; chýba 3 ks: návrh 3 ks";
     QTest::newRow("fractional stock")
         << 2.5 << 3.0 << 5.0 << 1.0 << 0.0
         << "Predaj za 14 dní 3 ks (0,2 ks/deň) + minimum 5 = 8 ks; zásoba 2,5 + "
@@ -270,7 +274,7 @@ void TestCalculationProposal::explanation()
     h.card(1, QStringLiteral("Voda"));
     h.minmax(1, minimum, rounding);
     h.stock(1, stock);
-    if (sales > 0) {
+    if (sales != 0) {
         h.sold(1, 0, sales / 2);
         h.sold(1, 13, sales / 2);
         h.sold(1, 14, 100); // before the period

@@ -1,3 +1,4 @@
+#include "cards/CardLookup.h"
 #include "cards/widgets/CardRegisterPage.h"
 #include "support/ServicesFixture.h"
 
@@ -162,6 +163,25 @@ private slots:
         page->EB_Ean->clear();
         page->EB_Ean->insert(QStringLiteral("858 1111"));
         QCOMPARE(page->EB_Ean->text(), QString());
+    }
+
+    // The lookup itself refuses what the box would not let in (a code
+    // pasted through another way, or digits of another script).
+    void lookupTakesDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("letter in a barcode") << "858111111111x";
+        QTest::newRow("space") << "12 45";
+        QTest::newRow("apostrophe") << "1'--";
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12\uFF13");
+    }
+    void lookupTakesDigitsOnly()
+    {
+        QFETCH(QString, code);
+        const CardLookup::Result found = CardLookup(h->services).EB_EanLookup(code, kLabel, false);
+        QVERIFY(!found.najdene);
+        QCOMPARE(found.fields, CardFields{});
+        QCOMPARE(h->dialogs.shown, QStringList{"inform: Kód tovaru môže obsahovať iba číslice: " + code});
     }
 
     void enterInAFieldSaves()

@@ -1,4 +1,6 @@
 #include "cards/CardSaving.h"
+#include "platform/sql/DbError.h"
+#include "support/CentralStatementHook.h"
 #include "support/ServicesFixture.h"
 
 #include <QTest>
@@ -158,6 +160,23 @@ private slots:
         QCOMPARE(saving.pocetKariet(), 3);
         QCOMPARE(cards(), QStringList({"Nová|8581234567890||23|2|0.5|3.5|1.2",
                                        "Rožok||101|23|0.1|0.5|3.5|1.2", "Žemľa||102|23|0.1|0.5|3.5|1.2"}));
+    }
+
+    // The replacing insert fails after the old card was deleted: the old
+    // card stays, since delete and insert are one unit.
+    void failedReplaceKeepsTheOldCard()
+    {
+        CardSaving saving(h->services);
+        QCOMPARE(saving.UlozKartu(card("Stará", "8581234567890", {}, "1")), CardSaving::Outcome::Saved);
+        const auto inserts = std::make_shared<int>(0);
+        h->db().setDriverWrapper(CentralStatementHook::wrapper([inserts](const QString &sql) {
+            // The first insert fails on the existing card by itself; the second is the replacement.
+            if (sql.startsWith(QStringLiteral("insert into ciselnik_kariet")) && ++*inserts == 2)
+                throw DbError(QStringLiteral("spojenie prerušené"), sql);
+        }));
+        QVERIFY_THROWS_EXCEPTION(DbError, saving.UlozKartu(card("Nová", "8581234567890", {}, "2")));
+        QCOMPARE(*inserts, 2);
+        QCOMPARE(cards(), QStringList{"Stará|8581234567890||23|1|0.5|3.5|1.2"});
     }
 };
 

@@ -67,10 +67,20 @@ private slots:
     {
         start();
         OberonCardCreation creation(h->services);
-        QCOMPARE(creation.ZalozitSkladovuKartuVOberone(shown()), OberonCardCreation::Outcome::Done);
+        CardFields f = shown();
+        QCOMPARE(creation.ZalozitSkladovuKartuVOberone(f), OberonCardCreation::Outcome::Done);
         QCOMPARE(h->dialogs.shown, QStringList{kCreated});
         QCOMPARE(cardsWithCode(), QStringList{QStringLiteral("Horalky *Kakao*||8581234567890||55123|00000100|"
                                                              "0.8900|0.7417|0.0000|0.0500")});
+        // The page shows the fields as completed for Oberon; the name's
+        // apostrophes are replaced only in what was sent.
+        CardFields completed = shown();
+        completed.ean = QStringLiteral("|8581234567890|");
+        completed.cena = QStringLiteral("0,89");
+        completed.jcKoeficient = QStringLiteral("0.05");
+        completed.hmotnost = QStringLiteral("0");
+        completed.nakup = QStringLiteral("0");
+        QCOMPARE(f, completed);
         QVERIFY(h->localLogTexts().contains(QStringLiteral("Start: Zakladam kartu z ZEF Ciselnika")));
     }
 
@@ -115,6 +125,8 @@ private slots:
         CardFields f = shown();
         f.ean = ean;
         f.kodPolozky = kod;
+        // Oberon's own card is told before this card's values are checked.
+        f.dph.clear();
         QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
                  OberonCardCreation::Outcome::Done);
         QCOMPARE(h->dialogs.shown, QStringList{message});
@@ -144,6 +156,7 @@ private slots:
         QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
                  OberonCardCreation::Outcome::Refused);
         QTEST(h->dialogs.shown.value(0), "message");
+        QCOMPARE(f.ean, QStringLiteral("|8581234567890|"));
         QVERIFY(cardsWithCode().isEmpty());
         QCOMPARE(oberon->value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt(), 100);
     }
@@ -155,7 +168,8 @@ private slots:
         options.katalog = false;
         options.nazovDodavatel = false;
         start(options);
-        OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(shown());
+        CardFields f = shown();
+        OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f);
         QCOMPARE(h->dialogs.shown, QStringList{kCreated});
         QCOMPARE(
             oberon->texts(QStringLiteral("select concat_ws('|', Katalog, NazovDodavatel) from ") + kTable),
@@ -165,8 +179,10 @@ private slots:
     void unreachableShopKeepsPage()
     {
         h->fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MYSQL"), 7);
-        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(shown()),
+        CardFields f = shown();
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
                  OberonCardCreation::Outcome::NotConnected);
+        QCOMPARE(f, shown());
     }
 };
 

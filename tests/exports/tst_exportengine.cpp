@@ -29,6 +29,7 @@ private slots:
     void faultyQueryNamesOverviewQueryAndDriver();
     void emptyResultGivesEmptyFileAndMessage();
     void datesAndNumbersOfTheEmbeddedDatabase();
+    void unwritableNumberStopsTheExport();
     void rawDateColumnsAsOracleDates();
     void charactersTheCodePageLacks();
     void longExportShowsProgressAndCanBeCancelled();
@@ -46,11 +47,17 @@ void TestExportEngine::target_data()
                                         << ""
                                         << "a.csv"
                                         << "";
-    QTest::newRow("1: no separator added") << "1"
-                                           << "exporty"
-                                           << ""
-                                           << "exportya.csv"
-                                           << "";
+    // CESTA is a folder whether or not it ends in a separator.
+    QTest::newRow("1: folder without its separator") << "1"
+                                                     << "<no separator>"
+                                                     << ""
+                                                     << "a.csv"
+                                                     << "";
+    QTest::newRow("1: folder ending in a backslash") << "1"
+                                                     << "<backslash>"
+                                                     << ""
+                                                     << "a.csv"
+                                                     << "";
     QTest::newRow("other value like 1") << "x"
                                         << ""
                                         << ""
@@ -80,6 +87,10 @@ void TestExportEngine::target()
     ExportHarness::Record r;
     r.autoSave = autoSave;
     r.cesta = x.folder() + cestaSuffix;
+    if (cestaSuffix == QLatin1String("<no separator>"))
+        r.cesta = x.folder().chopped(1);
+    if (cestaSuffix == QLatin1String("<backslash>"))
+        r.cesta = x.folder().chopped(1) + u'\\';
     r.silentSave = QStringLiteral("0");
     r.openAfterSave = QStringLiteral("1");
     x.addRecord(7, r);
@@ -225,6 +236,16 @@ void TestExportEngine::unusableNames_data()
                                        << "";
     QTest::newRow("folder steps out") << "select 'a.csv' from dual"
                                       << "../";
+    QTest::newRow("device name") << "select 'CON' from dual"
+                                 << "";
+    QTest::newRow("device name with an extension") << "select 'lpt1.csv' from dual"
+                                                   << "";
+    QTest::newRow("device name, spaces before the extension") << "select 'Nul .txt' from dual"
+                                                              << "";
+    QTest::newRow("serial port") << "select 'COM9.tar.gz' from dual"
+                                 << "";
+    QTest::newRow("missing folder without separator") << "select 'a.csv' from dual"
+                                                      << "nowhere";
 }
 
 void TestExportEngine::unusableNames()
@@ -298,8 +319,13 @@ void TestExportEngine::failuresLeaveTheOldFile()
     QCOMPARE(x.entries(), before);
     const QStringList errors = x.h.dialogs.texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(r.cesta + QStringLiteral("a.csv"))),
-             qPrintable(errors.first()));
+    // A folder that is not there is named; a full disk names the file.
+    const QString named = where == QLatin1String("full") ? r.cesta + QStringLiteral("a.csv") : r.cesta;
+    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(named)), qPrintable(errors.first()));
+    if (where == QLatin1String("missing"))
+        QCOMPARE(errors.first(), QStringLiteral("Prehľad č. 1: cieľový priečinok \"%1\" neexistuje; nič sa "
+                                                "nezapísalo.")
+                                     .arg(QDir::toNativeSeparators(r.cesta)));
     QVERIFY(x.h.dialogs.texts(QStringLiteral("inform")).isEmpty());
     QVERIFY(x.h.shell.opened.isEmpty());
 }
@@ -410,6 +436,36 @@ void TestExportEngine::emptyResultGivesEmptyFileAndMessage()
     QCOMPARE(x.run(1).status, Status::Written);
     QCOMPARE(ExportHarness::read(x.folder() + QStringLiteral("a.csv")), QByteArray());
     QCOMPARE(x.h.dialogs.texts(QStringLiteral("inform")).size(), 1);
+}
+
+// A number the file cannot hold truthfully (infinite) stops the export at
+// its row and column; the file of the last run stays as it was.
+void TestExportEngine::unwritableNumberStopsTheExport()
+{
+    ExportHarness x;
+    x.makeFolder();
+    x.h.fx.execNative(QStringLiteral("insert into prehlady (id, nazov, poradie) values (1, 'a', 1.5)"));
+    x.h.fx.execNative(QStringLiteral("insert into prehlady (id, nazov, poradie) values (2, 'b', 9e999)"));
+    ExportHarness::Record r;
+    r.cesta = x.folder();
+    r.silentSave = QStringLiteral("0");
+    r.sql = QStringLiteral("select nazov, poradie from prehlady order by id");
+    x.addRecord(1, r);
+    const QString old = x.folder() + QStringLiteral("a.csv");
+    {
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old content\r\n");
+    }
+    QCOMPARE(x.run(1).status, Status::Failed);
+    QCOMPARE(ExportHarness::read(old), QByteArray("old content\r\n"));
+    QCOMPARE(x.entries(), QStringList{QStringLiteral("a.csv")});
+    QCOMPARE(
+        x.h.dialogs.texts(QStringLiteral("error")),
+        QStringList{QStringLiteral("Prehľad č. 1: riadok 2, stĺpec 2 (PORADIE) má hodnotu \"inf\", ktorú "
+                                   "nemožno zapísať ako číslo; export sa zastavil.\nPôvodný súbor zostal "
+                                   "bez zmeny.")});
+    QVERIFY(x.h.dialogs.texts(QStringLiteral("inform")).isEmpty());
 }
 
 void TestExportEngine::datesAndNumbersOfTheEmbeddedDatabase()

@@ -1,5 +1,6 @@
 #include "exports/AnsiEncoder.h"
 #include "exports/ExportFieldText.h"
+#include "exports/ExportTarget.h"
 #include "platform/CodePage.h"
 
 #include <QTest>
@@ -17,7 +18,100 @@ private slots:
     void encoderWritesWhatTheCodePageWrites_data();
     void encoderWritesWhatTheCodePageWrites();
     void doubleBytePageHasNoEncoder();
+    void deviceNames_data();
+    void deviceNames();
+    void folderPath_data();
+    void folderPath();
+    void exactDecimals_data();
+    void exactDecimals();
 };
+
+void TestExportLines::exactDecimals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // "<none>": not a plain decimal
+    QTest::newRow("38 digits") << "9999999999999999999999999999.9999999999"
+                               << "9999999999999999999999999999,9999999999";
+    QTest::newRow("trailing zeros") << "12.5000"
+                                    << "12,5";
+    QTest::newRow("whole") << "5.000"
+                           << "5";
+    QTest::newRow("negative") << "-0.50"
+                              << "-0,5";
+    QTest::newRow("negative zero") << "-0.000"
+                                   << "0";
+    QTest::newRow("integer") << "120"
+                             << "120";
+    QTest::newRow("zeros of an integer stay") << "100"
+                                              << "100";
+    QTest::newRow("exponent") << "1e+28"
+                              << "<none>";
+    QTest::newRow("infinite") << "inf"
+                              << "<none>";
+    QTest::newRow("lone point") << "5."
+                                << "<none>";
+    QTest::newRow("lone minus") << "-"
+                                << "<none>";
+    QTest::newRow("empty") << ""
+                           << "<none>";
+}
+
+void TestExportLines::exactDecimals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const std::optional<QString> exact = exactDecimalText(text, u',');
+    QCOMPARE(exact.value_or(QStringLiteral("<none>")), written);
+}
+
+// Windows' device names are refused as file names on every system, with any
+// extension; names that only begin like one are files.
+void TestExportLines::deviceNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    for (const char *device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9"}) {
+        QTest::addRow("%s", device) << QString::fromLatin1(device) << false;
+        QTest::addRow("%s.csv", device) << QString::fromLatin1(device) + QStringLiteral(".csv") << false;
+    }
+    QTest::newRow("lower case") << "con.txt" << false;
+    QTest::newRow("space before the extension") << "aux .csv" << false;
+    QTest::newRow("COM0") << "COM0.csv" << true;
+    QTest::newRow("COM10") << "COM10.csv" << true;
+    QTest::newRow("CONTO") << "CONTO.csv" << true;
+    QTest::newRow("extension only") << "a.con" << true;
+    QTest::newRow("console log") << "console.log" << true;
+}
+
+void TestExportLines::deviceNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    QCOMPARE(fileNameProblem(name).isEmpty(), usable);
+}
+
+void TestExportLines::folderPath_data()
+{
+    QTest::addColumn<QString>("cesta");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("closing slash") << "/data/exporty/"
+                                   << "/data/exporty/";
+    QTest::newRow("no closing separator") << "/data/exporty"
+                                          << "/data/exporty/";
+    QTest::newRow("closing backslash") << "C:\\exporty\\"
+                                       << "C:\\exporty/";
+    QTest::newRow("drive folder without separator") << "C:\\exporty"
+                                                    << "C:\\exporty/";
+    QTest::newRow("empty: the program's folder") << ""
+                                                 << "";
+}
+
+void TestExportLines::folderPath()
+{
+    QFETCH(QString, cesta);
+    QFETCH(QString, prefix);
+    QCOMPARE(exportFolderPath(cesta), prefix);
+}
 
 void TestExportLines::lines_data()
 {

@@ -14,6 +14,8 @@ private slots:
     void priceWithoutVat_data();
     void priceWithoutVat();
     void twoRowFile();
+    void wholeFileAsOberonReadsIt_data();
+    void wholeFileAsOberonReadsIt();
     void typesDifferInTheirLines_data();
     void typesDifferInTheirLines();
     void badRowLeavesNoFile_data();
@@ -135,6 +137,48 @@ void TestPriceRuleXml::twoRowFile()
              QStringLiteral("\t\t\t\t\t\t\t<Price_WithoutVAT_Unit>10</Price_WithoutVAT_Unit>"));
     QCOMPARE(lines.at(81), QStringLiteral("\t\t\t\t</StockCardItems>"));
     QCOMPARE(x.entries(), QStringList{QStringLiteral("letak.xml")});
+}
+
+// The whole file of a two-row flyer, byte for byte, against the files in
+// data/ (written line by line from Oberon's import layout): a change of any
+// fixed line shows here.
+void TestPriceRuleXml::wholeFileAsOberonReadsIt_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("type 2") << "2" << QFINDTESTDATA("data/letak-typ2.xml");
+    QTest::newRow("type 5") << "5" << QFINDTESTDATA("data/letak-typ5.xml");
+}
+
+void TestPriceRuleXml::wholeFileAsOberonReadsIt()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, expected);
+    QVERIFY(!expected.isEmpty());
+    ExportHarness x;
+    x.makeFolder();
+    x.h.state.VerziaProgramu = QStringLiteral("3.1");
+    ExportHarness::Record r;
+    r.typ = typ;
+    r.sql = QStringLiteral(
+        "select '111', 'Syr & ''Eidam''', '|858001|', '1,99', 'Leták 10/2024', '04.03.2024', '17.03.2024', "
+        "'20'"
+        " from dual union all"
+        " select '222', 'Mlieko 1l', '|858002|', '2,5', 'Iný', '01.01.2000', '02.01.2000', '10' from dual");
+    r.cesta = x.folder();
+    r.fileNameSql = QStringLiteral("select 'letak.xml' from dual");
+    x.addRecord(3, r);
+    QCOMPARE(x.run(3).status, Status::Written);
+    const QByteArray written = ExportHarness::read(x.folder() + QStringLiteral("letak.xml"));
+    const QByteArray wanted = ExportHarness::read(expected);
+    // Line by line first, so a difference names its line.
+    const QList<QByteArray> writtenLines = written.split('\n');
+    const QList<QByteArray> wantedLines = wanted.split('\n');
+    for (qsizetype i = 0; i < std::min(writtenLines.size(), wantedLines.size()); ++i)
+        QVERIFY2(
+            writtenLines.at(i) == wantedLines.at(i),
+            qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromUtf8(writtenLines.at(i)))));
+    QCOMPARE(written, wanted);
 }
 
 void TestPriceRuleXml::typesDifferInTheirLines_data()

@@ -94,13 +94,13 @@ private slots:
         setParam(QStringLiteral("ExternalDB_IP"), QStringLiteral("eo-server"));
         setParam(QStringLiteral("ExternalDB_Sklad"), QStringLiteral("1"));
         setParam(QStringLiteral("ExternalDB_Password"), QStringLiteral("tajne-heslo"));
+        setParam(QStringLiteral("ExternalDB_Database"), QStringLiteral("EO_Predajna]1"));
         h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
             eo->databaseFile(),
             [this](QSqlDatabase &db) {
                 sqldialect::registerTSqlFunctions(db, [this] { return eo->clock().now(); });
             },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); },
-            EuroOfficeStandIn::sqlServerErrorCodes});
+            eo->translator(), EuroOfficeStandIn::sqlServerErrorCodes});
     }
     void cleanup()
     {
@@ -184,6 +184,9 @@ private slots:
             {QStringLiteral("pOBJD_Prepocitaj"), QStringLiteral("00525001123")},
             {QStringLiteral("pOBJD_Prepocitaj"), QStringLiteral("00525001123")}};
         QCOMPARE(eo->calls(), recalculated);
+        // The recalculation runs in EKASA; the connection then goes back.
+        QCOMPARE(eo->uses(), (QStringList{QStringLiteral("EKASA"), QStringLiteral("EKASA"),
+                                          QStringLiteral("EO_Predajna]1")}));
     }
 
     void partiesFromTheServerParameters()
@@ -210,16 +213,21 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("the third line") << "objd_o"
-                                        << "(SELECT count(*) FROM objd_o WHERE rid_o = NEW.rid_o) >= 2";
+        QTest::addColumn<QStringList>("uses");
+        QTest::newRow("the third line")
+            << "objd_o"
+            << "(SELECT count(*) FROM objd_o WHERE rid_o = NEW.rid_o) >= 2" << QStringList();
         QTest::newRow("an unknown supplier") << "objd_l"
-                                             << "NEW.partner = -1";
-        QTest::newRow("the recalculation") << QString::fromLatin1(sqldialect::kStandInCallsTable) << "1 = 1";
+                                             << "NEW.partner = -1" << QStringList();
+        // A rollback does not undo USE: the connection is switched back.
+        QTest::newRow("the recalculation") << QString::fromLatin1(sqldialect::kStandInCallsTable) << "1 = 1"
+                                           << QStringList{"EKASA", "EO_Predajna]1"};
     }
     void refusedDocumentLeavesNothing()
     {
         QFETCH(QString, table);
         QFETCH(QString, condition);
+        QFETCH(QStringList, uses);
         for (int i = 1; i <= 4; ++i)
             addItem(i, 1000 + i, QString::number(100 + i), QString(), i, 1);
         eo->refuseInsert(table, condition, QStringLiteral("EuroOffice odmietol doklad"));
@@ -235,6 +243,7 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("objd_o")), 0);
         QVERIFY(eo->calls().isEmpty());
         QVERIFY(h->dialogs.shown.isEmpty());
+        QCOMPARE(eo->uses(), uses);
     }
 
     void keyTakenMeanwhileStartsTheDocumentAgain()
@@ -256,8 +265,7 @@ private slots:
                     },
                     nullptr, nullptr, nullptr);
             },
-            [](const QString &tsql) { return sqldialect::translateTSql(tsql); },
-            EuroOfficeStandIn::sqlServerErrorCodes});
+            eo->translator(), EuroOfficeStandIn::sqlServerErrorCodes});
         eo->refuseInsert(QStringLiteral("objd_l"), QStringLiteral("first_try()"),
                          QStringLiteral("UNIQUE constraint failed: objd_l.rid"));
         addItem(1, 1001, QStringLiteral("100"), QString(), 2, 1);
@@ -335,9 +343,14 @@ private slots:
                 return;
             }
             sqldialect::registerTSqlFunctions(shop.database());
-            shop.setTranslate([](const QString &tsql) { return sqldialect::translateTSql(tsql); });
+            // Each document returns to the shop's database, which the stand-in is.
+            shop.setTranslate([](const QString &tsql) {
+                return tsql.startsWith(QLatin1String("use [")) ? QStringLiteral("SELECT NULL WHERE 0")
+                                                               : sqldialect::translateTSql(tsql);
+            });
             EuroOfficeDocumentParties parties;
             parties.supplier = supplier;
+            parties.database = QStringLiteral("EO");
             const QList<EuroOfficeLine> lines = {{1, 0, 2, 0, 1.5}, {2, 0, 3, 0, 2.5}};
             for (int i = 0; i < kDocuments; ++i) {
                 try {

@@ -368,8 +368,9 @@ private slots:
                                        "musí byť celé číslo: 12,5. Žiadna skladová karta sa nezaložila.")});
     }
 
-    // Goods without a VAT rate are passed over and named at the end; the
-    // rest get their cards. An unattended job only logs the list.
+    // Goods without a VAT rate, or with one that is not a whole number, are
+    // passed over and named at the end, each kind by what is wrong; the rest
+    // get their cards. An unattended job only logs the lists.
     void goodsWithoutVat_data()
     {
         QTest::addColumn<bool>("job");
@@ -390,17 +391,30 @@ private slots:
         other.nazov = QStringLiteral("Chlieb");
         other.pieceCodes = {QStringLiteral("8581000000035")};
         addGoods(other);
+        Goods fractional;
+        fractional.kodId = 3;
+        fractional.intKod = QStringLiteral("1003");
+        fractional.nazov = QStringLiteral("Syr");
+        fractional.pieceCodes = {QStringLiteral("8581000000042")};
+        fractional.dph = 10.5;
+        addGoods(fractional);
 
         const StockCardsForOrder::Result result = run();
         QCOMPARE(result.created, 1);
         QCOMPARE(result.withoutVat, QStringList{QStringLiteral("1001 - Mlieko 1l")});
+        QCOMPARE(result.fractionalVat, QStringList{QStringLiteral("1003 - Syr (sadzba 10,5)")});
         QCOMPARE(column(QStringLiteral("idnum=100"), QStringLiteral("KP")), QStringLiteral("1002"));
-        const QString message = QStringLiteral(
-            "Tieto tovary nemajú sadzbu DPH, skladové karty sa im nezaložili: 1001 - Mlieko 1l");
-        QCOMPARE(h->dialogs.shown.contains(QStringLiteral("inform: ") + message), !job);
-        QCOMPARE(h->localLogTexts().contains(message), job);
+        const QStringList messages{
+            QStringLiteral(
+                "Tieto tovary nemajú sadzbu DPH, skladové karty sa im nezaložili: 1001 - Mlieko 1l"),
+            QStringLiteral("Tieto tovary majú sadzbu DPH, ktorá nie je celé číslo, skladové karty sa im "
+                           "nezaložili: 1003 - Syr (sadzba 10,5)")};
+        for (const QString &message : messages) {
+            QCOMPARE(h->dialogs.shown.contains(QStringLiteral("inform: ") + message), !job);
+            QCOMPARE(h->localLogTexts().contains(message), job);
+        }
         // The closing message only without program arguments.
-        QCOMPARE(h->dialogs.shown.size(), job ? 0 : 2);
+        QCOMPARE(h->dialogs.shown.size(), job ? 0 : 3);
     }
 
     // A list cut short leaves an empty code: two messages, the item is left

@@ -240,6 +240,24 @@ void EuroOfficeStandIn::refuseInsert(const QString &table, const QString &condit
           {});
 }
 
+std::function<QString(const QString &)> EuroOfficeStandIn::translator()
+{
+    return [this](const QString &tsql) {
+        const QString first = tsql.section(u'\n', 0, 0).trimmed();
+        if (first.startsWith(QLatin1String("use "), Qt::CaseInsensitive)) {
+            QString database = first.mid(4).trimmed();
+            if (database.startsWith(u'[') && database.endsWith(u']'))
+                database =
+                    database.mid(1, database.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+            m_uses << database;
+            if (!tsql.trimmed().contains(u'\n') &&
+                database.compare(QLatin1String("EKASA"), Qt::CaseInsensitive) != 0)
+                return QStringLiteral("SELECT NULL WHERE 0");
+        }
+        return sqldialect::translateTSql(tsql);
+    };
+}
+
 QList<EuroOfficeStandIn::Call> EuroOfficeStandIn::calls()
 {
     QList<Call> result;

@@ -6,8 +6,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <functional>
 
 namespace zef::test {
 
@@ -89,6 +92,14 @@ public:
     // join the codes of all records; any other error with SQLite's own code.
     static QString sqlServerErrorCodes(const QSqlError &error);
 
+    // What the shop connection of the code under test sends its statements
+    // through (ShopDb::MssqlStandIn::translate): T-SQL to SQLite, with every
+    // USE recorded. The stand-in is one database, so a USE of the shop's own
+    // database, alone in its batch, runs and does nothing.
+    std::function<QString(const QString &)> translator();
+    // The databases the code switched to with USE, oldest first.
+    QStringList uses() const { return m_uses; }
+
     // The stored-procedure calls recorded so far, oldest first.
     struct Call {
         QString proc;
@@ -104,6 +115,7 @@ private:
     FixedClock m_clock;
     QString m_connectionName;
     QSqlDatabase m_db;
+    QStringList m_uses;
 };
 
 } // namespace zef::test

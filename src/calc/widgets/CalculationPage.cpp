@@ -78,7 +78,7 @@ void CalculationPage::BT_IMG_KalkulaciaClick(const std::function<void()> &showPa
     m_services.Logovanie(QStringLiteral("Stlacenie tlacitka Kalkulacia objednavky"));
     LB_Kalkulacia_Status->clear();
     rebuildTabs();
-    ProgressBarKalkulacia->setValue(0);
+    resetProgressBar();
     if (showPage)
         showPage();
     repaint();
@@ -95,6 +95,13 @@ void CalculationPage::BT_IMG_KalkulaciaClick(const std::function<void()> &showPa
         return;
     showSyncAge(syncFailed);
     loadProposal(true);
+}
+
+void CalculationPage::resetProgressBar()
+{
+    // Whatever range the last synchronisation or fill left, the bar starts empty.
+    ProgressBarKalkulacia->setRange(0, 100);
+    ProgressBarKalkulacia->setValue(0);
 }
 
 void CalculationPage::rebuildTabs()
@@ -366,7 +373,7 @@ void CalculationPage::Menu_PremenovatZalozkuClick()
             return;
         LB_Kalkulacia_Status->clear();
         rebuildTabs();
-        ProgressBarKalkulacia->setValue(0);
+        resetProgressBar();
         loadProposal(true);
     });
 }

@@ -97,6 +97,7 @@ private:
     // Steps 3 and 4 of the entry: one tab per category, the first selected,
     // without a load per removed or added tab.
     void rebuildTabs();
+    void resetProgressBar();
     std::optional<ProposalCategory> selectedCategory() const;
     // Loads the selected tab's proposal; a category that no longer has any
     // card is told once and the tabs are rebuilt.

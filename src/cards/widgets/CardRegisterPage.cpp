@@ -393,7 +393,15 @@ void CardRegisterPage::BT_CisKarty_UlozKartuClick()
 void CardRegisterPage::BT_CisKarty_ZalozitSkladovuKartuVOberoneClick()
 {
     guarded([this] {
-        const auto outcome = OberonCardCreation(m_services).ZalozitSkladovuKartuVOberone(fields());
+        CardFields completed = fields();
+        OberonCardCreation::Outcome outcome = OberonCardCreation::Outcome::NotConnected;
+        try {
+            outcome = OberonCardCreation(m_services).ZalozitSkladovuKartuVOberone(completed);
+        } catch (...) {
+            setFields(completed);
+            throw;
+        }
+        setFields(completed);
         if (outcome != OberonCardCreation::Outcome::Done)
             return;
         showCount();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace zef {
 
 BarFeedback::BarFeedback(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label)
@@ -37,8 +39,9 @@ void BarFeedback::setStatus(int line, const QString &text)
 void BarFeedback::setRange(int minimum, int maximum)
 {
     m_maximum = maximum;
+    // Qt shows equal ends as a bar that runs forever; nothing to do is an empty bar.
     if (m_bar)
-        m_bar->setRange(minimum, maximum);
+        m_bar->setRange(minimum, std::max(maximum, minimum + 1));
 }
 
 void BarFeedback::step(int position)
@@ -49,6 +52,16 @@ void BarFeedback::step(int position)
         return;
     show();
     QCoreApplication::processEvents();
+    m_sinceShown.start();
+}
+
+void BarFeedback::repaint()
+{
+    show();
+    if (m_label)
+        m_label->repaint();
+    if (m_bar)
+        m_bar->repaint();
     m_sinceShown.start();
 }
 

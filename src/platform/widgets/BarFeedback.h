@@ -16,6 +16,8 @@ namespace zef {
 // the widgets are updated and pending events processed at most every 50 ms,
 // and always at the range's end, so the last text ("Záznam 120 z 120")
 // stays on the page and repainting never costs more than the work itself.
+// repaint() shows and paints the latest text and position at once. A range
+// without rows (0..0) leaves the bar empty, not Qt's busy indicator.
 class BarFeedback : public Feedback {
 public:
     BarFeedback(QProgressBar *bar, QLabel *label);
@@ -27,6 +29,7 @@ public:
     void setStatus(int line, const QString &text) override;
     void setRange(int minimum, int maximum) override;
     void step(int position) override;
+    void repaint() override;
 
     // The shortest time between two repaints.
     static constexpr int kRepaintIntervalMs = 50;

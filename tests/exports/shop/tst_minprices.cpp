@@ -17,6 +17,7 @@ private slots:
     void noCardInPromotionTouchesNoReport();
     void overlappingBarcodesKeepTheirOwnMinimum();
     void noReferenceRuleGivesRegularPrice();
+    void referenceRuleOfTheHighestId();
     void missingFolderChangesNoCard();
     void fullDiskChangesNoCard();
     void lostConnectionUndoesAllAndRerunFinishes();
@@ -219,6 +220,55 @@ void TestMinPrices::noReferenceRuleGivesRegularPrice()
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("1.7900"));
     QVERIFY(f.reportText().startsWith(QStringLiteral("Referenčná akcia: žiadna akcia nezačala")));
+}
+
+// The reference rule is the one of the highest id among the rules begun in
+// the last six months: not the one of the highest idnum, nor the one begun
+// last. Its window decides the minimum; the first view holds it as well.
+void TestMinPrices::referenceRuleOfTheHighestId()
+{
+    PriceJobFixture f(QStringLiteral("7"));
+    const int id = promotedCard(f, QStringLiteral("|85800001|"));
+    const int byId =
+        addPromotion(f, {QStringLiteral("|85800001|")}, kReferenceDay, QStringLiteral("Leták 4"));
+    const int later = addPromotion(f, {}, kReferenceDay + 4, QStringLiteral("Leták 5"));
+    QVERIFY(later > byId);
+    f.shop.exec(QStringLiteral("update stock_extendedsalepricing set id = 30 where idnum = :i"),
+                {{QStringLiteral("i"), byId}});
+    f.shop.exec(QStringLiteral("update stock_extendedsalepricing set id = 10 where idnum = :i"),
+                {{QStringLiteral("i"), later}});
+    // Inside the reference window only 2.49; 1.99 was sold after the
+    // reference rule began, inside the later rule's window.
+    addMovements(f, id, QStringLiteral("-10:1:2.49:3;2:1:1.99:3"));
+
+    QCOMPARE(f.run().status, Status::Done);
+    QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("2.4900"));
+    QVERIFY2(f.reportText().startsWith(QStringLiteral("Referenčná akcia: id 30, názov: Leták 4")),
+             qPrintable(f.reportText()));
+    QCOMPARE(f.shop.texts(QStringLiteral("select concat(sk_idnum, ':', min_cena) from zef_min_cena_30days")),
+             QStringList{QStringLiteral("%1:2.49").arg(id)});
+
+    // Each step says in both logs when it began and ended.
+    const QString prefix = QStringLiteral("Aktualizacia Min cien 30 dni dozadu - ");
+    const QStringList both = {
+        prefix + QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"),
+        prefix + QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - koniec"),
+        prefix + QStringLiteral("Vlozenie views - start"),
+        prefix + QStringLiteral("Vlozenie views - koniec"),
+        QStringLiteral("Aktualizacia cien C_4 - start, pocet kariet:1"),
+        QStringLiteral("Nazov suboru:") + f.report(),
+        QStringLiteral("Prepocet min. cien 30 dni dozadu - koniec")};
+    const QStringList local = f.x.h.localLogTexts();
+    const QStringList central = f.x.h.centralLogTexts();
+    qsizetype last = -1;
+    for (const QString &line : both) {
+        QVERIFY2(central.contains(line), qPrintable(line));
+        const qsizetype at = local.indexOf(line);
+        QVERIFY2(at > last, qPrintable(line + QStringLiteral(" | ") + local.join(u'|')));
+        last = at;
+    }
+    QVERIFY(local.contains(QStringLiteral("After delete:") + f.report()));
+    QVERIFY(!central.contains(QStringLiteral("After delete:") + f.report()));
 }
 
 void TestMinPrices::missingFolderChangesNoCard()

@@ -91,6 +91,7 @@ class TestShopExport : public QObject {
 private slots:
     void shopQueryToFile_data();
     void shopQueryToFile();
+    void exactDecimalsKeepTheirDigits();
     void faultyShopQuery_data();
     void faultyShopQuery();
     void unreachableShopWritesNothing_data();
@@ -142,6 +143,23 @@ void TestShopExport::shopQueryToFile()
     QCOMPARE(outcome.rows, 3);
     QCOMPARE(ExportHarness::read(x.folder() + QStringLiteral("a.csv")), file);
     QCOMPARE(x.entries(), QStringList{QStringLiteral("a.csv")});
+}
+
+// The shop's exact decimals keep every digit: a DECIMAL(38,10) does not fit
+// a double, whose 15 digits would write 1e+28.
+void TestShopExport::exactDecimalsKeepTheirDigits()
+{
+    ExportHarness x;
+    const auto shop = ShopUnderTest::make(ShopSystem::Oberon, x);
+    shop->exec(
+        QStringLiteral("create table decimal_test (id int, v decimal(38,10) null, w decimal(15,4) null)"));
+    shop->exec(QStringLiteral("insert into decimal_test values (1, 9999999999999999999999999999.9999999999, "
+                              "12.5000), (2, -0.0000000001, -3.0000), (3, 0, null)"));
+    x.makeFolder();
+    x.addRecord(2, shopRecord(x, QStringLiteral("select v, w from decimal_test order by id")));
+    QCOMPARE(x.run(2).status, Status::Written);
+    QCOMPARE(ExportHarness::read(x.folder() + QStringLiteral("a.csv")),
+             QByteArray("9999999999999999999999999999,9999999999;12,5\r\n-0,0000000001;-3\r\n0;\r\n"));
 }
 
 void TestShopExport::faultyShopQuery_data()

@@ -13,6 +13,7 @@ private slots:
     void rateOfOneCard_data();
     void rateOfOneCard();
     void wholeBarcodesOnly();
+    void purchaseRateFollowsUnchangedCards();
     void messagesLogsAndReport();
     void emptyCentralListsGoOn();
     void lostConnectionUndoesRatesAndRerunFinishes();
@@ -126,6 +127,31 @@ void TestVatRates::wholeBarcodesOnly()
     QCOMPARE(f.cardText(listed, QStringLiteral("SadzbaDPH")), QStringLiteral("19.00"));
     QCOMPARE(f.cardText(bare, QStringLiteral("SadzbaDPH")), QStringLiteral("19.00"));
     QCOMPARE(f.cardText(apostrophe, QStringLiteral("SadzbaDPH")), QStringLiteral("5.00"));
+}
+
+// The purchase rate follows the sale rate on every card, also on cards whose
+// sale rate no step changes.
+void TestVatRates::purchaseRateFollowsUnchangedCards()
+{
+    PriceJobFixture f(QStringLiteral("8"));
+    OberonDatabase::StockCard unchanged;
+    unchanged.ean = QStringLiteral("|85800005|");
+    unchanged.sadzbaDPH = 23;
+    unchanged.cenaPredajSDPH1 = QStringLiteral("2.46");
+    unchanged.cenaPredajna1 = QStringLiteral("2");
+    unchanged.extra = {{QStringLiteral("SadzbaDPHNakup"), 10}, {QStringLiteral("ZaokruhlenieCP"), 2}};
+    const int a = f.shop.addCard(unchanged);
+    OberonDatabase::StockCard noVat = unchanged;
+    noVat.ean = QStringLiteral("|85800006|");
+    noVat.sadzbaDPH = 0;
+    noVat.cenaPredajna1 = QStringLiteral("2.46");
+    noVat.extra = {{QStringLiteral("SadzbaDPHNakup"), 20}, {QStringLiteral("ZaokruhlenieCP"), 2}};
+    const int b = f.shop.addCard(noVat);
+    QCOMPARE(f.run().status, Status::Done);
+    QCOMPARE(f.cardText(a, QStringLiteral("SadzbaDPH")), QStringLiteral("23.00"));
+    QCOMPARE(f.cardText(a, QStringLiteral("SadzbaDPHNakup")), QStringLiteral("23.00"));
+    QCOMPARE(f.cardText(b, QStringLiteral("SadzbaDPH")), QStringLiteral("0.00"));
+    QCOMPARE(f.cardText(b, QStringLiteral("SadzbaDPHNakup")), QStringLiteral("0.00"));
 }
 
 void TestVatRates::messagesLogsAndReport()

@@ -187,8 +187,12 @@ private slots:
             takeDocument(QStringLiteral("OP-1"));
             QFAIL("2.5 pieces were taken");
         } catch (const Error &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("(2.5)")), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("celé číslo")), qPrintable(e.message()));
+            // Not the CSV import's "import zostal rozpracovaný": the takeover
+            // was undone and the earlier pending import is what remains.
+            QCOMPARE(e.message(),
+                     QStringLiteral("Riadok 1 dokladu z Oberonu (EAN 8580000000011) má množstvo 2,5, ktoré "
+                                    "nie je celé číslo od 0 do 999999. Doklad sa neprevzal; objednávka ani "
+                                    "rozpracovaný import sa nezmenili."));
         }
         QCOMPARE(h->workingOrder(kPartner), QStringList{QStringLiteral("9:7")});
         QCOMPARE(h->pending(), 1);
