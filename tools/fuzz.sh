@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes one target with libFuzzer under the address and undefined-behaviour
-# sanitizers:  tools/fuzz.sh TARGET [SECONDS]   (TARGET: csv xls xlsx oracle tsql;
-# SECONDS: 60 unless given). Builds the targets with clang into build-fuzz/,
+# sanitizers:  tools/fuzz.sh TARGET [SECONDS [LIBFUZZER-OPTION...]]
+# (TARGET: csv xls xlsx oracle tsql; SECONDS: 60 unless given; options such
+# as -timeout=60 on a busy machine go to libFuzzer after the script's own). Builds the targets with clang into build-fuzz/,
 # starts from fuzz/corpus/TARGET with fuzz/dict/TARGET.dict, stops an input
 # after 10 s or at 2 GB. New inputs go to build-fuzz/new/TARGET; at the end
 # those that reach code the corpus does not are merged into fuzz/corpus/TARGET
@@ -12,8 +13,9 @@ cd "$(dirname "$0")/.."
 targets="csv xls xlsx oracle tsql"
 target=${1:-}
 seconds=${2:-60}
+extra=("${@:3}")
 if [[ " $targets " != *" $target "* || ! "$seconds" =~ ^[0-9]+$ ]]; then
-    echo "Usage: tools/fuzz.sh TARGET [SECONDS]   (TARGET: $targets)" >&2
+    echo "Usage: tools/fuzz.sh TARGET [SECONDS [LIBFUZZER-OPTION...]]   (TARGET: $targets)" >&2
     exit 2
 fi
 
@@ -41,6 +43,7 @@ mkdir -p "$fresh" "$crashes"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048
     -print_final_stats=1 -artifact_prefix="$crashes/")
 if [[ -f fuzz/dict/$target.dict ]]; then options+=(-dict="fuzz/dict/$target.dict"); fi
+options+=("${extra[@]}")
 export LC_ALL=C.UTF-8
 status=0
 nice -n 19 "build-fuzz/bin/fuzz_$target" "${options[@]}" "$fresh" "$corpus" || status=$?
