@@ -230,17 +230,22 @@ const ImportReportBuilder::Card *ImportReportBuilder::card(const QString &intKod
         if (!servicestatements::isGoodsCondition(condition))
             throw Error(
                 QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
-        const SqlRows rows = m_services.db.query(importstatements::cardByInternalCode(condition),
-                                                 {{QStringLiteral("int_kod"), intKod}});
+        const RunState &state = m_services.state;
+        const SqlRows rows =
+            m_services.db.query(importstatements::cardByInternalCode(condition),
+                                {{QStringLiteral("int_kod"), intKod},
+                                 {QStringLiteral("rid"), state.RID_MD},
+                                 {QStringLiteral("id_partner"), numberBind(state.ID_Partner)}});
         std::optional<Card> looked;
-        if (!rows.isEmpty()) {
-            looked = Card{rows.text(0, 0), rows.text(0, 1), false};
+        for (int r = 0; r < rows.count(); ++r) {
+            // The name and the price of every card found serve the order's items.
+            const QString kodId = rows.text(r, 0);
+            m_names.insert(kodId, {m_services.regional.fieldText(rows.value(r, 3)), rows.text(r, 1)});
+            m_prices.insert(kodId, rows.value(r, 4).toDouble());
             // Several cards of one code: the import orders those the condition takes.
-            for (int r = 0; r < rows.count(); ++r)
-                if (rows.value(r, 2).toInt() == 1) {
-                    looked = Card{rows.text(r, 0), rows.text(r, 1), true};
-                    break;
-                }
+            const bool importable = rows.value(r, 2).toInt() == 1;
+            if (!looked || (importable && !looked->importable))
+                looked = Card{kodId, rows.text(r, 1), importable};
         }
         found = m_cards.insert(intKod, looked);
     }

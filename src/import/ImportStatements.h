@@ -58,12 +58,14 @@ inline const QString kPendingLines =
     QStringLiteral("select int_kod, pocet, zef_identifikator from objimport where partner=:partner "
                    "order by zef_identifikator, int_kod");
 
-// The goods card of an internal code, and whether the import's goods
-// condition takes it (the condition as in shopOrderItems()).
+// The goods card of an internal code, whether the import's goods condition
+// takes it (the condition as in shopOrderItems()), and the importing
+// partner's price, in one round trip per code.
 inline QString cardByInternalCode(const QString &goodsCondition)
 {
     return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
-           QStringLiteral(" then 1 else 0 end from karty where int_kod=:int_kod order by kod_id");
+           QStringLiteral(" then 1 else 0 end, int_kod, vamor_zef.getcenu3@kelto(kod_id,:rid,:id_partner) "
+                          "from karty where int_kod=:int_kod order by kod_id");
 }
 
 // A shop's order as it is sent: its working order.

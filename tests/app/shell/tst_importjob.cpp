@@ -49,10 +49,11 @@ void TestImportJob::exitCodes_data()
     const QString badQuantity = QStringLiteral("100;veľa;%1\r\n").arg(kShopA);
     const QString automat = QStringLiteral("Automat: Import objednavky ");
 
-    QTest::newRow("every shop sent") << QStringList() << good << false << 0 << automat + "koniec" << 1;
+    // A run that did its work ends with where its report is.
+    const QString report = QStringLiteral("Report importu: ");
+    QTest::newRow("every shop sent") << QStringList() << good << false << 0 << report << 1;
     // Nothing honestly to do: an empty file empties the working order.
-    QTest::newRow("empty file") << QStringList() << QStringLiteral("\r\n") << false << 0 << automat + "koniec"
-                                << 0;
+    QTest::newRow("empty file") << QStringList() << QStringLiteral("\r\n") << false << 0 << report << 0;
     QTest::newRow("a shop refused") << QStringList() << refusedShop << false << 2
                                     << automat + "- subor noc.csv: neodoslane prevadzky" << 1;
     QTest::newRow("an earlier import pending")
@@ -62,6 +63,22 @@ void TestImportJob::exitCodes_data()
     QTest::newRow("quantity refused")
         << QStringList() << badQuantity << false << 1
         << QStringLiteral("Uloha import skoncila chybou: V súbore noc.csv") << 0;
+
+    // The dry run: the same codes, nothing sent.
+    const QStringList dry{QStringLiteral("--dry-run")};
+    const QString skuska = QStringLiteral("Automat: Skuska importu - subor noc.csv: ");
+    QTest::newRow("dry run, everything would be ordered")
+        << dry << good << false << 0 << skuska + "vsetko by sa objednalo" << 0;
+    QTest::newRow("dry run, a shop would be refused")
+        << dry << refusedShop << false << 2 << skuska + "nie vsetko by sa objednalo, neobjednanych riadkov 1"
+        << 0;
+    QTest::newRow("dry run, quantity refused")
+        << dry << badQuantity << false << 1 << skuska + "subor by sa neimportoval: QUANTITY_REFUSED" << 0;
+    QTest::newRow("dry run, an earlier import pending")
+        << dry << good << true << 1 << skuska + "subor by sa neimportoval: IMPORT_PENDING" << 0;
+    QTest::newRow("dry run, no such file")
+        << dry << QString() << false << 1 << QStringLiteral("Automat: Skuska importu sa nevykonala - subor")
+        << 0;
 }
 
 void TestImportJob::exitCodes()
@@ -95,6 +112,7 @@ void TestImportJob::exitCodes()
     JobContext context{h.services, feedback};
     const QStringList arguments =
         QStringList{QStringLiteral("zef"), QStringLiteral("import")} + options + QStringList{path};
+    h.state.arguments = arguments; // as the main window keeps them
     // An error that stops the job leaves the run failed, as the window keeps it.
     JobOutcome outcome = JobOutcome::Failed;
     try {
