@@ -101,7 +101,7 @@ void wrapChecked(NestedText &text)
 
 } // namespace
 
-OracleTranslator::Expr OracleTranslator::additiveChain(const Expr &first, const QList<ChainStep> &steps)
+Expr OracleTranslator::additiveChain(const Expr &first, const QList<ChainStep> &steps)
 {
     NestedText text(valueOperand(first).sql);
     ValueType type = first.type;
@@ -157,7 +157,7 @@ OracleTranslator::Expr OracleTranslator::additiveChain(const Expr &first, const 
     return Expr{text.take(), type};
 }
 
-OracleTranslator::Expr OracleTranslator::multiplicativeChain(const Expr &first, const QList<ChainStep> &steps)
+Expr OracleTranslator::multiplicativeChain(const Expr &first, const QList<ChainStep> &steps)
 {
     NestedText text(valueOperand(first).sql);
     ValueType type = first.type;

@@ -3,6 +3,7 @@
 
 #include "sqldialect/OracleDialect.h"
 #include "sqldialect/OracleFormats.h"
+#include "sqldialect/SqliteValues.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -62,32 +63,17 @@ qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
     return qint64(qBound(-limit, number.truncatedTo(0).toDouble(), limit));
 }
 
-void resultError(sqlite3_context *ctx, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
-}
+using sqlitevalues::isNull;
+using sqlitevalues::resultError;
+using sqlitevalues::textOf;
 
 // Oracle has no empty text: an empty result is NULL.
 void resultText(sqlite3_context *ctx, const QString &text)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString textOf(sqlite3_value *value)
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
-}
-
-bool isNull(sqlite3_value *value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
+    else
+        sqlitevalues::resultText(ctx, text);
 }
 
 // A value read as an Oracle number; nullopt for text that is not a number.

@@ -14,29 +14,15 @@ const char *const kNiladicNames[] = {
     "system_user",       "user",         "true",         "false",        "rowid",
     "_rowid_",           "oid"};
 
-bool listedName(const QString &name, const char *const *list, size_t count)
+bool isComparisonOperator(const SqlToken &t)
 {
-    for (size_t i = 0; i < count; ++i) {
-        if (name.compare(QLatin1String(list[i]), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool isComparisonOperator(const TSqlToken &t)
-{
-    if (t.type != TSqlToken::Type::Symbol)
+    if (t.type != SqlToken::Type::Symbol)
         return false;
     for (const char *op : {"=", "<>", "!=", "<", ">", "<=", ">="}) {
         if (t.text == QLatin1String(op))
             return true;
     }
     return false;
-}
-
-QString joined(const QStringList &parts)
-{
-    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -62,7 +48,7 @@ QString TSqlTranslator::dateOperand(const Expr &value, const Expr &other) const
     return value.sql;
 }
 
-TSqlTranslator::Expr TSqlTranslator::searchCondition()
+Expr TSqlTranslator::searchCondition()
 {
     Expr left = conjunction();
     while (acceptWord("or")) {
@@ -72,7 +58,7 @@ TSqlTranslator::Expr TSqlTranslator::searchCondition()
     return left;
 }
 
-TSqlTranslator::Expr TSqlTranslator::conjunction()
+Expr TSqlTranslator::conjunction()
 {
     Expr left = negation();
     while (acceptWord("and")) {
@@ -82,7 +68,7 @@ TSqlTranslator::Expr TSqlTranslator::conjunction()
     return left;
 }
 
-TSqlTranslator::Expr TSqlTranslator::negation()
+Expr TSqlTranslator::negation()
 {
     const NestingGuard nesting(*this);
     if (acceptWord("not"))
@@ -99,8 +85,8 @@ bool TSqlTranslator::parenthesisHoldsCondition() const
     int depth = 0;
     int caseDepth = 0;
     for (int i = m_pos; i < m_tokens.size(); ++i) {
-        const TSqlToken &t = m_tokens.at(i);
-        if (t.type == TSqlToken::Type::End)
+        const SqlToken &t = m_tokens.at(i);
+        if (t.type == SqlToken::Type::End)
             return false;
         if (t.isSymbol("(")) {
             ++depth;
@@ -126,16 +112,10 @@ bool TSqlTranslator::parenthesisHoldsCondition() const
     return false;
 }
 
-TSqlTranslator::Expr TSqlTranslator::predicate()
+Expr TSqlTranslator::predicate()
 {
-    if (acceptWord("exists")) {
-        expectSymbol("(");
-        if (!peek().isWord("select"))
-            unexpected(QStringLiteral("SELECT"));
-        const QString sql = selectStatement();
-        expectSymbol(")");
-        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Condition};
-    }
+    if (acceptWord("exists"))
+        return existsCondition([this] { return selectStatement(); });
     if (parenthesisHoldsCondition()) {
         expectSymbol("(");
         const Expr inner = searchCondition();
@@ -209,7 +189,7 @@ TSqlTranslator::Expr TSqlTranslator::predicate()
     fail(QStringLiteral("a value where a condition belongs"));
 }
 
-TSqlTranslator::Expr TSqlTranslator::expression()
+Expr TSqlTranslator::expression()
 {
     Expr left = multiplicative();
     while (peek().isSymbol("+") || peek().isSymbol("-")) {
@@ -219,7 +199,7 @@ TSqlTranslator::Expr TSqlTranslator::expression()
     return left;
 }
 
-TSqlTranslator::Expr TSqlTranslator::multiplicative()
+Expr TSqlTranslator::multiplicative()
 {
     Expr left = unary();
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
@@ -229,7 +209,7 @@ TSqlTranslator::Expr TSqlTranslator::multiplicative()
     return left;
 }
 
-TSqlTranslator::Expr TSqlTranslator::unary()
+Expr TSqlTranslator::unary()
 {
     const NestingGuard nesting(*this);
     if (acceptSymbol("+"))
@@ -245,7 +225,7 @@ TSqlTranslator::Expr TSqlTranslator::unary()
     return primary();
 }
 
-TSqlTranslator::Expr TSqlTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
+Expr TSqlTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
 {
     if (left.type == ValueType::Date || right.type == ValueType::Date)
         fail(QStringLiteral("date arithmetic with %1 (DATEADD and DATEDIFF are supported)").arg(op));
@@ -260,23 +240,23 @@ TSqlTranslator::Expr TSqlTranslator::arithmetic(const Expr &left, const QString 
     return Expr{u'(' + left.sql + u' ' + op + u' ' + right.sql + u')', ValueType::Number};
 }
 
-TSqlTranslator::Expr TSqlTranslator::primary()
+Expr TSqlTranslator::primary()
 {
-    const TSqlToken &t = peek();
+    const SqlToken &t = peek();
     switch (t.type) {
-    case TSqlToken::Type::Number:
+    case SqlToken::Type::Number:
         return Expr{take().text, ValueType::Number};
-    case TSqlToken::Type::String: {
+    case SqlToken::Type::String: {
         // '' stays an empty text: SQL Server, unlike Oracle, tells it from NULL.
         const QString text = take().text;
         return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text};
     }
-    case TSqlToken::Type::Bind:
+    case SqlToken::Type::Bind:
         return Expr{u':' + take().text, ValueType::Bind};
-    case TSqlToken::Type::QuotedName:
-    case TSqlToken::Type::Word:
+    case SqlToken::Type::QuotedName:
+    case SqlToken::Type::Word:
         return wordPrimary();
-    case TSqlToken::Type::Symbol:
+    case SqlToken::Type::Symbol:
         if (t.isSymbol("(")) {
             const NestingGuard nesting(*this);
             take();
@@ -292,36 +272,36 @@ TSqlTranslator::Expr TSqlTranslator::primary()
             return Expr{u'(' + inner.sql + u')', inner.type};
         }
         break;
-    case TSqlToken::Type::End:
+    case SqlToken::Type::End:
         break;
     }
     unexpected(QStringLiteral("an expression"));
 }
 
-TSqlTranslator::Expr TSqlTranslator::wordPrimary()
+Expr TSqlTranslator::wordPrimary()
 {
-    const TSqlToken first = peek();
-    if (first.type == TSqlToken::Type::Word) {
+    const SqlToken first = peek();
+    if (first.type == SqlToken::Type::Word) {
         if (acceptWord("null"))
             return Expr{QStringLiteral("NULL"), ValueType::Null};
         if (first.isWord("case"))
             return caseExpression();
-        if (listedName(first.text, kNiladicNames, std::size(kNiladicNames)))
+        if (isListed(first.text, kNiladicNames))
             fail(QStringLiteral("%1 as a value").arg(first.text));
         if (isReserved(first))
             unexpected(QStringLiteral("an expression"));
     }
     take();
     if (peek().isSymbol("(")) {
-        if (first.type != TSqlToken::Type::Word)
+        if (first.type != SqlToken::Type::Word)
             fail(QStringLiteral("function with a quoted name [%1]").arg(first.text));
         return functionCall(first.text);
     }
     QString sql = identifier(first);
     QString column = first.text;
     if (acceptSymbol(".")) {
-        const TSqlToken second = take();
-        if (second.type != TSqlToken::Type::Word && second.type != TSqlToken::Type::QuotedName)
+        const SqlToken second = take();
+        if (second.type != SqlToken::Type::Word && second.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a column name after \"%1.\"").arg(first.text));
         if (peek().isSymbol("("))
             fail(QStringLiteral("user function %1.%2()").arg(first.text, second.text));
@@ -333,7 +313,7 @@ TSqlTranslator::Expr TSqlTranslator::wordPrimary()
     return Expr{sql, isDateColumn(column) ? ValueType::Date : ValueType::Unknown};
 }
 
-TSqlTranslator::Expr TSqlTranslator::caseExpression()
+Expr TSqlTranslator::caseExpression()
 {
     expectWord("case");
     if (!peek().isWord("when"))
@@ -359,28 +339,20 @@ TSqlTranslator::Expr TSqlTranslator::caseExpression()
     return Expr{sql + QStringLiteral(" END)"), type == ValueType::Bind ? ValueType::Unknown : type};
 }
 
-QList<TSqlTranslator::Expr> TSqlTranslator::argumentList()
+QList<Expr> TSqlTranslator::argumentList()
 {
-    expectSymbol("(");
-    QList<Expr> args;
-    if (acceptSymbol(")"))
-        return args;
-    do {
-        args << expression();
-    } while (acceptSymbol(","));
-    expectSymbol(")");
-    return args;
+    return parenthesisedList([this] { return expression(); });
 }
 
 QString TSqlTranslator::datePart()
 {
-    const TSqlToken part = take();
+    const SqlToken part = take();
     if (part.isWord("day") || part.isWord("dd") || part.isWord("d"))
         return QStringLiteral("'day'");
     fail(QStringLiteral("date part %1 (only day, dd, d)").arg(part.text));
 }
 
-TSqlTranslator::Expr TSqlTranslator::functionCall(const QString &name)
+Expr TSqlTranslator::functionCall(const QString &name)
 {
     const QString f = name.toLower();
     static const QStringList known = {"count",   "sum",      "avg", "min",    "max",
