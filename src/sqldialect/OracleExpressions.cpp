@@ -23,6 +23,10 @@ const char *const kPseudoColumns[] = {"rowid",        "level",
                                       "true",         "false",
                                       "prior"};
 
+// The longest IN list and text literal Oracle takes.
+constexpr qsizetype kMaxListLength = 1000;
+constexpr qsizetype kMaxLiteralLength = 4000;
+
 // SQLite keywords that Oracle allows as plain names: quoted on the way out.
 const char *const kSqliteOnlyKeywords[] = {
     "limit",    "offset",    "glob",    "regexp",  "match",    "isnull",        "notnull",
@@ -175,6 +179,8 @@ Expr OracleTranslator::comparison()
             const Expr item = valueOperand(additive());
             items << compared(item, left);
         } while (acceptSymbol(","));
+        if (items.size() > kMaxListLength)
+            oracleError("ORA-01795: maximum number of expressions in a list is 1000");
         list = joined(items);
     }
     expectSymbol(")");
@@ -246,6 +252,9 @@ Expr OracleTranslator::primary()
         return Expr{take().text, ValueType::Number, true};
     }
     case SqlToken::Type::String: {
+        // Oracle's limit is 4000 bytes; counted in characters, as a single-byte character set counts them.
+        if (t.text.size() > kMaxLiteralLength)
+            oracleError("ORA-01704: string literal too long");
         const QString text = take().text;
         if (text.isEmpty())
             return Expr{QStringLiteral("NULL"), ValueType::Null, true}; // Oracle: '' is NULL

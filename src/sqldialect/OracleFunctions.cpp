@@ -56,6 +56,13 @@ bool beyondNumberRange(double value)
     return !(std::fabs(value) < kOracleNumberLimit);
 }
 
+// The same on decimal digits, which hold what a double cannot (1e999).
+bool beyondNumberRange(const fmt::DecimalDigits &number)
+{
+    // 0.d * 10^p with a leading digit d > 0 is at least 10^(p-1).
+    return !number.isZero() && (number.pointPosition > 126 || beyondNumberRange(number.toDouble()));
+}
+
 // A whole number for a count or a position, held within +-limit before it is
 // converted: converting a double beyond the integer's range is undefined.
 qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
@@ -153,11 +160,16 @@ void oraNum(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_FLOAT && beyondNumberRange(sqlite3_value_double(argv[0])))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         return sqlite3_result_value(ctx, argv[0]);
     const auto number = numberOf(argv[0]);
     if (!number)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
+    // Text such as '1e200' or '1e999' reads as a number beyond NUMBER (SQLite would go on with infinity).
+    if (beyondNumberRange(*number))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
     resultNumber(ctx, *number);
 }
 

@@ -52,6 +52,7 @@ private:
     QString queryBlock(bool compoundMember, bool *hasOrderBy, bool compound, QList<bool> *dateItems);
     void checkGrouping(const QList<QStringList> &itemColumns, bool grouped, const QSet<QString> &groupColumns,
                        bool itemAggregate) const;
+    QString columnAlias();
     QString orderByClause();
     QString insertStatement();
     QString updateStatement();

@@ -3,6 +3,8 @@
 
 #include "sqldialect/TSqlTranslator.h"
 
+#include "sqldialect/NestedText.h"
+
 namespace zef::sqldialect {
 
 namespace {
@@ -13,6 +15,9 @@ const char *const kNiladicNames[] = {
     "current_timestamp", "current_date", "current_time", "current_user", "session_user",
     "system_user",       "user",         "true",         "false",        "rowid",
     "_rowid_",           "oid"};
+
+// The most digits a numeric literal may have.
+constexpr int kMaxPrecision = 38;
 
 bool isComparisonOperator(const SqlToken &t)
 {
@@ -48,24 +53,29 @@ QString TSqlTranslator::dateOperand(const Expr &value, const Expr &other) const
     return value.sql;
 }
 
+// A chain is written as it always was, each operation in parentheses around
+// what came before it, but in time linear in its length: the text before an
+// operator is never copied again.
 Expr TSqlTranslator::searchCondition()
 {
-    Expr left = conjunction();
-    while (acceptWord("or")) {
-        const Expr right = conjunction();
-        left = Expr{u'(' + left.sql + QStringLiteral(" OR ") + right.sql + u')', ValueType::Condition};
-    }
-    return left;
+    const Expr first = conjunction();
+    if (!peek().isWord("or"))
+        return first;
+    NestedText text(first.sql);
+    while (acceptWord("or"))
+        text.wrap(QStringLiteral("("), QStringLiteral(" OR ") + conjunction().sql + u')');
+    return Expr{text.take(), ValueType::Condition};
 }
 
 Expr TSqlTranslator::conjunction()
 {
-    Expr left = negation();
-    while (acceptWord("and")) {
-        const Expr right = negation();
-        left = Expr{u'(' + left.sql + QStringLiteral(" AND ") + right.sql + u')', ValueType::Condition};
-    }
-    return left;
+    const Expr first = negation();
+    if (!peek().isWord("and"))
+        return first;
+    NestedText text(first.sql);
+    while (acceptWord("and"))
+        text.wrap(QStringLiteral("("), QStringLiteral(" AND ") + negation().sql + u')');
+    return Expr{text.take(), ValueType::Condition};
 }
 
 Expr TSqlTranslator::negation()
@@ -191,22 +201,30 @@ Expr TSqlTranslator::predicate()
 
 Expr TSqlTranslator::expression()
 {
-    Expr left = multiplicative();
+    const Expr first = multiplicative();
+    if (!peek().isSymbol("+") && !peek().isSymbol("-"))
+        return first;
+    NestedText text(first.sql);
+    ValueType type = first.type;
     while (peek().isSymbol("+") || peek().isSymbol("-")) {
         const QString op = take().text;
-        left = arithmetic(left, op, multiplicative());
+        arithmetic(text, &type, op, multiplicative());
     }
-    return left;
+    return Expr{text.take(), type};
 }
 
 Expr TSqlTranslator::multiplicative()
 {
-    Expr left = unary();
+    const Expr first = unary();
+    if (!peek().isSymbol("*") && !peek().isSymbol("/"))
+        return first;
+    NestedText text(first.sql);
+    ValueType type = first.type;
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
         const QString op = take().text;
-        left = arithmetic(left, op, unary());
+        arithmetic(text, &type, op, unary());
     }
-    return left;
+    return Expr{text.take(), type};
 }
 
 Expr TSqlTranslator::unary()
@@ -225,27 +243,40 @@ Expr TSqlTranslator::unary()
     return primary();
 }
 
-Expr TSqlTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
+// One operation of a chain: the text so far (of type *type) becomes its left operand.
+void TSqlTranslator::arithmetic(NestedText &text, ValueType *type, const QString &op, const Expr &right)
 {
-    if (left.type == ValueType::Date || right.type == ValueType::Date)
+    if (*type == ValueType::Date || right.type == ValueType::Date)
         fail(QStringLiteral("date arithmetic with %1 (DATEADD and DATEDIFF are supported)").arg(op));
-    if (left.type == ValueType::Text || right.type == ValueType::Text)
+    if (*type == ValueType::Text || right.type == ValueType::Text)
         fail(QStringLiteral("%1 with a text operand").arg(op));
     // SQL Server joins two texts with +; it only adds when one side is surely a number.
-    if (op == QLatin1String("+") && left.type != ValueType::Number && right.type != ValueType::Number)
+    if (op == QLatin1String("+") && *type != ValueType::Number && right.type != ValueType::Number)
         fail(QStringLiteral("+ between values that may be texts"));
     if (op == QLatin1String("/"))
-        return Expr{QStringLiteral("tsql_div(") + left.sql + QStringLiteral(", ") + right.sql + u')',
-                    ValueType::Number};
-    return Expr{u'(' + left.sql + u' ' + op + u' ' + right.sql + u')', ValueType::Number};
+        text.wrap(QStringLiteral("tsql_div("), QStringLiteral(", ") + right.sql + u')');
+    else
+        text.wrap(QStringLiteral("("), u' ' + op + u' ' + right.sql + u')');
+    *type = ValueType::Number;
 }
 
 Expr TSqlTranslator::primary()
 {
     const SqlToken &t = peek();
     switch (t.type) {
-    case SqlToken::Type::Number:
+    case SqlToken::Type::Number: {
+        // SQL Server's numbers hold 38 digits; SQLite would read more as an inexact float.
+        const qsizetype point = t.text.contains(u'.') ? t.text.indexOf(u'.') : t.text.size();
+        qsizetype first = 0; // leading zeros of the whole part do not count
+        while (first < point && t.text.at(first) == u'0')
+            ++first;
+        if (t.text.size() - first - (point < t.text.size() ? 1 : 0) > kMaxPrecision)
+            serverError(QStringLiteral("Msg 1007: The number '%1' is out of the range for numeric "
+                                       "representation (maximum precision %2).")
+                            .arg(t.text)
+                            .arg(kMaxPrecision));
         return Expr{take().text, ValueType::Number};
+    }
     case SqlToken::Type::String: {
         // '' stays an empty text: SQL Server, unlike Oracle, tells it from NULL.
         const QString text = take().text;
@@ -299,6 +330,7 @@ Expr TSqlTranslator::wordPrimary()
     }
     QString sql = identifier(first);
     QString column = first.text;
+    QString written = first.text;
     if (acceptSymbol(".")) {
         const SqlToken second = take();
         if (second.type != SqlToken::Type::Word && second.type != SqlToken::Type::QuotedName)
@@ -309,7 +341,9 @@ Expr TSqlTranslator::wordPrimary()
             fail(QStringLiteral("column name with more than two parts"));
         sql += u'.' + identifier(second);
         column = second.text;
+        written += u'.' + second.text;
     }
+    noteColumn(written);
     return Expr{sql, isDateColumn(column) ? ValueType::Date : ValueType::Unknown};
 }
 
@@ -362,6 +396,8 @@ Expr TSqlTranslator::functionCall(const QString &name)
     if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg") ||
         f == QLatin1String("min") || f == QLatin1String("max")) {
         expectSymbol("(");
+        if (!m_blocks.isEmpty())
+            m_blocks.last().aggregate = true;
         if (f == QLatin1String("count") && acceptSymbol("*")) {
             expectSymbol(")");
             return Expr{QStringLiteral("count(*)"), ValueType::Number};
@@ -371,7 +407,12 @@ Expr TSqlTranslator::functionCall(const QString &name)
             prefix = QStringLiteral("DISTINCT ");
         else
             acceptWord("all");
+        // Columns inside an aggregate need not be grouped by.
+        if (!m_blocks.isEmpty())
+            ++m_blocks.last().aggregateDepth;
         const Expr arg = expression();
+        if (!m_blocks.isEmpty())
+            --m_blocks.last().aggregateDepth;
         expectSymbol(")");
         if (peek().isWord("over"))
             fail(QStringLiteral("%1() OVER").arg(f));

@@ -2,6 +2,8 @@
 
 #include "sqldialect/TSqlDialect.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace zef::sqldialect {
@@ -220,9 +222,13 @@ QString TSqlTranslator::selectStatement()
             fail(QStringLiteral("TOP ... WITH TIES"));
     }
 
+    m_blocks.append(BlockState());
     QStringList items;
+    QStringList itemColumns; // the columns the select list names outside aggregates
     do {
+        m_blocks.last().columnsOutsideAggregates.clear();
         items << selectItem();
+        itemColumns << m_blocks.last().columnsOutsideAggregates;
     } while (acceptSymbol(","));
     sql += items.join(QStringLiteral(", "));
 
@@ -232,13 +238,18 @@ QString TSqlTranslator::selectStatement()
         sql += QStringLiteral(" FROM ") + fromClause();
     if (acceptWord("where"))
         sql += QStringLiteral(" WHERE ") + searchCondition().sql;
+    bool grouped = false;
+    QStringList groupColumns;
     if (acceptWord("group")) {
         expectWord("by");
+        grouped = true;
         if (peek().isWord("all"))
             fail(QStringLiteral("GROUP BY ALL"));
         QStringList terms;
         do {
+            m_blocks.last().columnsOutsideAggregates.clear();
             const Expr term = expression();
+            groupColumns << m_blocks.last().columnsOutsideAggregates;
             // SQL Server groups texts that differ only in case or trailing blanks together.
             terms << (collationNeeded(term) ? term.sql + QStringLiteral(" COLLATE tsql_ci") : term.sql);
         } while (acceptSymbol(","));
@@ -248,8 +259,11 @@ QString TSqlTranslator::selectStatement()
     }
     if (acceptWord("having"))
         sql += QStringLiteral(" HAVING ") + searchCondition().sql;
+    if (grouped || m_blocks.last().aggregate)
+        checkGrouping(itemColumns, grouped, groupColumns);
     if (peek().isWord("order"))
         sql += u' ' + orderByClause();
+    m_blocks.removeLast();
     if (peek().isWord("union") || peek().isWord("except") || peek().isWord("intersect"))
         fail(QStringLiteral("%1 of queries").arg(peek().text.toUpper()));
     if (peek().isWord("for") || peek().isWord("option") || peek().isWord("compute"))
@@ -258,6 +272,37 @@ QString TSqlTranslator::selectStatement()
     if (top >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(top);
     return sql;
+}
+
+void TSqlTranslator::noteColumn(const QString &written)
+{
+    if (!m_blocks.isEmpty() && m_blocks.last().aggregateDepth == 0)
+        m_blocks.last().columnsOutsideAggregates << written;
+}
+
+// A grouped (or aggregated) query gives one row per group: a column that is
+// neither grouped by nor inside an aggregate has no one value there. SQLite
+// would pick any row's value; SQL Server refuses. Columns are matched by name,
+// so a column used only inside a grouped expression is let through.
+void TSqlTranslator::checkGrouping(const QStringList &itemColumns, bool grouped,
+                                   const QStringList &groupColumns) const
+{
+    auto nameOf = [](const QString &written) { return written.section(u'.', -1).toLower(); };
+    QSet<QString> groupNames;
+    for (const QString &column : groupColumns)
+        groupNames.insert(nameOf(column));
+    for (const QString &column : itemColumns) {
+        if (!grouped || !groupNames.contains(nameOf(column)))
+            serverError(
+                QStringLiteral("Msg 8120: Column '%1' is invalid in the select list because it is not "
+                               "contained in either an aggregate function or the GROUP BY clause.")
+                    .arg(column));
+    }
+}
+
+void TSqlTranslator::serverError(const QString &message) const
+{
+    throw SqlDialectError(QStringLiteral("%1 (near \"%2\") in: %3").arg(message, near(), m_sql.simplified()));
 }
 
 QString TSqlTranslator::selectItem()

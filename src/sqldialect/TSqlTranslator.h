@@ -13,6 +13,8 @@
 
 namespace zef::sqldialect {
 
+class NestedText;
+
 // The shape of T-SQL's text for the shared lexer.
 extern const SqlSyntax kTSqlSyntax;
 
@@ -53,11 +55,25 @@ private:
     QString comparedText(const Expr &value) const; // text compared as SQL Server compares it
     static bool collationNeeded(const Expr &value);
     QString dateOperand(const Expr &value, const Expr &other) const;
-    Expr arithmetic(const Expr &left, const QString &op, const Expr &right);
+    void arithmetic(NestedText &text, ValueType *type, const QString &op, const Expr &right);
     QString identifier(const SqlToken &token) const;
     static bool isDateColumn(const QString &name);
 
     bool isAliasToken(const SqlToken &token) const;
+    // A statement SQL Server itself refuses: the message starts with its error.
+    [[noreturn]] void serverError(const QString &message) const;
+
+    // Per query block: whether an aggregate was seen and the columns named
+    // outside aggregates (as written), to tell whether a grouped query selects
+    // only what it groups by.
+    struct BlockState {
+        bool aggregate = false;
+        int aggregateDepth = 0;
+        QStringList columnsOutsideAggregates;
+    };
+    void noteColumn(const QString &written);
+    void checkGrouping(const QStringList &itemColumns, bool grouped, const QStringList &groupColumns) const;
+    QList<BlockState> m_blocks;
 };
 
 } // namespace zef::sqldialect

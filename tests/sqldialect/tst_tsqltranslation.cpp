@@ -431,6 +431,22 @@ void TestTSqlTranslation::translations_data()
         << kRecalculateBatch << "INSERT INTO standin_calls (proc, arg) VALUES ('pOBJD_Prepocitaj', :rid)";
     QTest::newRow("an SQLite keyword as a name") << "select [order], [key] from t"
                                                  << "SELECT [order], [key] FROM t";
+    QTest::newRow("38 digits") << "select 000" + QString(38, u'9') + ", 0." + QString(38, u'1')
+                               << "SELECT 000" + QString(38, u'9') + ", 0." + QString(38, u'1');
+    QTest::newRow("a column inside a grouped expression")
+        << "select dateadd(d,datediff(d,0,datum),0), count(*) from uhrady_l group by "
+           "dateadd(d,datediff(d,0,datum),0)"
+        << "SELECT tsql_dateadd('day', tsql_datediff('day', 0, datum), 0), count(*) FROM uhrady_l GROUP BY "
+           "tsql_dateadd('day', tsql_datediff('day', 0, datum), 0)";
+    // Long chains: written in time linear in their length, each operation around what came before.
+    const int terms = 64000;
+    QTest::newRow("64000 ones") << "select " + QStringList(terms, QStringLiteral("1")).join(u'+')
+                                << "SELECT " + QString(terms - 1, u'(') + "1" +
+                                       QStringLiteral(" + 1)").repeated(terms - 1);
+    QTest::newRow("64000 conditions")
+        << "select 1 where " + QStringList(terms, QStringLiteral("1=1")).join(QStringLiteral(" and "))
+        << "SELECT 1 WHERE " + QString(terms - 1, u'(') + "(1 = 1)" +
+               QStringLiteral(" AND (1 = 1))").repeated(terms - 1);
 }
 
 void TestTSqlTranslation::translations()
@@ -608,6 +624,18 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
         << "select " + QString(150, u'(') + "1" + QString(150, u')') << "nesting deeper than";
     QTest::newRow("simple case") << "select case id when 1 then 'a' end from sklad_karty"
                                  << "CASE with an input";
+    // What SQL Server itself refuses and SQLite would run.
+    QTest::newRow("column beside an aggregate") << "select sk_id, count(*) from ciarove_kody"
+                                                << "Msg 8120: Column 'sk_id' is invalid in the select list";
+    QTest::newRow("column not grouped by")
+        << "select ck.sk_id, max(ck.balenie), ck.ck from ciarove_kody ck group by ck.sk_id"
+        << "Msg 8120: Column 'ck.ck'";
+    QTest::newRow("column beside an aggregate in a subquery")
+        << "select id from sklad_karty where id in (select sk_id from ciarove_kody having count(*) > 1)"
+        << "Msg 8120: Column 'sk_id'";
+    QTest::newRow("41 digits") << "select " + QString(41, u'9')
+                               << "Msg 1007: The number '" + QString(41, u'9');
+    QTest::newRow("39 digits after the point") << "select 0." + QString(39, u'1') << "Msg 1007";
 }
 
 void TestTSqlTranslation::refusesWhatItDoesNotKnow()
