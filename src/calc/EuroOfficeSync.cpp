@@ -5,6 +5,7 @@
 #include "calc/SyncProgress.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
+#include "shopdb/EuroOfficeStatements.h"
 #include "shopdb/ShopDb.h"
 
 #include <vector>
@@ -13,17 +14,8 @@ namespace zef {
 
 namespace {
 
-const QString kStock = QStringLiteral(
-    "select ck.ck as external_ean,sz.mnozstvo as external_zasoba from sklad_zasoby "
-    "sz,ciarove_kody ck where sz.sk_id=ck.sk_id and len(ck.ck) in (8,13) and sz.id_sklad=:sklad");
-const QString kSales = QStringLiteral(
-    "select dateadd(d, datediff(d,0, ul.datum), 0) as external_datum,ck.ck as external_ean, "
-    "isnull(sum(uo.mnozstvo),0) as external_pocet from uhrady_l ul, uhrady_o uo, ciarove_kody ck "
-    "\r\n"
-    "where ul.id=uo.id_dokl and uo.sk_id=ck.sk_id and ul.kasa in (select id from kasy_popis where "
-    "vydaj_sklad=:sklad) and (DATEDIFF(day, ul.datum, GETDATE()) <= 4) and ck.ck is not null "
-    "\r\n"
-    "and len(ck.ck) in (8,13) group by dateadd(d, datediff(d,0, ul.datum), 0), uo.sk_id,ck.ck");
+using euroofficestatements::kSales;
+using euroofficestatements::kStock;
 
 // SQL Server's driver cannot tell a result's size before it is read, and the
 // status shows it: the rows are taken first. A warehouse's stock is a few

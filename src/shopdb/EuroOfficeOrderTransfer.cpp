@@ -4,6 +4,7 @@
 #include "platform/sql/NumberBind.h"
 #include "platform/sql/SqlTransaction.h"
 #include "services/Services.h"
+#include "shopdb/EuroOfficeStatements.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/ShopDbStatements.h"
 #include "shopdb/TakenKey.h"
@@ -15,29 +16,7 @@ namespace zef {
 
 namespace {
 
-// EuroOffice's statements (SQL Server). The ids are read under an update
-// lock kept until the document is complete.
-const QString kLastDocument = QStringLiteral(
-    "select top 1 id,rid from objd_l WITH (UPDLOCK, HOLDLOCK) where id_sklad=:id_sklad order by id desc");
-const QString kInsertHeader =
-    QStringLiteral("insert into objd_l (id,rid,partner,cislo_int,kod_op,datum_p,id_sklad,vystavil,datum_i) "
-                   "values (:id,:rid,:partner,:cislo_int,10,:datum_p,:id_sklad,:vystavil,getdate())");
-const QString kBarcodeCount = QStringLiteral("select count(*) as pocet from ciarove_kody where ck=:ck");
-const QString kCodeCount = QStringLiteral("select count(*) as pocet from sklad_karty where dod_kod=:dod_kod");
-const QString kCardByBoth = QStringLiteral(
-    "select sklad_karty.id,sklad_karty.dph from ciarove_kody, sklad_karty where "
-    "sklad_karty.id=ciarove_kody.sk_id and ciarove_kody.ck=:ck and sklad_karty.dod_kod=:dod_kod");
-const QString kCardByBarcode =
-    QStringLiteral("select sklad_karty.id,sklad_karty.dph from sklad_karty where "
-                   "sklad_karty.id=(select top 1 sk_id from ciarove_kody where ck=:ck)");
-const QString kCardByCode =
-    QStringLiteral("select sklad_karty.id,sklad_karty.dph from sklad_karty where dod_kod=:dod_kod");
-const QString kLastLine = QStringLiteral("select max(id) as last_id from objd_o WITH (UPDLOCK, HOLDLOCK)");
-const QString kInsertLine = QStringLiteral("insert into objd_o (id_r,sk_id,mnozstvo,rid_o,id,dph,cena_s) "
-                                           "values (:id_r,:sk_id,:mnozstvo,:rid_o,:id,:dph,:cena_s)");
-const QString kUseEkasa = QStringLiteral("use EKASA");
-const QString kRecalculate = QStringLiteral("exec dbo.pOBJD_Prepocitaj :rid");
-const QString kRecalculateBatch = QStringLiteral("use EKASA\nexec pOBJD_Prepocitaj :rid");
+using namespace euroofficestatements;
 
 // A document taken by a program that does not lock: start again with fresh
 // numbers, a few times.

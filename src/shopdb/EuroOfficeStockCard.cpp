@@ -2,6 +2,7 @@
 
 #include "platform/sql/DbError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "shopdb/EuroOfficeStatements.h"
 #include "shopdb/ShopConnection.h"
 #include "shopdb/TakenKey.h"
 
@@ -25,13 +26,11 @@ bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCa
 {
     const auto exists = [&shop, &card] {
         const qint64 byBarcode =
-            shop.value(QStringLiteral("select count(*) as pocet from ciarove_kody where ck=:ean"),
-                       {{QStringLiteral("ean"), asWritten(card.ean)}})
+            shop.value(euroofficestatements::kCardBarcodeCount, {{QStringLiteral("ean"), asWritten(card.ean)}})
                 .toLongLong();
-        const qint64 byCode =
-            shop.value(QStringLiteral("select count(*) as pocet from sklad_karty where dod_kod=:int_kod"),
-                       {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
-                .toLongLong();
+        const qint64 byCode = shop.value(euroofficestatements::kCardCodeCount,
+                                         {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
+                                  .toLongLong();
         return byBarcode != 0 || byCode != 0;
     };
     if (exists())
@@ -41,33 +40,26 @@ bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCa
     SqlTransaction unit(host);
     qint64 id = 0;
     for (int attempt = 1;; ++attempt) {
-        id = shop.value(QStringLiteral("select max(id) as last_id from sklad_karty WITH (UPDLOCK, HOLDLOCK)"))
-                 .toLongLong() +
-             1;
+        id = shop.value(euroofficestatements::kLastCard).toLongLong() + 1;
         // Under the counter's lock the look-up sees a card another
         // workstation created for the same goods since the first one.
         if (exists())
             return false;
         try {
-            shop.exec(
-                QStringLiteral("insert into sklad_karty "
-                               "(id,nazov,int_kod,dph,jednotka_p,dod_kod,jednotka_m,obal,zlomky_skala,c_1,"
-                               "dodavatel) values (:id,:nazov,:int_kod,20,:pj,:int_kod,:pj,NULL,0,:cena,"
-                               ":dodavatel)"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("nazov"), asWritten(QString(card.nazov).replace(u'\'', u'*'))},
-                 {QStringLiteral("int_kod"), asWritten(card.int_kod)},
-                 {QStringLiteral("pj"), asWritten(card.pj)},
-                 {QStringLiteral("cena"), card.cena},
-                 {QStringLiteral("dodavatel"), card.dodavatel}});
+            shop.exec(euroofficestatements::kInsertCard,
+                      {{QStringLiteral("id"), id},
+                       {QStringLiteral("nazov"), asWritten(QString(card.nazov).replace(u'\'', u'*'))},
+                       {QStringLiteral("int_kod"), asWritten(card.int_kod)},
+                       {QStringLiteral("pj"), asWritten(card.pj)},
+                       {QStringLiteral("cena"), card.cena},
+                       {QStringLiteral("dodavatel"), card.dodavatel}});
             break;
         } catch (const DbError &e) {
             if (!isTakenKey(e) || attempt >= kMaxIdAttempts)
                 throw;
         }
     }
-    shop.exec(QStringLiteral("insert into ciarove_kody(sk_id,ck,balenie,id_sklad,skala) values "
-                             "(:id,:ean,1,null,null)"),
+    shop.exec(euroofficestatements::kInsertCardBarcode,
               {{QStringLiteral("id"), id}, {QStringLiteral("ean"), asWritten(card.ean)}});
     unit.commit();
     return true;

@@ -2,43 +2,12 @@
 // evaluates them left to right; the translated text wraps everything before
 // each operator, so it is built in time linear in the chain's length.
 
+#include "sqldialect/NestedText.h"
 #include "sqldialect/OracleTranslator.h"
 
 namespace zef::sqldialect {
 
 namespace {
-
-// Text of a left-nested chain. Each operation wraps what came before it; its
-// opening part is kept apart and put in front once, when the text is taken,
-// instead of copying the whole left side at every operator.
-class NestedText {
-public:
-    explicit NestedText(QString first) : m_body(std::move(first)) {}
-
-    // The text so far becomes open + (text so far) + close.
-    void wrap(const QString &open, const QString &close)
-    {
-        m_opens << open;
-        m_body += close;
-    }
-
-    QString take() const
-    {
-        QString text;
-        qsizetype size = m_body.size();
-        for (const QString &open : m_opens)
-            size += open.size();
-        text.reserve(size);
-        for (qsizetype i = m_opens.size() - 1; i >= 0; --i)
-            text += m_opens.at(i);
-        text += m_body;
-        return text;
-    }
-
-private:
-    QStringList m_opens;
-    QString m_body;
-};
 
 // Runs up to this length are written left to right, as Oracle evaluates them.
 // A longer run is split in halves: SQLite refuses expressions nested deeper
@@ -101,7 +70,7 @@ void wrapChecked(NestedText &text)
 
 } // namespace
 
-OracleTranslator::Expr OracleTranslator::additiveChain(const Expr &first, const QList<ChainStep> &steps)
+Expr OracleTranslator::additiveChain(const Expr &first, const QList<ChainStep> &steps)
 {
     NestedText text(valueOperand(first).sql);
     ValueType type = first.type;
@@ -157,7 +126,7 @@ OracleTranslator::Expr OracleTranslator::additiveChain(const Expr &first, const 
     return Expr{text.take(), type};
 }
 
-OracleTranslator::Expr OracleTranslator::multiplicativeChain(const Expr &first, const QList<ChainStep> &steps)
+Expr OracleTranslator::multiplicativeChain(const Expr &first, const QList<ChainStep> &steps)
 {
     NestedText text(valueOperand(first).sql);
     ValueType type = first.type;

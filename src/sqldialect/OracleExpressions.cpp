@@ -23,6 +23,10 @@ const char *const kPseudoColumns[] = {"rowid",        "level",
                                       "true",         "false",
                                       "prior"};
 
+// The longest IN list and text literal Oracle takes.
+constexpr qsizetype kMaxListLength = 1000;
+constexpr qsizetype kMaxLiteralLength = 4000;
+
 // SQLite keywords that Oracle allows as plain names: quoted on the way out.
 const char *const kSqliteOnlyKeywords[] = {
     "limit",    "offset",    "glob",    "regexp",  "match",    "isnull",        "notnull",
@@ -32,52 +36,31 @@ const char *const kSqliteOnlyKeywords[] = {
     "analyze",  "attach",    "detach",  "plan",    "query",    "transaction",   "exclusive",
     "deferred", "immediate"};
 
-const char *const kPackages[] = {"zef", "vamor_zef", "vamor", "c_stamp"};
-
-bool listed(const QString &lowerName, const char *const *list, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (lowerName == QLatin1String(list[i]))
-            return true;
-    }
-    return false;
-}
-
-template <size_t N> bool listed(const QString &lowerName, const char *const (&list)[N])
-{
-    return listed(lowerName, list, N);
-}
-
-QString joined(const QStringList &parts)
-{
-    return parts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
-QString OracleTranslator::identifier(const OracleToken &token) const
+QString OracleTranslator::identifier(const SqlToken &token) const
 {
-    if (token.type == OracleToken::Type::QuotedName)
+    if (token.type == SqlToken::Type::QuotedName)
         return u'"' + token.text + u'"';
-    if (token.type != OracleToken::Type::Word || isReserved(token))
+    if (token.type != SqlToken::Type::Word || isReserved(token))
         fail(QStringLiteral("\"%1\" where a name belongs").arg(token.text));
     const QString lower = token.text.toLower();
-    if (token.text.contains(u'$') || token.text.contains(u'#') || listed(lower, kSqliteOnlyKeywords))
+    if (token.text.contains(u'$') || token.text.contains(u'#') || isListed(lower, kSqliteOnlyKeywords))
         return u'"' + token.text + u'"';
     return token.text;
 }
 
-OracleTranslator::Expr OracleTranslator::predicate()
+Expr OracleTranslator::predicate()
 {
     return conditionOperand(condition());
 }
 
-OracleTranslator::Expr OracleTranslator::value()
+Expr OracleTranslator::value()
 {
     return valueOperand(condition());
 }
 
-const OracleTranslator::Expr &OracleTranslator::conditionOperand(const Expr &operand) const
+const Expr &OracleTranslator::conditionOperand(const Expr &operand) const
 {
     // SQLite would take any value for true or false (where kod_id, having 1).
     if (operand.type != ValueType::Condition)
@@ -85,7 +68,7 @@ const OracleTranslator::Expr &OracleTranslator::conditionOperand(const Expr &ope
     return operand;
 }
 
-const OracleTranslator::Expr &OracleTranslator::valueOperand(const Expr &operand) const
+const Expr &OracleTranslator::valueOperand(const Expr &operand) const
 {
     // Oracle's SQL has no truth values: a comparison cannot be selected, added or compared.
     if (operand.type == ValueType::Condition)
@@ -94,7 +77,7 @@ const OracleTranslator::Expr &OracleTranslator::valueOperand(const Expr &operand
 }
 
 // The operands are collected and joined once: a long chain is copied once, not once per operand.
-OracleTranslator::Expr OracleTranslator::condition()
+Expr OracleTranslator::condition()
 {
     Expr first = conjunction();
     if (!peek().isWord("or"))
@@ -105,7 +88,7 @@ OracleTranslator::Expr OracleTranslator::condition()
     return Expr{u'(' + operands.join(QStringLiteral(" OR ")) + u')', ValueType::Condition};
 }
 
-OracleTranslator::Expr OracleTranslator::conjunction()
+Expr OracleTranslator::conjunction()
 {
     Expr first = negation();
     if (!peek().isWord("and"))
@@ -116,7 +99,7 @@ OracleTranslator::Expr OracleTranslator::conjunction()
     return Expr{u'(' + operands.join(QStringLiteral(" AND ")) + u')', ValueType::Condition};
 }
 
-OracleTranslator::Expr OracleTranslator::negation()
+Expr OracleTranslator::negation()
 {
     const NestingGuard nesting(*this);
     if (acceptWord("not")) {
@@ -135,11 +118,11 @@ QString OracleTranslator::compared(const Expr &side, const Expr &other) const
     return side.sql;
 }
 
-OracleTranslator::Expr OracleTranslator::comparison()
+Expr OracleTranslator::comparison()
 {
     const Expr left = additive();
-    const OracleToken &t = peek();
-    if (t.type == OracleToken::Type::Symbol &&
+    const SqlToken &t = peek();
+    if (t.type == SqlToken::Type::Symbol &&
         (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=") ||
          t.text == QLatin1String("^=") || t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
          t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
@@ -196,6 +179,8 @@ OracleTranslator::Expr OracleTranslator::comparison()
             const Expr item = valueOperand(additive());
             items << compared(item, left);
         } while (acceptSymbol(","));
+        if (items.size() > kMaxListLength)
+            oracleError("ORA-01795: maximum number of expressions in a list is 1000");
         list = joined(items);
     }
     expectSymbol(")");
@@ -203,7 +188,7 @@ OracleTranslator::Expr OracleTranslator::comparison()
                 ValueType::Condition};
 }
 
-OracleTranslator::Expr OracleTranslator::additive()
+Expr OracleTranslator::additive()
 {
     const Expr first = multiplicative();
     auto additiveOperator = [this] {
@@ -219,7 +204,7 @@ OracleTranslator::Expr OracleTranslator::additive()
     return additiveChain(first, steps);
 }
 
-OracleTranslator::Expr OracleTranslator::multiplicative()
+Expr OracleTranslator::multiplicative()
 {
     const Expr first = unary();
     if (!peek().isSymbol("*") && !peek().isSymbol("/"))
@@ -232,7 +217,7 @@ OracleTranslator::Expr OracleTranslator::multiplicative()
     return multiplicativeChain(first, steps);
 }
 
-OracleTranslator::Expr OracleTranslator::unary()
+Expr OracleTranslator::unary()
 {
     const NestingGuard nesting(*this);
     if (acceptSymbol("+")) {
@@ -248,34 +233,37 @@ OracleTranslator::Expr OracleTranslator::unary()
     return primary();
 }
 
-OracleTranslator::Expr OracleTranslator::numeric(const Expr &value) const
+Expr OracleTranslator::numeric(const Expr &value) const
 {
     if (value.type == ValueType::Text || value.type == ValueType::Bind)
         return Expr{QStringLiteral("ora_num(") + value.sql + u')', ValueType::Number};
     return value;
 }
 
-OracleTranslator::Expr OracleTranslator::primary()
+Expr OracleTranslator::primary()
 {
-    const OracleToken &t = peek();
+    const SqlToken &t = peek();
     switch (t.type) {
-    case OracleToken::Type::Number: {
+    case SqlToken::Type::Number: {
         // SQLite would read 1e400 as infinity and store it.
         const double magnitude = std::fabs(std::strtod(t.text.toLatin1().constData(), nullptr));
         if (!(magnitude < kOracleNumberLimit))
             oracleError("ORA-01426: numeric overflow");
         return Expr{take().text, ValueType::Number, true};
     }
-    case OracleToken::Type::String: {
+    case SqlToken::Type::String: {
+        // Oracle's limit is 4000 bytes; counted in characters, as a single-byte character set counts them.
+        if (t.text.size() > kMaxLiteralLength)
+            oracleError("ORA-01704: string literal too long");
         const QString text = take().text;
         if (text.isEmpty())
             return Expr{QStringLiteral("NULL"), ValueType::Null, true}; // Oracle: '' is NULL
         return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text, true};
     }
-    case OracleToken::Type::Bind:
+    case SqlToken::Type::Bind:
         return Expr{u':' + take().text, ValueType::Bind};
-    case OracleToken::Type::QuotedName: {
-        OracleToken column = take();
+    case SqlToken::Type::QuotedName: {
+        SqlToken column = take();
         QString sql = identifier(column);
         if (acceptSymbol(".")) {
             column = take();
@@ -285,19 +273,19 @@ OracleTranslator::Expr OracleTranslator::primary()
         return Expr{sql,
                     m_dateColumns.contains(column.text.toLower()) ? ValueType::Date : ValueType::Unknown};
     }
-    case OracleToken::Type::Symbol:
+    case SqlToken::Type::Symbol:
         if (t.isSymbol("("))
             return subqueryOrParenthesis();
         unexpected(QStringLiteral("an expression"));
-    case OracleToken::Type::Word:
+    case SqlToken::Type::Word:
         return wordPrimary();
-    case OracleToken::Type::End:
+    case SqlToken::Type::End:
         break;
     }
     unexpected(QStringLiteral("an expression"));
 }
 
-OracleTranslator::Expr OracleTranslator::subqueryOrParenthesis()
+Expr OracleTranslator::subqueryOrParenthesis()
 {
     expectSymbol("(");
     if (peek().isWord("select")) {
@@ -315,29 +303,23 @@ OracleTranslator::Expr OracleTranslator::subqueryOrParenthesis()
     return Expr{u'(' + inner.sql + u')', inner.type, inner.literal};
 }
 
-OracleTranslator::Expr OracleTranslator::wordPrimary()
+Expr OracleTranslator::wordPrimary()
 {
-    const OracleToken first = peek();
+    const SqlToken first = peek();
     const QString lower = first.text.toLower();
     if (acceptWord("null"))
         return Expr{QStringLiteral("NULL"), ValueType::Null, true};
     if (first.isWord("case"))
         return caseExpression();
-    if (acceptWord("exists")) {
-        expectSymbol("(");
-        if (!peek().isWord("select"))
-            unexpected(QStringLiteral("SELECT"));
-        const QString sql = selectStatement();
-        expectSymbol(")");
-        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Condition};
-    }
+    if (acceptWord("exists"))
+        return existsCondition([this] { return selectStatement(); });
     if (first.isWord("sysdate")) {
         take();
         return Expr{QStringLiteral("ora_sysdate()"), ValueType::Date};
     }
     if (first.isWord("rownum"))
         fail(QStringLiteral("rownum other than a top-level AND condition of WHERE"));
-    if (listed(lower, kPseudoColumns))
+    if (isListed(lower, kPseudoColumns))
         fail(QStringLiteral("pseudo-column %1").arg(first.text));
     if (isReserved(first))
         unexpected(QStringLiteral("an expression"));
@@ -350,8 +332,8 @@ OracleTranslator::Expr OracleTranslator::wordPrimary()
     QString sql = identifier(first);
     QString column = lower;
     if (acceptSymbol(".")) {
-        const OracleToken second = take();
-        if (second.type != OracleToken::Type::Word && second.type != OracleToken::Type::QuotedName)
+        const SqlToken second = take();
+        if (second.type != SqlToken::Type::Word && second.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a column name after \"%1.\"").arg(first.text));
         if (peek().isSymbol("(") || peek().isSymbol("@"))
             return packageCall(first.text, second.text, QString());
@@ -374,7 +356,7 @@ void OracleTranslator::noteColumn(const QString &lowerName)
         m_blocks.last().columnsOutsideAggregates << lowerName;
 }
 
-OracleTranslator::Expr OracleTranslator::caseExpression()
+Expr OracleTranslator::caseExpression()
 {
     expectWord("case");
     QString sql = QStringLiteral("(CASE");
@@ -403,179 +385,9 @@ OracleTranslator::Expr OracleTranslator::caseExpression()
     return Expr{sql + QStringLiteral(" END)"), anyDate && onlyDates ? ValueType::Date : ValueType::Unknown};
 }
 
-QList<OracleTranslator::Expr> OracleTranslator::argumentList()
+QList<Expr> OracleTranslator::argumentList()
 {
-    expectSymbol("(");
-    QList<Expr> args;
-    if (acceptSymbol(")"))
-        return args;
-    do {
-        args << value();
-    } while (acceptSymbol(","));
-    expectSymbol(")");
-    return args;
-}
-
-OracleTranslator::Expr OracleTranslator::packageCall(const QString &package, const QString &routine,
-                                                     const QString &)
-{
-    const QString lowerPackage = package.toLower();
-    if (!listed(lowerPackage, kPackages))
-        fail(QStringLiteral("package %1 (or function %1.%2)").arg(package, routine));
-    QString name = lowerPackage + u'.' + routine.toLower();
-    if (acceptSymbol("@")) {
-        const OracleToken link = take();
-        if (!link.isWord("kelto"))
-            fail(QStringLiteral("database link @%1").arg(link.text));
-        name += QStringLiteral("@kelto");
-    }
-    if (!peek().isSymbol("("))
-        unexpected(QStringLiteral("'(' after %1").arg(name));
-    QStringList args;
-    for (const Expr &arg : argumentList())
-        args << arg.sql;
-    return Expr{u'"' + name + QStringLiteral("\"(") + joined(args) + u')', ValueType::Unknown};
-}
-
-OracleTranslator::Expr OracleTranslator::functionCall(const QString &name)
-{
-    const QString f = name.toLower();
-    auto markAggregate = [this] {
-        if (!m_blocks.isEmpty())
-            m_blocks.last().aggregate = true;
-    };
-    if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg") ||
-        f == QLatin1String("min") || f == QLatin1String("max")) {
-        expectSymbol("(");
-        markAggregate();
-        if (f == QLatin1String("count") && acceptSymbol("*")) {
-            expectSymbol(")");
-            return Expr{QStringLiteral("count(*)"), ValueType::Number};
-        }
-        QString prefix;
-        if (acceptWord("distinct") || acceptWord("unique"))
-            prefix = QStringLiteral("DISTINCT ");
-        else
-            acceptWord("all");
-        // Columns inside an aggregate need not be grouped by.
-        if (!m_blocks.isEmpty())
-            ++m_blocks.last().aggregateDepth;
-        const Expr arg = value();
-        if (!m_blocks.isEmpty())
-            --m_blocks.last().aggregateDepth;
-        if (peek().isSymbol(","))
-            fail(QStringLiteral("%1 with more than one argument").arg(f));
-        expectSymbol(")");
-        const ValueType type =
-            (f == QLatin1String("min") || f == QLatin1String("max")) ? arg.type : ValueType::Number;
-        const bool adds = f == QLatin1String("sum") || f == QLatin1String("avg");
-        if (adds && arg.type == ValueType::Date)
-            fail(QStringLiteral("%1 of a date").arg(f));
-        const QString sql =
-            f + u'(' + prefix +
-            (type == ValueType::Number && f != QLatin1String("count") ? numeric(arg).sql : arg.sql) + u')';
-        // A sum can leave the range of an Oracle NUMBER as any addition can.
-        return Expr{adds ? QStringLiteral("ora_checked(") + sql + u')' : sql,
-                    type == ValueType::Bind || type == ValueType::Text ? ValueType::Unknown : type};
-    }
-
-    const QList<Expr> args = argumentList();
-    const int n = int(args.size());
-    auto requireCount = [&](int low, int high) {
-        if (n < low || n > high) {
-            const QString count =
-                low == high ? QString::number(low) : QStringLiteral("%1 to %2").arg(low).arg(high);
-            fail(QStringLiteral("%1 with %2 arguments (expects %3)").arg(f).arg(n).arg(count));
-        }
-    };
-    QStringList sqls;
-    for (const Expr &arg : args)
-        sqls << arg.sql;
-    auto call = [&](const QString &function, ValueType type) {
-        return Expr{function + u'(' + joined(sqls) + u')', type};
-    };
-
-    if (f == QLatin1String("nvl") || f == QLatin1String("coalesce")) {
-        requireCount(2, f == QLatin1String("nvl") ? 2 : 64);
-        ValueType type = ValueType::Null;
-        for (const Expr &arg : args) {
-            if (type == ValueType::Null)
-                type = arg.type;
-        }
-        return call(QStringLiteral("coalesce"), type == ValueType::Bind ? ValueType::Unknown : type);
-    }
-    if (f == QLatin1String("decode")) {
-        if (n < 3)
-            fail(QStringLiteral("decode with %1 arguments (expects at least 3)").arg(n));
-        bool allText = true;
-        for (int i = 2; i < n; i += 2)
-            allText = allText && (args.at(i).type == ValueType::Text || args.at(i).type == ValueType::Null);
-        if (n % 2 == 0)
-            allText = allText && (args.last().type == ValueType::Text || args.last().type == ValueType::Null);
-        return call(QStringLiteral("ora_decode"), allText ? ValueType::Text : ValueType::Unknown);
-    }
-    if (f == QLatin1String("to_char")) {
-        requireCount(1, 2);
-        return call(QStringLiteral("ora_to_char"), ValueType::Text);
-    }
-    if (f == QLatin1String("to_date")) {
-        if (n == 1)
-            fail(QStringLiteral("to_date without a format mask"));
-        requireCount(2, 2);
-        return call(QStringLiteral("ora_to_date"), ValueType::Date);
-    }
-    if (f == QLatin1String("to_number")) {
-        requireCount(1, 1);
-        return call(QStringLiteral("ora_num"), ValueType::Number);
-    }
-    if (f == QLatin1String("trunc")) {
-        requireCount(1, 2);
-        const ValueType first = args.first().type;
-        return call(QStringLiteral("ora_trunc"),
-                    first == ValueType::Date || first == ValueType::Number ? first : ValueType::Unknown);
-    }
-    if (f == QLatin1String("round")) {
-        requireCount(1, 2);
-        if (args.first().type == ValueType::Date)
-            fail(QStringLiteral("round of a date"));
-        QStringList numbers;
-        for (const Expr &arg : args)
-            numbers << numeric(arg).sql;
-        return Expr{QStringLiteral("round(") + joined(numbers) + u')', ValueType::Number};
-    }
-    if (f == QLatin1String("substr")) {
-        requireCount(2, 3);
-        return call(QStringLiteral("ora_substr"), ValueType::Text);
-    }
-    if (f == QLatin1String("upper") || f == QLatin1String("lower")) {
-        requireCount(1, 1);
-        return call(QStringLiteral("ora_") + f, ValueType::Text);
-    }
-    if (f == QLatin1String("concat")) {
-        requireCount(2, 2);
-        return call(QStringLiteral("ora_concat"), ValueType::Text);
-    }
-    if (f == QLatin1String("length")) {
-        requireCount(1, 1);
-        // Oracle measures a number by its own text (.5 has two characters).
-        const QString arg = args.first().type == ValueType::Number
-                                ? QStringLiteral("ora_to_char(") + sqls.first() + u')'
-                                : sqls.first();
-        return Expr{QStringLiteral("length(") + arg + u')', ValueType::Number};
-    }
-    if (f == QLatin1String("instr")) {
-        if (n > 2)
-            fail(QStringLiteral("instr with more than two arguments"));
-        requireCount(2, 2);
-        return call(QStringLiteral("instr"), ValueType::Number);
-    }
-    if (f == QLatin1String("abs")) {
-        requireCount(1, 1);
-        return Expr{QStringLiteral("abs(") + numeric(args.first()).sql + u')', ValueType::Number};
-    }
-    if (f == QLatin1String("sysdate"))
-        fail(QStringLiteral("sysdate with parentheses"));
-    fail(QStringLiteral("unknown function %1()").arg(name));
+    return parenthesisedList([this] { return value(); });
 }
 
 } // namespace zef::sqldialect

@@ -8,6 +8,17 @@ namespace zef::sqldialect::oracleformat {
 
 namespace {
 
+// Oracle refuses a datetime format model longer than this (ORA-01801).
+constexpr int kMaxDateMaskLength = 22;
+
+bool dateMaskTooLong(const QString &mask, QString *error)
+{
+    if (mask.size() <= kMaxDateMaskLength)
+        return false;
+    *error = QStringLiteral("ORA-01801: date format is too long for internal buffer");
+    return true;
+}
+
 DecimalDigits normalized(DecimalDigits number)
 {
     int leading = 0;
@@ -244,6 +255,8 @@ bool isMaskPunctuation(QChar c)
 
 std::optional<QString> formatDate(const QDateTime &moment, const QString &mask, QString *error)
 {
+    if (dateMaskTooLong(mask, error))
+        return std::nullopt;
     QString text;
     bool fillMode = false;
     const QDate date = moment.date();
@@ -302,6 +315,8 @@ std::optional<QString> formatDate(const QDateTime &moment, const QString &mask, 
 std::optional<QDateTime> parseDate(const QString &text, const QString &mask, const QDate &today,
                                    QString *error)
 {
+    if (dateMaskTooLong(mask, error))
+        return std::nullopt;
     int year = today.year();
     int month = today.month();
     int day = 1;

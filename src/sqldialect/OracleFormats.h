@@ -43,7 +43,8 @@ bool isNumberMask(const QString &mask);
 // Formats with a number mask; nullopt and *error set for a mask element not supported.
 std::optional<QString> formatNumber(const DecimalDigits &number, const QString &mask, QString *error);
 
-// Formats a date with a date mask (YYYY YY MM DD HH24 HH12 HH MI SS AM PM FM, punctuation, "text").
+// Formats a date with a date mask (YYYY YY MM DD HH24 HH12 HH MI SS AM PM FM, punctuation, "text"),
+// of at most 22 characters as in Oracle.
 std::optional<QString> formatDate(const QDateTime &moment, const QString &mask, QString *error);
 
 // Reads text with a date mask (to_date). Missing year/month default to those of today, the day to 1,

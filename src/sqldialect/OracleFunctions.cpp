@@ -3,6 +3,7 @@
 
 #include "sqldialect/OracleDialect.h"
 #include "sqldialect/OracleFormats.h"
+#include "sqldialect/SqliteValues.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -55,6 +56,13 @@ bool beyondNumberRange(double value)
     return !(std::fabs(value) < kOracleNumberLimit);
 }
 
+// The same on decimal digits, which hold what a double cannot (1e999).
+bool beyondNumberRange(const fmt::DecimalDigits &number)
+{
+    // 0.d * 10^p with a leading digit d > 0 is at least 10^(p-1).
+    return !number.isZero() && (number.pointPosition > 126 || beyondNumberRange(number.toDouble()));
+}
+
 // A whole number for a count or a position, held within +-limit before it is
 // converted: converting a double beyond the integer's range is undefined.
 qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
@@ -62,32 +70,17 @@ qint64 boundedWhole(const fmt::DecimalDigits &number, double limit)
     return qint64(qBound(-limit, number.truncatedTo(0).toDouble(), limit));
 }
 
-void resultError(sqlite3_context *ctx, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
-}
+using sqlitevalues::isNull;
+using sqlitevalues::resultError;
+using sqlitevalues::textOf;
 
 // Oracle has no empty text: an empty result is NULL.
 void resultText(sqlite3_context *ctx, const QString &text)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString textOf(sqlite3_value *value)
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
-}
-
-bool isNull(sqlite3_value *value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
+    else
+        sqlitevalues::resultText(ctx, text);
 }
 
 // A value read as an Oracle number; nullopt for text that is not a number.
@@ -167,11 +160,16 @@ void oraNum(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_FLOAT && beyondNumberRange(sqlite3_value_double(argv[0])))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         return sqlite3_result_value(ctx, argv[0]);
     const auto number = numberOf(argv[0]);
     if (!number)
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
+    // Text such as '1e200' or '1e999' reads as a number beyond NUMBER (SQLite would go on with infinity).
+    if (beyondNumberRange(*number))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
     resultNumber(ctx, *number);
 }
 

@@ -6,28 +6,22 @@
 // with another meaning must never slip through.
 
 #include "sqldialect/OracleDialect.h"
-#include "sqldialect/OracleLexer.h"
+#include "sqldialect/SqlTokenCursor.h"
 
 #include <QList>
 #include <QSet>
 
 namespace zef::sqldialect {
 
-class OracleTranslator {
+// The shape of Oracle's text for the shared lexer.
+extern const SqlSyntax kOracleSyntax;
+
+class OracleTranslator : private SqlTokenCursor {
 public:
     OracleTranslator(const QString &oracleSql, QSet<QString> dateColumns);
     OracleTranslation translate();
 
 private:
-    // What the translator knows of a value's type from the syntax alone.
-    // Condition: a truth value (a comparison, AND, OR, NOT, EXISTS), which
-    // Oracle accepts only where a condition belongs, never as a value.
-    enum class ValueType { Unknown, Number, Text, Date, Bind, Null, Condition };
-    struct Expr {
-        QString sql;
-        ValueType type = ValueType::Unknown;
-        bool literal = false; // a literal as written, perhaps signed or in parentheses
-    };
     // Per query block: whether an aggregate was seen (decides how rownum is
     // emulated), and the columns named outside aggregates (to tell whether a
     // grouped query selects only what it groups by).
@@ -58,6 +52,7 @@ private:
     QString queryBlock(bool compoundMember, bool *hasOrderBy, bool compound, QList<bool> *dateItems);
     void checkGrouping(const QList<QStringList> &itemColumns, bool grouped, const QSet<QString> &groupColumns,
                        bool itemAggregate) const;
+    QString columnAlias();
     QString orderByClause();
     QString insertStatement();
     QString updateStatement();
@@ -92,40 +87,12 @@ private:
     void noteColumn(const QString &lowerName);
     Expr numeric(const Expr &value) const; // a text or bind operand read as Oracle reads numbers
     QString compared(const Expr &side, const Expr &other) const;
-    QString identifier(const OracleToken &token) const;
+    QString identifier(const SqlToken &token) const;
 
-    // Token cursor
-    const OracleToken &peek(int ahead = 0) const;
-    OracleToken take();
-    bool acceptWord(const char *keyword);
-    bool acceptSymbol(const char *symbol);
-    void expectWord(const char *keyword);
-    void expectSymbol(const char *symbol);
     bool atClauseEnd() const;
-    bool isReserved(const OracleToken &token) const;
-    [[noreturn]] void fail(const QString &what) const;
     // A statement Oracle itself refuses: the message starts with Oracle's error.
     [[noreturn]] void oracleError(const char *error) const;
-    [[noreturn]] void unexpected(const QString &expected) const;
 
-    // Each level of nesting (parentheses, NOT, a sign, a subquery) costs stack:
-    // a statement nested far beyond any the program sends is refused instead
-    // of exhausting the stack.
-    class NestingGuard {
-    public:
-        explicit NestingGuard(OracleTranslator &translator);
-        ~NestingGuard() { --m_translator.m_nesting; }
-        NestingGuard(const NestingGuard &) = delete;
-        NestingGuard &operator=(const NestingGuard &) = delete;
-
-    private:
-        OracleTranslator &m_translator;
-    };
-
-    QString m_sql;
-    int m_nesting = 0;
-    QList<OracleToken> m_tokens;
-    int m_pos = 0;
     QSet<QString> m_dateColumns;
     QList<BlockState> m_blocks;
 };

@@ -3,6 +3,8 @@
 
 #include "sqldialect/TSqlTranslator.h"
 
+#include "sqldialect/NestedText.h"
+
 namespace zef::sqldialect {
 
 namespace {
@@ -14,29 +16,18 @@ const char *const kNiladicNames[] = {
     "system_user",       "user",         "true",         "false",        "rowid",
     "_rowid_",           "oid"};
 
-bool listedName(const QString &name, const char *const *list, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (name.compare(QLatin1String(list[i]), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+// The most digits a numeric literal may have.
+constexpr int kMaxPrecision = 38;
 
-bool isComparisonOperator(const TSqlToken &t)
+bool isComparisonOperator(const SqlToken &t)
 {
-    if (t.type != TSqlToken::Type::Symbol)
+    if (t.type != SqlToken::Type::Symbol)
         return false;
     for (const char *op : {"=", "<>", "!=", "<", ">", "<=", ">="}) {
         if (t.text == QLatin1String(op))
             return true;
     }
     return false;
-}
-
-QString joined(const QStringList &parts)
-{
-    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -62,27 +53,32 @@ QString TSqlTranslator::dateOperand(const Expr &value, const Expr &other) const
     return value.sql;
 }
 
-TSqlTranslator::Expr TSqlTranslator::searchCondition()
+// A chain is written as it always was, each operation in parentheses around
+// what came before it, but in time linear in its length: the text before an
+// operator is never copied again.
+Expr TSqlTranslator::searchCondition()
 {
-    Expr left = conjunction();
-    while (acceptWord("or")) {
-        const Expr right = conjunction();
-        left = Expr{u'(' + left.sql + QStringLiteral(" OR ") + right.sql + u')', ValueType::Condition};
-    }
-    return left;
+    const Expr first = conjunction();
+    if (!peek().isWord("or"))
+        return first;
+    NestedText text(first.sql);
+    while (acceptWord("or"))
+        text.wrap(QStringLiteral("("), QStringLiteral(" OR ") + conjunction().sql + u')');
+    return Expr{text.take(), ValueType::Condition};
 }
 
-TSqlTranslator::Expr TSqlTranslator::conjunction()
+Expr TSqlTranslator::conjunction()
 {
-    Expr left = negation();
-    while (acceptWord("and")) {
-        const Expr right = negation();
-        left = Expr{u'(' + left.sql + QStringLiteral(" AND ") + right.sql + u')', ValueType::Condition};
-    }
-    return left;
+    const Expr first = negation();
+    if (!peek().isWord("and"))
+        return first;
+    NestedText text(first.sql);
+    while (acceptWord("and"))
+        text.wrap(QStringLiteral("("), QStringLiteral(" AND ") + negation().sql + u')');
+    return Expr{text.take(), ValueType::Condition};
 }
 
-TSqlTranslator::Expr TSqlTranslator::negation()
+Expr TSqlTranslator::negation()
 {
     const NestingGuard nesting(*this);
     if (acceptWord("not"))
@@ -99,8 +95,8 @@ bool TSqlTranslator::parenthesisHoldsCondition() const
     int depth = 0;
     int caseDepth = 0;
     for (int i = m_pos; i < m_tokens.size(); ++i) {
-        const TSqlToken &t = m_tokens.at(i);
-        if (t.type == TSqlToken::Type::End)
+        const SqlToken &t = m_tokens.at(i);
+        if (t.type == SqlToken::Type::End)
             return false;
         if (t.isSymbol("(")) {
             ++depth;
@@ -126,16 +122,10 @@ bool TSqlTranslator::parenthesisHoldsCondition() const
     return false;
 }
 
-TSqlTranslator::Expr TSqlTranslator::predicate()
+Expr TSqlTranslator::predicate()
 {
-    if (acceptWord("exists")) {
-        expectSymbol("(");
-        if (!peek().isWord("select"))
-            unexpected(QStringLiteral("SELECT"));
-        const QString sql = selectStatement();
-        expectSymbol(")");
-        return Expr{QStringLiteral("(EXISTS (") + sql + QStringLiteral("))"), ValueType::Condition};
-    }
+    if (acceptWord("exists"))
+        return existsCondition([this] { return selectStatement(); });
     if (parenthesisHoldsCondition()) {
         expectSymbol("(");
         const Expr inner = searchCondition();
@@ -209,27 +199,35 @@ TSqlTranslator::Expr TSqlTranslator::predicate()
     fail(QStringLiteral("a value where a condition belongs"));
 }
 
-TSqlTranslator::Expr TSqlTranslator::expression()
+Expr TSqlTranslator::expression()
 {
-    Expr left = multiplicative();
+    const Expr first = multiplicative();
+    if (!peek().isSymbol("+") && !peek().isSymbol("-"))
+        return first;
+    NestedText text(first.sql);
+    ValueType type = first.type;
     while (peek().isSymbol("+") || peek().isSymbol("-")) {
         const QString op = take().text;
-        left = arithmetic(left, op, multiplicative());
+        arithmetic(text, &type, op, multiplicative());
     }
-    return left;
+    return Expr{text.take(), type};
 }
 
-TSqlTranslator::Expr TSqlTranslator::multiplicative()
+Expr TSqlTranslator::multiplicative()
 {
-    Expr left = unary();
+    const Expr first = unary();
+    if (!peek().isSymbol("*") && !peek().isSymbol("/"))
+        return first;
+    NestedText text(first.sql);
+    ValueType type = first.type;
     while (peek().isSymbol("*") || peek().isSymbol("/")) {
         const QString op = take().text;
-        left = arithmetic(left, op, unary());
+        arithmetic(text, &type, op, unary());
     }
-    return left;
+    return Expr{text.take(), type};
 }
 
-TSqlTranslator::Expr TSqlTranslator::unary()
+Expr TSqlTranslator::unary()
 {
     const NestingGuard nesting(*this);
     if (acceptSymbol("+"))
@@ -245,38 +243,51 @@ TSqlTranslator::Expr TSqlTranslator::unary()
     return primary();
 }
 
-TSqlTranslator::Expr TSqlTranslator::arithmetic(const Expr &left, const QString &op, const Expr &right)
+// One operation of a chain: the text so far (of type *type) becomes its left operand.
+void TSqlTranslator::arithmetic(NestedText &text, ValueType *type, const QString &op, const Expr &right)
 {
-    if (left.type == ValueType::Date || right.type == ValueType::Date)
+    if (*type == ValueType::Date || right.type == ValueType::Date)
         fail(QStringLiteral("date arithmetic with %1 (DATEADD and DATEDIFF are supported)").arg(op));
-    if (left.type == ValueType::Text || right.type == ValueType::Text)
+    if (*type == ValueType::Text || right.type == ValueType::Text)
         fail(QStringLiteral("%1 with a text operand").arg(op));
     // SQL Server joins two texts with +; it only adds when one side is surely a number.
-    if (op == QLatin1String("+") && left.type != ValueType::Number && right.type != ValueType::Number)
+    if (op == QLatin1String("+") && *type != ValueType::Number && right.type != ValueType::Number)
         fail(QStringLiteral("+ between values that may be texts"));
     if (op == QLatin1String("/"))
-        return Expr{QStringLiteral("tsql_div(") + left.sql + QStringLiteral(", ") + right.sql + u')',
-                    ValueType::Number};
-    return Expr{u'(' + left.sql + u' ' + op + u' ' + right.sql + u')', ValueType::Number};
+        text.wrap(QStringLiteral("tsql_div("), QStringLiteral(", ") + right.sql + u')');
+    else
+        text.wrap(QStringLiteral("("), u' ' + op + u' ' + right.sql + u')');
+    *type = ValueType::Number;
 }
 
-TSqlTranslator::Expr TSqlTranslator::primary()
+Expr TSqlTranslator::primary()
 {
-    const TSqlToken &t = peek();
+    const SqlToken &t = peek();
     switch (t.type) {
-    case TSqlToken::Type::Number:
+    case SqlToken::Type::Number: {
+        // SQL Server's numbers hold 38 digits; SQLite would read more as an inexact float.
+        const qsizetype point = t.text.contains(u'.') ? t.text.indexOf(u'.') : t.text.size();
+        qsizetype first = 0; // leading zeros of the whole part do not count
+        while (first < point && t.text.at(first) == u'0')
+            ++first;
+        if (t.text.size() - first - (point < t.text.size() ? 1 : 0) > kMaxPrecision)
+            serverError(QStringLiteral("Msg 1007: The number '%1' is out of the range for numeric "
+                                       "representation (maximum precision %2).")
+                            .arg(t.text)
+                            .arg(kMaxPrecision));
         return Expr{take().text, ValueType::Number};
-    case TSqlToken::Type::String: {
+    }
+    case SqlToken::Type::String: {
         // '' stays an empty text: SQL Server, unlike Oracle, tells it from NULL.
         const QString text = take().text;
         return Expr{u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'', ValueType::Text};
     }
-    case TSqlToken::Type::Bind:
+    case SqlToken::Type::Bind:
         return Expr{u':' + take().text, ValueType::Bind};
-    case TSqlToken::Type::QuotedName:
-    case TSqlToken::Type::Word:
+    case SqlToken::Type::QuotedName:
+    case SqlToken::Type::Word:
         return wordPrimary();
-    case TSqlToken::Type::Symbol:
+    case SqlToken::Type::Symbol:
         if (t.isSymbol("(")) {
             const NestingGuard nesting(*this);
             take();
@@ -292,36 +303,37 @@ TSqlTranslator::Expr TSqlTranslator::primary()
             return Expr{u'(' + inner.sql + u')', inner.type};
         }
         break;
-    case TSqlToken::Type::End:
+    case SqlToken::Type::End:
         break;
     }
     unexpected(QStringLiteral("an expression"));
 }
 
-TSqlTranslator::Expr TSqlTranslator::wordPrimary()
+Expr TSqlTranslator::wordPrimary()
 {
-    const TSqlToken first = peek();
-    if (first.type == TSqlToken::Type::Word) {
+    const SqlToken first = peek();
+    if (first.type == SqlToken::Type::Word) {
         if (acceptWord("null"))
             return Expr{QStringLiteral("NULL"), ValueType::Null};
         if (first.isWord("case"))
             return caseExpression();
-        if (listedName(first.text, kNiladicNames, std::size(kNiladicNames)))
+        if (isListed(first.text, kNiladicNames))
             fail(QStringLiteral("%1 as a value").arg(first.text));
         if (isReserved(first))
             unexpected(QStringLiteral("an expression"));
     }
     take();
     if (peek().isSymbol("(")) {
-        if (first.type != TSqlToken::Type::Word)
+        if (first.type != SqlToken::Type::Word)
             fail(QStringLiteral("function with a quoted name [%1]").arg(first.text));
         return functionCall(first.text);
     }
     QString sql = identifier(first);
     QString column = first.text;
+    QString written = first.text;
     if (acceptSymbol(".")) {
-        const TSqlToken second = take();
-        if (second.type != TSqlToken::Type::Word && second.type != TSqlToken::Type::QuotedName)
+        const SqlToken second = take();
+        if (second.type != SqlToken::Type::Word && second.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a column name after \"%1.\"").arg(first.text));
         if (peek().isSymbol("("))
             fail(QStringLiteral("user function %1.%2()").arg(first.text, second.text));
@@ -329,11 +341,13 @@ TSqlTranslator::Expr TSqlTranslator::wordPrimary()
             fail(QStringLiteral("column name with more than two parts"));
         sql += u'.' + identifier(second);
         column = second.text;
+        written += u'.' + second.text;
     }
+    noteColumn(written);
     return Expr{sql, isDateColumn(column) ? ValueType::Date : ValueType::Unknown};
 }
 
-TSqlTranslator::Expr TSqlTranslator::caseExpression()
+Expr TSqlTranslator::caseExpression()
 {
     expectWord("case");
     if (!peek().isWord("when"))
@@ -359,28 +373,20 @@ TSqlTranslator::Expr TSqlTranslator::caseExpression()
     return Expr{sql + QStringLiteral(" END)"), type == ValueType::Bind ? ValueType::Unknown : type};
 }
 
-QList<TSqlTranslator::Expr> TSqlTranslator::argumentList()
+QList<Expr> TSqlTranslator::argumentList()
 {
-    expectSymbol("(");
-    QList<Expr> args;
-    if (acceptSymbol(")"))
-        return args;
-    do {
-        args << expression();
-    } while (acceptSymbol(","));
-    expectSymbol(")");
-    return args;
+    return parenthesisedList([this] { return expression(); });
 }
 
 QString TSqlTranslator::datePart()
 {
-    const TSqlToken part = take();
+    const SqlToken part = take();
     if (part.isWord("day") || part.isWord("dd") || part.isWord("d"))
         return QStringLiteral("'day'");
     fail(QStringLiteral("date part %1 (only day, dd, d)").arg(part.text));
 }
 
-TSqlTranslator::Expr TSqlTranslator::functionCall(const QString &name)
+Expr TSqlTranslator::functionCall(const QString &name)
 {
     const QString f = name.toLower();
     static const QStringList known = {"count",   "sum",      "avg", "min",    "max",
@@ -390,6 +396,8 @@ TSqlTranslator::Expr TSqlTranslator::functionCall(const QString &name)
     if (f == QLatin1String("count") || f == QLatin1String("sum") || f == QLatin1String("avg") ||
         f == QLatin1String("min") || f == QLatin1String("max")) {
         expectSymbol("(");
+        if (!m_blocks.isEmpty())
+            m_blocks.last().aggregate = true;
         if (f == QLatin1String("count") && acceptSymbol("*")) {
             expectSymbol(")");
             return Expr{QStringLiteral("count(*)"), ValueType::Number};
@@ -399,7 +407,12 @@ TSqlTranslator::Expr TSqlTranslator::functionCall(const QString &name)
             prefix = QStringLiteral("DISTINCT ");
         else
             acceptWord("all");
+        // Columns inside an aggregate need not be grouped by.
+        if (!m_blocks.isEmpty())
+            ++m_blocks.last().aggregateDepth;
         const Expr arg = expression();
+        if (!m_blocks.isEmpty())
+            --m_blocks.last().aggregateDepth;
         expectSymbol(")");
         if (peek().isWord("over"))
             fail(QStringLiteral("%1() OVER").arg(f));

@@ -5,6 +5,8 @@
 
 #include "sqldialect/TSqlDialect.h"
 
+#include "sqldialect/SqliteValues.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -34,28 +36,10 @@ struct DateTime {
     int secondsOfDay = 0;
 };
 
-void resultError(sqlite3_context *ctx, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
-}
-
-void resultText(sqlite3_context *ctx, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString textOf(sqlite3_value *value)
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
-}
-
-bool isNull(sqlite3_value *value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
-}
+using sqlitevalues::isNull;
+using sqlitevalues::resultError;
+using sqlitevalues::resultText;
+using sqlitevalues::textOf;
 
 bool inRange(const QDate &date)
 {

@@ -2,9 +2,22 @@
 
 #include "sqldialect/TSqlDialect.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace zef::sqldialect {
+
+const SqlSyntax kTSqlSyntax{
+    .name = "T-SQL",
+    .symbols = "(),.;*/+-=<>",
+    .pairSymbols = "<> != <= >=",
+    .nameChars = "",
+    .refusedAfterName = "$#@",
+    .bracketNames = true,
+    .nationalText = true,
+    .variables = true,
+};
 
 namespace {
 
@@ -30,9 +43,6 @@ const char *const kReservedWords[] = {
     "checkpoint", "readtext", "writetext", "updatetext",  "setuser",    "identity_insert",
     "holdlock",   "nolock",   "compute",   "browse",      "tablesample"};
 
-// About a hundred levels of parentheses; the program's statements nest a few.
-constexpr int kMaxNesting = 200;
-
 // EuroOffice's datetime columns that the program reads or writes. Text
 // assigned to or compared with them is read as a date, as SQL Server does.
 const char *const kDateColumns[] = {"datum", "datum_p", "datum_i"};
@@ -49,134 +59,35 @@ const Procedure kProcedures[] = {{"pOBJD_Prepocitaj", 1}};
 // `use EKASA` alone: a statement that runs and does nothing.
 const char kNoOpStatement[] = "SELECT NULL WHERE 0";
 
-QString tokenText(const QList<TSqlToken> &tokens, int from, int count)
-{
-    QStringList words;
-    for (int i = from; i < tokens.size() && i < from + count; ++i) {
-        if (tokens.at(i).type == TSqlToken::Type::End)
-            break;
-        words << tokens.at(i).text;
-    }
-    return words.join(u' ');
-}
-
-QStringList bindNamesOf(const QList<TSqlToken> &tokens)
-{
-    QStringList names;
-    for (const TSqlToken &t : tokens) {
-        if (t.type == TSqlToken::Type::Bind)
-            names << t.text;
-    }
-    return names;
-}
+const SqlTokenCursor::Dialect kTSqlDialect{kTSqlSyntax, "T-SQL not supported by the EuroOffice stand-in",
+                                           kReservedWords};
 
 } // namespace
 
-TSqlTranslator::TSqlTranslator(const QString &tsql) : m_sql(tsql), m_tokens(tokenizeTSql(tsql))
+TSqlTranslator::TSqlTranslator(const QString &tsql) : SqlTokenCursor(tsql, kTSqlDialect)
 {
-}
-
-TSqlTranslator::NestingGuard::NestingGuard(TSqlTranslator &translator) : m_translator(translator)
-{
-    if (m_translator.m_nesting >= kMaxNesting)
-        m_translator.fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxNesting / 2));
-    ++m_translator.m_nesting;
 }
 
 bool TSqlTranslator::isDateColumn(const QString &name)
 {
-    for (const char *column : kDateColumns) {
-        if (name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return isListed(name, kDateColumns);
 }
 
-// ---- token cursor -------------------------------------------------------
-
-const TSqlToken &TSqlTranslator::peek(int ahead) const
+bool TSqlTranslator::isAliasToken(const SqlToken &token) const
 {
-    const int index = qMin(m_pos + ahead, int(m_tokens.size()) - 1);
-    return m_tokens.at(index);
+    return (token.type == SqlToken::Type::Word && !isReserved(token)) ||
+           token.type == SqlToken::Type::QuotedName;
 }
 
-TSqlToken TSqlTranslator::take()
+QString TSqlTranslator::identifier(const SqlToken &token) const
 {
-    const TSqlToken token = peek();
-    if (m_pos < m_tokens.size() - 1)
-        ++m_pos;
-    return token;
-}
-
-bool TSqlTranslator::acceptWord(const char *keyword)
-{
-    if (!peek().isWord(keyword))
-        return false;
-    take();
-    return true;
-}
-
-bool TSqlTranslator::acceptSymbol(const char *symbol)
-{
-    if (!peek().isSymbol(symbol))
-        return false;
-    take();
-    return true;
-}
-
-void TSqlTranslator::expectWord(const char *keyword)
-{
-    if (!acceptWord(keyword))
-        unexpected(QString::fromLatin1(keyword).toUpper());
-}
-
-void TSqlTranslator::expectSymbol(const char *symbol)
-{
-    if (!acceptSymbol(symbol))
-        unexpected(QStringLiteral("'%1'").arg(QLatin1String(symbol)));
-}
-
-bool TSqlTranslator::isReserved(const TSqlToken &token) const
-{
-    if (token.type != TSqlToken::Type::Word)
-        return false;
-    for (const char *word : kReservedWords) {
-        if (token.isWord(word))
-            return true;
-    }
-    return false;
-}
-
-bool TSqlTranslator::isAliasToken(const TSqlToken &token) const
-{
-    return (token.type == TSqlToken::Type::Word && !isReserved(token)) ||
-           token.type == TSqlToken::Type::QuotedName;
-}
-
-void TSqlTranslator::fail(const QString &what) const
-{
-    throw SqlDialectError(
-        QStringLiteral("T-SQL not supported by the EuroOffice stand-in: %1 (near \"%2\") in: %3")
-            .arg(what, tokenText(m_tokens, m_pos, 4), m_sql.simplified()));
-}
-
-void TSqlTranslator::unexpected(const QString &expected) const
-{
-    const TSqlToken &t = peek();
-    const QString found = t.type == TSqlToken::Type::End ? QStringLiteral("the end of the statement")
-                                                         : QStringLiteral("\"%1\"").arg(t.text);
-    fail(QStringLiteral("expected %1 but found %2").arg(expected, found));
-}
-
-QString TSqlTranslator::identifier(const TSqlToken &token) const
-{
-    if (token.type == TSqlToken::Type::QuotedName) {
+    if (token.type == SqlToken::Type::QuotedName) {
         // SQLite reads [..] as a name only (never as a text, unlike ".."), but it cannot hold ']'.
         if (token.text.contains(u']'))
             return u'"' + QString(token.text).replace(u'"', QLatin1String("\"\"")) + u'"';
         return u'[' + token.text + u']';
     }
-    if (token.type != TSqlToken::Type::Word || isReserved(token))
+    if (token.type != SqlToken::Type::Word || isReserved(token))
         fail(QStringLiteral("\"%1\" where a name belongs").arg(token.text));
     const QByteArray utf8 = token.text.toUtf8();
     if (sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
@@ -190,7 +101,7 @@ QString TSqlTranslator::translate()
 {
     QStringList effective;
     int statements = 0;
-    while (peek().type != TSqlToken::Type::End) {
+    while (peek().type != SqlToken::Type::End) {
         bool noOp = false;
         const QString sql = statement(&noOp);
         ++statements;
@@ -209,7 +120,7 @@ QString TSqlTranslator::translate()
 
 QString TSqlTranslator::statement(bool *noOp)
 {
-    const TSqlToken &first = peek();
+    const SqlToken &first = peek();
     *noOp = false;
     if (first.isWord("use")) {
         useStatement();
@@ -230,8 +141,8 @@ QString TSqlTranslator::statement(bool *noOp)
 void TSqlTranslator::useStatement()
 {
     expectWord("use");
-    const TSqlToken database = take();
-    if (database.type != TSqlToken::Type::Word && database.type != TSqlToken::Type::QuotedName)
+    const SqlToken database = take();
+    if (database.type != SqlToken::Type::Word && database.type != SqlToken::Type::QuotedName)
         unexpected(QStringLiteral("a database name"));
     // The stand-in is the EuroOffice database itself: switching to it changes nothing.
     if (database.text.compare(QLatin1String(kEuroOfficeDatabase), Qt::CaseInsensitive) != 0)
@@ -242,14 +153,14 @@ void TSqlTranslator::useStatement()
 QString TSqlTranslator::execStatement()
 {
     take(); // EXEC or EXECUTE
-    TSqlToken name = take();
-    if (name.type != TSqlToken::Type::Word && name.type != TSqlToken::Type::QuotedName)
+    SqlToken name = take();
+    if (name.type != SqlToken::Type::Word && name.type != SqlToken::Type::QuotedName)
         unexpected(QStringLiteral("a procedure name"));
     if (acceptSymbol(".")) {
         if (name.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
             fail(QStringLiteral("procedure of schema %1").arg(name.text));
         name = take();
-        if (name.type != TSqlToken::Type::Word && name.type != TSqlToken::Type::QuotedName)
+        if (name.type != SqlToken::Type::Word && name.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a procedure name"));
         if (peek().isSymbol("."))
             fail(QStringLiteral("procedure name with more than two parts"));
@@ -264,9 +175,9 @@ QString TSqlTranslator::execStatement()
 
     // EXEC takes constants and variables only: literals and binds here.
     QStringList arguments;
-    const bool hasArguments =
-        peek().type == TSqlToken::Type::String || peek().type == TSqlToken::Type::Number ||
-        peek().type == TSqlToken::Type::Bind || peek().isSymbol("-") || peek().isWord("null");
+    const bool hasArguments = peek().type == SqlToken::Type::String ||
+                              peek().type == SqlToken::Type::Number || peek().type == SqlToken::Type::Bind ||
+                              peek().isSymbol("-") || peek().isWord("null");
     if (hasArguments) {
         do {
             const Expr argument = unary();
@@ -300,8 +211,8 @@ QString TSqlTranslator::selectStatement()
     if (acceptWord("top")) {
         if (peek().isSymbol("("))
             fail(QStringLiteral("TOP with parentheses"));
-        const TSqlToken count = take();
-        bool ok = count.type == TSqlToken::Type::Number && !count.text.contains(u'.');
+        const SqlToken count = take();
+        bool ok = count.type == SqlToken::Type::Number && !count.text.contains(u'.');
         top = ok ? count.text.toInt(&ok) : -1;
         if (!ok)
             fail(QStringLiteral("TOP %1 (a whole number is expected)").arg(count.text));
@@ -311,9 +222,13 @@ QString TSqlTranslator::selectStatement()
             fail(QStringLiteral("TOP ... WITH TIES"));
     }
 
+    m_blocks.append(BlockState());
     QStringList items;
+    QStringList itemColumns; // the columns the select list names outside aggregates
     do {
+        m_blocks.last().columnsOutsideAggregates.clear();
         items << selectItem();
+        itemColumns << m_blocks.last().columnsOutsideAggregates;
     } while (acceptSymbol(","));
     sql += items.join(QStringLiteral(", "));
 
@@ -323,13 +238,18 @@ QString TSqlTranslator::selectStatement()
         sql += QStringLiteral(" FROM ") + fromClause();
     if (acceptWord("where"))
         sql += QStringLiteral(" WHERE ") + searchCondition().sql;
+    bool grouped = false;
+    QStringList groupColumns;
     if (acceptWord("group")) {
         expectWord("by");
+        grouped = true;
         if (peek().isWord("all"))
             fail(QStringLiteral("GROUP BY ALL"));
         QStringList terms;
         do {
+            m_blocks.last().columnsOutsideAggregates.clear();
             const Expr term = expression();
+            groupColumns << m_blocks.last().columnsOutsideAggregates;
             // SQL Server groups texts that differ only in case or trailing blanks together.
             terms << (collationNeeded(term) ? term.sql + QStringLiteral(" COLLATE tsql_ci") : term.sql);
         } while (acceptSymbol(","));
@@ -339,8 +259,11 @@ QString TSqlTranslator::selectStatement()
     }
     if (acceptWord("having"))
         sql += QStringLiteral(" HAVING ") + searchCondition().sql;
+    if (grouped || m_blocks.last().aggregate)
+        checkGrouping(itemColumns, grouped, groupColumns);
     if (peek().isWord("order"))
         sql += u' ' + orderByClause();
+    m_blocks.removeLast();
     if (peek().isWord("union") || peek().isWord("except") || peek().isWord("intersect"))
         fail(QStringLiteral("%1 of queries").arg(peek().text.toUpper()));
     if (peek().isWord("for") || peek().isWord("option") || peek().isWord("compute"))
@@ -351,6 +274,37 @@ QString TSqlTranslator::selectStatement()
     return sql;
 }
 
+void TSqlTranslator::noteColumn(const QString &written)
+{
+    if (!m_blocks.isEmpty() && m_blocks.last().aggregateDepth == 0)
+        m_blocks.last().columnsOutsideAggregates << written;
+}
+
+// A grouped (or aggregated) query gives one row per group: a column that is
+// neither grouped by nor inside an aggregate has no one value there. SQLite
+// would pick any row's value; SQL Server refuses. Columns are matched by name,
+// so a column used only inside a grouped expression is let through.
+void TSqlTranslator::checkGrouping(const QStringList &itemColumns, bool grouped,
+                                   const QStringList &groupColumns) const
+{
+    auto nameOf = [](const QString &written) { return written.section(u'.', -1).toLower(); };
+    QSet<QString> groupNames;
+    for (const QString &column : groupColumns)
+        groupNames.insert(nameOf(column));
+    for (const QString &column : itemColumns) {
+        if (!grouped || !groupNames.contains(nameOf(column)))
+            serverError(
+                QStringLiteral("Msg 8120: Column '%1' is invalid in the select list because it is not "
+                               "contained in either an aggregate function or the GROUP BY clause.")
+                    .arg(column));
+    }
+}
+
+void TSqlTranslator::serverError(const QString &message) const
+{
+    throw SqlDialectError(QStringLiteral("%1 (near \"%2\") in: %3").arg(message, near(), m_sql.simplified()));
+}
+
 QString TSqlTranslator::selectItem()
 {
     if (peek().isSymbol("*")) {
@@ -359,16 +313,16 @@ QString TSqlTranslator::selectItem()
     }
     if (peek().isSymbol("=") || (isAliasToken(peek()) && peek(1).isSymbol("=")))
         fail(QStringLiteral("alias = expression in the select list"));
-    if ((peek().type == TSqlToken::Type::Word || peek().type == TSqlToken::Type::QuotedName) &&
+    if ((peek().type == SqlToken::Type::Word || peek().type == SqlToken::Type::QuotedName) &&
         peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
-        const TSqlToken table = take();
+        const SqlToken table = take();
         take();
         take();
         return identifier(table) + QStringLiteral(".*");
     }
     const Expr value = expression();
-    const TSqlToken &next = peek();
-    if (next.type == TSqlToken::Type::Symbol &&
+    const SqlToken &next = peek();
+    if (next.type == SqlToken::Type::Symbol &&
         (next.text == QLatin1String("=") || next.text == QLatin1String("<>") ||
          next.text == QLatin1String("!=") || next.text == QLatin1String("<") ||
          next.text == QLatin1String(">") || next.text == QLatin1String("<=") ||
@@ -376,15 +330,15 @@ QString TSqlTranslator::selectItem()
         fail(QStringLiteral("comparison in the select list"));
     QString item = value.sql;
     if (acceptWord("as")) {
-        const TSqlToken alias = take();
-        if (alias.type == TSqlToken::Type::String)
+        const SqlToken alias = take();
+        if (alias.type == SqlToken::Type::String)
             fail(QStringLiteral("column alias written as a text literal"));
         if (!isAliasToken(alias))
             unexpected(QStringLiteral("a column alias"));
         item += QStringLiteral(" AS ") + identifier(alias);
     } else if (isAliasToken(peek())) {
         item += QStringLiteral(" AS ") + identifier(take());
-    } else if (peek().type == TSqlToken::Type::String) {
+    } else if (peek().type == SqlToken::Type::String) {
         fail(QStringLiteral("column alias written as a text literal"));
     }
     return item;
@@ -392,10 +346,7 @@ QString TSqlTranslator::selectItem()
 
 QString TSqlTranslator::orderByClause()
 {
-    expectWord("order");
-    expectWord("by");
-    QStringList terms;
-    do {
+    return orderBy([this] {
         const Expr term = expression();
         QString sql = collationNeeded(term) ? term.sql + QStringLiteral(" COLLATE tsql_ci") : term.sql;
         // SQL Server puts NULLs first when ascending and last when descending, as SQLite does.
@@ -403,9 +354,8 @@ QString TSqlTranslator::orderByClause()
             sql += QStringLiteral(" DESC");
         else if (acceptWord("asc"))
             sql += QStringLiteral(" ASC");
-        terms << sql;
-    } while (acceptSymbol(","));
-    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+        return sql;
+    });
 }
 
 QString TSqlTranslator::fromClause()
@@ -416,22 +366,11 @@ QString TSqlTranslator::fromClause()
             sql += QStringLiteral(", ") + tableReference();
             continue;
         }
-        QString join;
-        if (acceptWord("join")) {
-            join = QStringLiteral("JOIN");
-        } else if (peek().isWord("inner") && peek(1).isWord("join")) {
-            take();
-            take();
-            join = QStringLiteral("JOIN");
-        } else if (peek().isWord("left")) {
-            take();
-            acceptWord("outer");
-            expectWord("join");
-            join = QStringLiteral("LEFT JOIN");
-        } else if (peek().isWord("right") || peek().isWord("full") || peek().isWord("cross") ||
-                   peek().isWord("outer")) {
-            fail(QStringLiteral("%1 JOIN or APPLY").arg(peek().text.toUpper()));
-        } else {
+        const QString join = commonJoin();
+        if (join.isEmpty()) {
+            if (peek().isWord("right") || peek().isWord("full") || peek().isWord("cross") ||
+                peek().isWord("outer"))
+                fail(QStringLiteral("%1 JOIN or APPLY").arg(peek().text.toUpper()));
             break;
         }
         sql += u' ' + join + u' ' + tableReference();
@@ -475,7 +414,7 @@ void TSqlTranslator::lockHints()
     expectWord("with");
     expectSymbol("(");
     do {
-        const TSqlToken hint = take();
+        const SqlToken hint = take();
         if (!hint.isWord("updlock") && !hint.isWord("holdlock") && !hint.isWord("rowlock"))
             fail(QStringLiteral("table hint %1").arg(hint.text));
     } while (acceptSymbol(","));
@@ -484,15 +423,15 @@ void TSqlTranslator::lockHints()
 
 QString TSqlTranslator::tableName()
 {
-    TSqlToken name = take();
-    if (name.type != TSqlToken::Type::Word && name.type != TSqlToken::Type::QuotedName)
+    SqlToken name = take();
+    if (name.type != SqlToken::Type::Word && name.type != SqlToken::Type::QuotedName)
         fail(QStringLiteral("table name \"%1\"").arg(name.text));
     if (acceptSymbol(".")) {
         // dbo is the only schema; the stand-in has no schemas.
         if (name.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
             fail(QStringLiteral("table of schema or database %1").arg(name.text));
         name = take();
-        if (name.type != TSqlToken::Type::Word && name.type != TSqlToken::Type::QuotedName)
+        if (name.type != SqlToken::Type::Word && name.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a table name"));
         if (peek().isSymbol("."))
             fail(QStringLiteral("table name with more than two parts"));
@@ -511,8 +450,8 @@ QString TSqlTranslator::insertStatement()
     QStringList columns;
     QList<bool> dateColumn;
     do {
-        const TSqlToken column = take();
-        if (column.type != TSqlToken::Type::Word && column.type != TSqlToken::Type::QuotedName)
+        const SqlToken column = take();
+        if (column.type != SqlToken::Type::Word && column.type != SqlToken::Type::QuotedName)
             unexpected(QStringLiteral("a column name"));
         columns << identifier(column);
         dateColumn << isDateColumn(column.text);
@@ -548,11 +487,11 @@ QString TSqlTranslator::insertStatement()
 
 QString translateTSql(const QString &tsql)
 {
-    const QList<TSqlToken> input = tokenizeTSql(tsql);
+    const QList<SqlToken> input = tokenize(tsql, kTSqlSyntax);
     TSqlTranslator translator(tsql);
     const QString sql = translator.translate();
     // Binds are matched by name, but the caller may bind by position: the order must survive.
-    if (bindNamesOf(tokenizeTSql(sql)) != bindNamesOf(input))
+    if (bindNames(tokenize(sql, kTSqlSyntax)) != bindNames(input))
         throw SqlDialectError(
             QStringLiteral("T-SQL translation changed the bind variables: %1").arg(tsql.simplified()));
     return sql;

@@ -6,28 +6,24 @@
 // statement that SQLite would accept with another meaning must never slip
 // through to a test that then passes for the wrong reason.
 
-#include "sqldialect/TSqlLexer.h"
+#include "sqldialect/SqlTokenCursor.h"
 
 #include <QList>
 #include <QStringList>
 
 namespace zef::sqldialect {
 
-class TSqlTranslator {
+class NestedText;
+
+// The shape of T-SQL's text for the shared lexer.
+extern const SqlSyntax kTSqlSyntax;
+
+class TSqlTranslator : private SqlTokenCursor {
 public:
     explicit TSqlTranslator(const QString &tsql);
     QString translate();
 
 private:
-    // What the translator knows of a value from the syntax alone: it decides
-    // where text comparison needs SQL Server's collation and where text must
-    // be read as a date.
-    enum class ValueType { Unknown, Number, Text, Date, Bind, Null, Condition };
-    struct Expr {
-        QString sql;
-        ValueType type = ValueType::Unknown;
-    };
-
     // Statements (TSqlTranslator.cpp)
     QString statement(bool *noOp);
     void useStatement();
@@ -59,39 +55,25 @@ private:
     QString comparedText(const Expr &value) const; // text compared as SQL Server compares it
     static bool collationNeeded(const Expr &value);
     QString dateOperand(const Expr &value, const Expr &other) const;
-    Expr arithmetic(const Expr &left, const QString &op, const Expr &right);
-    QString identifier(const TSqlToken &token) const;
+    void arithmetic(NestedText &text, ValueType *type, const QString &op, const Expr &right);
+    QString identifier(const SqlToken &token) const;
     static bool isDateColumn(const QString &name);
 
-    // Token cursor
-    const TSqlToken &peek(int ahead = 0) const;
-    TSqlToken take();
-    bool acceptWord(const char *keyword);
-    bool acceptSymbol(const char *symbol);
-    void expectWord(const char *keyword);
-    void expectSymbol(const char *symbol);
-    bool isReserved(const TSqlToken &token) const;
-    bool isAliasToken(const TSqlToken &token) const;
-    [[noreturn]] void fail(const QString &what) const;
-    [[noreturn]] void unexpected(const QString &expected) const;
+    bool isAliasToken(const SqlToken &token) const;
+    // A statement SQL Server itself refuses: the message starts with its error.
+    [[noreturn]] void serverError(const QString &message) const;
 
-    // Each level of nesting costs stack: a statement nested far beyond any
-    // the program sends is refused instead of exhausting the stack.
-    class NestingGuard {
-    public:
-        explicit NestingGuard(TSqlTranslator &translator);
-        ~NestingGuard() { --m_translator.m_nesting; }
-        NestingGuard(const NestingGuard &) = delete;
-        NestingGuard &operator=(const NestingGuard &) = delete;
-
-    private:
-        TSqlTranslator &m_translator;
+    // Per query block: whether an aggregate was seen and the columns named
+    // outside aggregates (as written), to tell whether a grouped query selects
+    // only what it groups by.
+    struct BlockState {
+        bool aggregate = false;
+        int aggregateDepth = 0;
+        QStringList columnsOutsideAggregates;
     };
-
-    QString m_sql;
-    QList<TSqlToken> m_tokens;
-    int m_pos = 0;
-    int m_nesting = 0;
+    void noteColumn(const QString &written);
+    void checkGrouping(const QStringList &itemColumns, bool grouped, const QStringList &groupColumns) const;
+    QList<BlockState> m_blocks;
 };
 
 } // namespace zef::sqldialect

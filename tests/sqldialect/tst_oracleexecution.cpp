@@ -204,6 +204,10 @@ void TestOracleExecution::scalarResults_data()
         "select to_char(to_date('2024-11-30 08:07','YYYY-MM-DD HH24:MI'),'dd.mm.yyyy mi') from dual",
         {"30.11.2024 07"});
     row("to_date", "select to_date('01.02.2024','DD.MM.YYYY') from dual", {"2024-02-01 00:00:00"});
+    row("date masks of 22 characters, Oracle's longest",
+        "select to_char(to_date('01.02.2024  09:05:00','DD.MM.YYYY  HH24:MI:SS'),'DD.MM.YYYY  HH24:MI:SS') "
+        "from dual",
+        {"01.02.2024  09:05:00"});
     row("FM mask",
         "select to_char(0,'FM99999990.0000'), to_char(0.5,'FM99999990.0000'), "
         "to_char(-1.23456,'FM99999990.0000'), to_char(2.00005,'FM99999990.0000') from dual",
@@ -320,6 +324,18 @@ void TestOracleExecution::oracleErrors_data()
     QTest::newRow("aggregate beyond") << "select sum(x) from (select 9e125 as x from dual union all "
                                          "select 9e125 from dual)"
                                       << "ORA-01426";
+    QTest::newRow("text read as a number beyond") << "select to_number('1e200') from dual"
+                                                  << "ORA-01426";
+    QTest::newRow("text read as infinity") << "select to_number('1e999') from dual"
+                                           << "ORA-01426";
+    QTest::newRow("text compared as a number beyond") << "select 1 from dual where 5 = '-1e999'"
+                                                      << "ORA-01426";
+    // Date masks longer than Oracle takes.
+    QTest::newRow("to_char mask too long") << "select to_char(sysdate,'DD.MM.YYYY HH24:MI:SS  ') from dual"
+                                           << "ORA-01801: date format is too long";
+    QTest::newRow("to_date mask too long")
+        << "select to_date('01.02.2024','DD.MM.YYYY             ') from dual"
+        << "ORA-01801";
     // Dates outside the years 1 to 9999.
     QTest::newRow("days beyond any year") << "select sysdate - 1e15 from dual"
                                           << "ORA-01841: (full) year must be between -4713 and +9999";
@@ -348,6 +364,7 @@ void TestOracleExecution::overflowIsNeverStored()
     QVERIFY(m_db->failure("insert into n(x) values (1e100*1e100)").contains("ORA-01426"));
     QVERIFY(m_db->failure("update n set x=x*10").contains("ORA-01426"));
     QVERIFY(m_db->failure("insert into n(x) select x+x*9 from n").contains("ORA-01426"));
+    QVERIFY(m_db->failure("update n set x=to_number('1e999')").contains("ORA-01426"));
     QCOMPARE(m_db->column("select count(*) from n where x=1e125"), QStringList{"1"});
 }
 

@@ -23,6 +23,8 @@ private slots:
     void refusesWhatItDoesNotKnow();
     void datesAmongTheResultColumns_data();
     void datesAmongTheResultColumns();
+    void oracleLimits_data();
+    void oracleLimits();
 };
 
 void TestOracleTranslation::bindNamesKeepTheirOrder_data()
@@ -233,5 +235,54 @@ void TestOracleTranslation::datesAmongTheResultColumns()
     QFETCH(QList<int>, dates);
     QCOMPARE(translateOracle(sql).dateResultColumns, dates);
 }
+void TestOracleTranslation::oracleLimits_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("oracleError"); // empty: Oracle takes it
+    auto inList = [](int count) {
+        QStringList items;
+        for (int i = 0; i < count; ++i)
+            items << QString::number(i);
+        return "select 1 from dual where 1 in (" + items.join(u',') + ")";
+    };
+    QTest::newRow("IN list of 1000") << inList(1000) << QString();
+    QTest::newRow("IN list of 1001") << inList(1001)
+                                     << "ORA-01795: maximum number of expressions in a list is 1000";
+    QTest::newRow("NOT IN list of 1001") << inList(1001).replace(" in (", " not in (") << "ORA-01795";
+    const QString select = QStringLiteral("select '%1' from dual");
+    QTest::newRow("literal of 4000 characters") << select.arg(QString(4000, u'a')) << QString();
+    QTest::newRow("literal of 4000 with a doubled quote")
+        << select.arg(QString(3999, u'a') + "''") << QString();
+    QTest::newRow("literal of 4001 characters")
+        << select.arg(QString(4001, u'a')) << "ORA-01704: string literal too long";
+    QTest::newRow("a name as alias") << "select 1 as datum, 2 cislo from dual" << QString();
+    QTest::newRow("a quoted reserved word as alias")
+        << "select 1 as \"date\", 2 \"level\" from dual" << QString();
+    QTest::newRow("reserved word after AS") << "select 1 as date from dual"
+                                            << "ORA-00923: FROM keyword not found where expected";
+    QTest::newRow("reserved word as alias") << "select dummy number from dual"
+                                            << "ORA-00923";
+    QTest::newRow("pseudo-column as alias") << "select 1 as rownum from dual"
+                                            << "ORA-00923";
+    QTest::newRow("reserved word as alias in a subquery") << "select x from (select 1 size from dual)"
+                                                          << "ORA-00923";
+}
+
+void TestOracleTranslation::oracleLimits()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, oracleError);
+    QString message;
+    try {
+        translateOracle(sql);
+    } catch (const SqlDialectError &e) {
+        message = e.message();
+    }
+    if (oracleError.isEmpty())
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QVERIFY2(message.startsWith(oracleError), qPrintable(message));
+}
+
 QTEST_GUILESS_MAIN(TestOracleTranslation)
 #include "tst_oracletranslation.moc"

@@ -1,10 +1,11 @@
 // T-SQL that the program sends to EuroOffice, translated and run on the
 // SQLite stand-in: every EuroOffice statement of the synchronisation, the
-// stock-card creation and the order transfer (values the program splices in
-// are binds here), SQL Server's rules the stand-in keeps, and what it refuses.
+// stock-card creation and the order transfer (the program's own constants),
+// SQL Server's rules the stand-in keeps, and what it refuses.
 
 #include "platform/Error.h"
 #include "platform/sql/DbError.h"
+#include "shopdb/EuroOfficeStatements.h"
 #include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 
@@ -19,49 +20,13 @@ using zef::test::EuroOfficeStandIn;
 
 namespace {
 
-// The synchronisation (stock, then sales of today and the four days before).
-const QString kStock =
-    "select ck.ck as external_ean,sz.mnozstvo as external_zasoba from sklad_zasoby sz,ciarove_kody ck "
-    "where sz.sk_id=ck.sk_id and len(ck.ck) in (8,13) and sz.id_sklad=:sklad";
-const QString kSales =
-    "select dateadd(d, datediff(d,0, ul.datum), 0) as external_datum,ck.ck as external_ean, "
-    "isnull(sum(uo.mnozstvo),0) as external_pocet from uhrady_l ul, uhrady_o uo, ciarove_kody ck \r\n"
-    "where ul.id=uo.id_dokl and uo.sk_id=ck.sk_id and ul.kasa in (select id from kasy_popis where "
-    "vydaj_sklad=:sklad) and (DATEDIFF(day, ul.datum, GETDATE()) <= 4) and ck.ck is not null \r\n"
-    "and len(ck.ck) in (8,13) group by dateadd(d, datediff(d,0, ul.datum), 0), uo.sk_id,ck.ck";
+using namespace zef::euroofficestatements;
 
-// Stock cards for ordered goods.
-const QString kCountBarcode = "select count(*) as pocet from ciarove_kody where ck=:ean";
-const QString kCountCode = "select count(*) as pocet from sklad_karty where dod_kod=:int_kod";
-const QString kLastCard = "select max(id) as last_id from sklad_karty WITH (UPDLOCK, HOLDLOCK)";
-const QString kInsertCard =
-    "insert into sklad_karty (id,nazov,int_kod,dph,jednotka_p,dod_kod,jednotka_m,obal,"
-    "zlomky_skala,c_1,dodavatel) values (:id,:nazov,:int_kod,20,:pj,:int_kod,:pj,NULL,0,"
-    ":cena,:dodavatel)";
+// A card whose price the statement writes as a text literal.
 const QString kInsertCardZeroPrice =
     "insert into sklad_karty (id,nazov,int_kod,dph,jednotka_p,dod_kod,jednotka_m,"
     "obal,zlomky_skala,c_1,dodavatel) values (:id,:nazov,:int_kod,20,:pj,"
     ":int_kod,:pj,NULL,0,'0.00',:dodavatel)";
-const QString kInsertBarcode =
-    "insert into ciarove_kody(sk_id,ck,balenie,id_sklad,skala) values (:id,:ean,1,null,null)";
-
-// The order transfer.
-const QString kLastOrder = "select top 1 id,rid from objd_l where id_sklad=:sklad order by id desc";
-const QString kInsertOrder =
-    "insert into objd_l (id,rid,partner,cislo_int,kod_op,datum_p,id_sklad,vystavil,"
-    "datum_i) values (:a,:rid,:partner,:cislo_int,10,:datum_p,:sklad,:vystavil,getdate())";
-const QString kCardByBoth = "select sklad_karty.id,sklad_karty.dph from ciarove_kody, sklad_karty where "
-                            "sklad_karty.id=ciarove_kody.sk_id and ciarove_kody.ck=:ean and "
-                            "sklad_karty.dod_kod=:int_kod";
-const QString kCardByBarcode = "select sklad_karty.id,sklad_karty.dph from sklad_karty where "
-                               "sklad_karty.id=(select top 1 sk_id from ciarove_kody where ck=:ean)";
-const QString kCardByCode = "select sklad_karty.id,sklad_karty.dph from sklad_karty where dod_kod=:int_kod";
-const QString kLastLine = "select max(id) as last_id from objd_o";
-const QString kInsertLine = "insert into objd_o (id_r,sk_id,mnozstvo,rid_o,id,dph,cena_s) values "
-                            "(:id_r,:sk_id,:mnozstvo,:rid,:id,:dph,:cena)";
-const QString kUse = "use EKASA";
-const QString kRecalculate = "exec dbo.pOBJD_Prepocitaj :rid";
-const QString kRecalculateBatch = "use EKASA\r\nexec pOBJD_Prepocitaj :rid";
 
 const QString kCalls = "SELECT proc, arg FROM standin_calls ORDER BY seq";
 
@@ -107,6 +72,8 @@ private slots:
     void init();
     void cleanup();
 
+    void everyShopStatementPrepares_data();
+    void everyShopStatementPrepares();
     void shopStatements_data();
     void shopStatements();
     void constructs_data();
@@ -185,6 +152,26 @@ void TestTSqlTranslation::addShop()
     s.addOrder(9, QStringLiteral("005240020009"), 2);
 }
 
+void TestTSqlTranslation::everyShopStatementPrepares_data()
+{
+    QTest::addColumn<QString>("tsql");
+    const QStringList statements = zef::euroofficestatements::all();
+    for (int i = 0; i < statements.size(); ++i)
+        QTest::addRow("%d %s", i + 1, qPrintable(statements.at(i).left(50).simplified())) << statements.at(i);
+}
+
+void TestTSqlTranslation::everyShopStatementPrepares()
+{
+    QFETCH(QString, tsql);
+    try {
+        QSqlQuery query(m_shop->db());
+        const QString sql = translateTSql(tsql);
+        QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text() + " in: " + sql));
+    } catch (const zef::Error &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
 void TestTSqlTranslation::shopStatements_data()
 {
     QTest::addColumn<QString>("tsql");
@@ -208,16 +195,16 @@ void TestTSqlTranslation::shopStatements_data()
     QTest::newRow("sales of warehouse 2")
         << kSales << binds({{"sklad", 2}}) << QString() << QStringList{today + "8586000000035|50"};
 
-    QTest::newRow("barcode count") << kCountBarcode << binds({{"ean", "8586000000011"}}) << QString()
+    QTest::newRow("barcode count") << kCardBarcodeCount << binds({{"ean", "8586000000011"}}) << QString()
                                    << QStringList{"1"};
     QTest::newRow("barcode count, unknown")
-        << kCountBarcode << binds({{"ean", "8586000000999"}}) << QString() << QStringList{"0"};
-    QTest::newRow("code count") << kCountCode << binds({{"int_kod", "K1001"}}) << QString()
+        << kCardBarcodeCount << binds({{"ean", "8586000000999"}}) << QString() << QStringList{"0"};
+    QTest::newRow("code count") << kCardCodeCount << binds({{"int_kod", "K1001"}}) << QString()
                                 << QStringList{"1"};
     QTest::newRow("code count ignores case")
-        << kCountCode << binds({{"int_kod", "K1003"}}) << QString() << QStringList{"1"};
+        << kCardCodeCount << binds({{"int_kod", "K1003"}}) << QString() << QStringList{"1"};
     QTest::newRow("code count ignores trailing blanks")
-        << kCountCode << binds({{"int_kod", "K1001  "}}) << QString() << QStringList{"1"};
+        << kCardCodeCount << binds({{"int_kod", "K1001  "}}) << QString() << QStringList{"1"};
     QTest::newRow("last card") << kLastCard << QVariantMap() << QString() << QStringList{"4"};
     QTest::newRow("new card with a price bound as text")
         << kInsertCard
@@ -236,49 +223,49 @@ void TestTSqlTranslation::shopStatements_data()
         << "SELECT id, jednotka_p, jednotka_m, c_1, typeof(c_1), dodavatel FROM sklad_karty WHERE id=5"
         << QStringList{"5|kg|kg|0|integer|-1"};
     QTest::newRow("new barcode")
-        << kInsertBarcode << binds({{"id", 5}, {"ean", "8586000000059"}})
+        << kInsertCardBarcode << binds({{"id", 5}, {"ean", "8586000000059"}})
         << "SELECT sk_id, ck, balenie, id_sklad, skala FROM ciarove_kody WHERE sk_id=5"
         << QStringList{"5|8586000000059|1|NULL|NULL"};
 
     QTest::newRow("last order of warehouse 1")
-        << kLastOrder << binds({{"sklad", 1}}) << QString() << QStringList{"7|005240010007"};
+        << kLastDocument << binds({{"id_sklad", 1}}) << QString() << QStringList{"7|005240010007"};
     QTest::newRow("last order of warehouse 2")
-        << kLastOrder << binds({{"sklad", 2}}) << QString() << QStringList{"9|005240020009"};
+        << kLastDocument << binds({{"id_sklad", 2}}) << QString() << QStringList{"9|005240020009"};
     QTest::newRow("no order in the warehouse")
-        << kLastOrder << binds({{"sklad", 5}}) << QString() << QStringList{};
+        << kLastDocument << binds({{"id_sklad", 5}}) << QString() << QStringList{};
     QTest::newRow("new order header")
-        << kInsertOrder
-        << binds({{"a", 8},
+        << kInsertHeader
+        << binds({{"id", 8},
                   {"rid", "005240010008"},
                   {"partner", -1},
                   {"cislo_int", "8/24"},
                   {"datum_p", "2024-3-1"},
-                  {"sklad", 1},
+                  {"id_sklad", 1},
                   {"vystavil", 0}})
         << "SELECT id, rid, partner, cislo_int, kod_op, datum_p, id_sklad, vystavil, datum_i FROM objd_l "
            "WHERE rid='005240010008'"
         << QStringList{"8|005240010008|-1|8/24|10|2024-03-01 00:00:00|1|0|2024-03-01 10:00:00"};
     QTest::newRow("card by barcode and code")
-        << kCardByBoth << binds({{"ean", "8586000000011"}, {"int_kod", "K1001"}}) << QString()
+        << kCardByBoth << binds({{"ck", "8586000000011"}, {"dod_kod", "K1001"}}) << QString()
         << QStringList{"1|20"};
     QTest::newRow("barcode and code of different cards")
-        << kCardByBoth << binds({{"ean", "8586000000011"}, {"int_kod", "K1002"}}) << QString()
+        << kCardByBoth << binds({{"ck", "8586000000011"}, {"dod_kod", "K1002"}}) << QString()
         << QStringList{};
-    QTest::newRow("card by barcode") << kCardByBarcode << binds({{"ean", "8586000000028"}}) << QString()
+    QTest::newRow("card by barcode") << kCardByBarcode << binds({{"ck", "8586000000028"}}) << QString()
                                      << QStringList{"2|10"};
     QTest::newRow("card by a barcode with trailing blanks")
-        << kCardByBarcode << binds({{"ean", "87654321"}}) << QString() << QStringList{"1|20"};
-    QTest::newRow("card by code") << kCardByCode << binds({{"int_kod", "k1002"}}) << QString()
+        << kCardByBarcode << binds({{"ck", "87654321"}}) << QString() << QStringList{"1|20"};
+    QTest::newRow("card by code") << kCardByCode << binds({{"dod_kod", "k1002"}}) << QString()
                                   << QStringList{"2|10"};
     QTest::newRow("last line of no order") << kLastLine << QVariantMap() << QString() << QStringList{"NULL"};
     QTest::newRow("new order line") << kInsertLine
                                     << binds({{"id_r", 101},
                                               {"sk_id", 1},
                                               {"mnozstvo", 6},
-                                              {"rid", "005240010008"},
+                                              {"rid_o", "005240010008"},
                                               {"id", 1},
                                               {"dph", 20},
-                                              {"cena", "12.5"}})
+                                              {"cena_s", "12.5"}})
                                     << "SELECT id_r, sk_id, mnozstvo, rid_o, id, dph, cena_s FROM objd_o"
                                     << QStringList{"101|1|6|005240010008|1|20|12.5"};
     QTest::newRow("new order line without a card")
@@ -286,12 +273,12 @@ void TestTSqlTranslation::shopStatements_data()
         << binds({{"id_r", 102},
                   {"sk_id", 0},
                   {"mnozstvo", 1},
-                  {"rid", "005240010008"},
+                  {"rid_o", "005240010008"},
                   {"id", 2},
                   {"dph", 0},
-                  {"cena", "0.89"}})
+                  {"cena_s", "0.89"}})
         << "SELECT id_r, sk_id, dph, cena_s FROM objd_o" << QStringList{"102|0|0|0.89"};
-    QTest::newRow("use EKASA does nothing") << kUse << QVariantMap() << kCalls << QStringList{};
+    QTest::newRow("use EKASA does nothing") << kUseEkasa << QVariantMap() << kCalls << QStringList{};
     QTest::newRow("recalculation") << kRecalculate << binds({{"rid", "005240010008"}}) << kCalls
                                    << QStringList{"pOBJD_Prepocitaj|005240010008"};
     QTest::newRow("recalculation with the key as a literal")
@@ -411,13 +398,13 @@ void TestTSqlTranslation::translations_data()
     QTest::addColumn<QString>("tsql");
     QTest::addColumn<QString>("sqlite");
     QTest::newRow("top goes after order by")
-        << kLastOrder
-        << "SELECT id, rid FROM objd_l WHERE (id_sklad COLLATE tsql_ci = :sklad) ORDER BY id "
+        << kLastDocument
+        << "SELECT id, rid FROM objd_l WHERE (id_sklad COLLATE tsql_ci = :id_sklad) ORDER BY id "
            "COLLATE tsql_ci DESC LIMIT 1";
     QTest::newRow("top stays in its subquery")
         << kCardByBarcode
         << "SELECT sklad_karty.id, sklad_karty.dph FROM sklad_karty WHERE (sklad_karty.id COLLATE tsql_ci = "
-           "(SELECT sk_id FROM ciarove_kody WHERE (ck COLLATE tsql_ci = :ean) LIMIT 1))";
+           "(SELECT sk_id FROM ciarove_kody WHERE (ck COLLATE tsql_ci = :ck) LIMIT 1))";
     QTest::newRow("a number needs no collation")
         << "select count(*) from ciarove_kody where len(ck) in (8,13) and sk_id=1"
         << "SELECT count(*) FROM ciarove_kody WHERE ((tsql_len(ck) IN (8, 13)) AND (sk_id = 1))";
@@ -431,6 +418,22 @@ void TestTSqlTranslation::translations_data()
         << kRecalculateBatch << "INSERT INTO standin_calls (proc, arg) VALUES ('pOBJD_Prepocitaj', :rid)";
     QTest::newRow("an SQLite keyword as a name") << "select [order], [key] from t"
                                                  << "SELECT [order], [key] FROM t";
+    QTest::newRow("38 digits") << "select 000" + QString(38, u'9') + ", 0." + QString(38, u'1')
+                               << "SELECT 000" + QString(38, u'9') + ", 0." + QString(38, u'1');
+    QTest::newRow("a column inside a grouped expression")
+        << "select dateadd(d,datediff(d,0,datum),0), count(*) from uhrady_l group by "
+           "dateadd(d,datediff(d,0,datum),0)"
+        << "SELECT tsql_dateadd('day', tsql_datediff('day', 0, datum), 0), count(*) FROM uhrady_l GROUP BY "
+           "tsql_dateadd('day', tsql_datediff('day', 0, datum), 0)";
+    // Long chains: written in time linear in their length, each operation around what came before.
+    const int terms = 64000;
+    QTest::newRow("64000 ones") << "select " + QStringList(terms, QStringLiteral("1")).join(u'+')
+                                << "SELECT " + QString(terms - 1, u'(') + "1" +
+                                       QStringLiteral(" + 1)").repeated(terms - 1);
+    QTest::newRow("64000 conditions")
+        << "select 1 where " + QStringList(terms, QStringLiteral("1=1")).join(QStringLiteral(" and "))
+        << "SELECT 1 WHERE " + QString(terms - 1, u'(') + "(1 = 1)" +
+               QStringLiteral(" AND (1 = 1))").repeated(terms - 1);
 }
 
 void TestTSqlTranslation::translations()
@@ -608,6 +611,18 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
         << "select " + QString(150, u'(') + "1" + QString(150, u')') << "nesting deeper than";
     QTest::newRow("simple case") << "select case id when 1 then 'a' end from sklad_karty"
                                  << "CASE with an input";
+    // What SQL Server itself refuses and SQLite would run.
+    QTest::newRow("column beside an aggregate") << "select sk_id, count(*) from ciarove_kody"
+                                                << "Msg 8120: Column 'sk_id' is invalid in the select list";
+    QTest::newRow("column not grouped by")
+        << "select ck.sk_id, max(ck.balenie), ck.ck from ciarove_kody ck group by ck.sk_id"
+        << "Msg 8120: Column 'ck.ck'";
+    QTest::newRow("column beside an aggregate in a subquery")
+        << "select id from sklad_karty where id in (select sk_id from ciarove_kody having count(*) > 1)"
+        << "Msg 8120: Column 'sk_id'";
+    QTest::newRow("41 digits") << "select " + QString(41, u'9')
+                               << "Msg 1007: The number '" + QString(41, u'9');
+    QTest::newRow("39 digits after the point") << "select 0." + QString(39, u'1') << "Msg 1007";
 }
 
 void TestTSqlTranslation::refusesWhatItDoesNotKnow()
@@ -648,7 +663,7 @@ void TestTSqlTranslation::literalsAreNeverRewritten()
 void TestTSqlTranslation::recalculationRunsOnceAStatement()
 {
     // The order transfer's sequence: switch, recalculate, then the batch that does both.
-    m_shop->exec(kUse);
+    m_shop->exec(kUseEkasa);
     m_shop->exec(kRecalculate, binds({{"rid", "005240010008"}}));
     m_shop->exec(kRecalculateBatch, binds({{"rid", "005240010008"}}));
     const QList<EuroOfficeStandIn::Call> expected{{"pOBJD_Prepocitaj", "005240010008"},
@@ -668,14 +683,14 @@ void TestTSqlTranslation::anotherConnectionOnTheFile()
         QSqlQuery reading = m_shop->exec("select id from sklad_karty");
         QVERIFY(reading.next()); // a read stays open on the stand-in's connection meanwhile
         QSqlQuery query(db);
-        QVERIFY(query.prepare(translateTSql(kInsertOrder)));
+        QVERIFY(query.prepare(translateTSql(kInsertHeader)));
         for (const auto &[bind, value] :
-             std::initializer_list<std::pair<QString, QVariant>>{{":a", 1},
+             std::initializer_list<std::pair<QString, QVariant>>{{":id", 1},
                                                                  {":rid", "005240050001"},
                                                                  {":partner", -1},
                                                                  {":cislo_int", "1/24"},
                                                                  {":datum_p", "2024-3-5"},
-                                                                 {":sklad", 5},
+                                                                 {":id_sklad", 5},
                                                                  {":vystavil", 0}})
             query.bindValue(bind, value);
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
