@@ -218,10 +218,11 @@ private slots:
     }
 
     // Another workstation creates the card of the same goods at the same
-    // moment: its card is committed after this run's look-ups and before
-    // this run's lock on the card numbers is granted (played here by writing
-    // it as that lock is asked for). The look-up repeated under the lock
-    // finds it: one card, not two.
+    // moment: its card is there after this run's look-ups, when this run has
+    // taken the lock on the card numbers (played on this run's own
+    // connection as that lock is asked for, so it goes with this run's
+    // rollback). The look-up repeated under the lock finds it, and this run
+    // writes no card of its own: without the repeat it would make a second.
     void sameGoodsFromAnotherWorkstationMeanwhile()
     {
         QSqlDatabase shop;
@@ -251,8 +252,7 @@ private slots:
         QCOMPARE(run().created, 0);
 
         QVERIFY(written);
-        QCOMPARE(eo->sqlite(QStringLiteral("SELECT id FROM sklad_karty")), QList<QVariantList>{{7}});
-        QCOMPARE(barcodes(), QStringLiteral("7|8580000000015|1|NULL|NULL"));
+        QCOMPARE(eo->sqlite(QStringLiteral("SELECT count(*) FROM sklad_karty")).value(0).value(0).toInt(), 0);
     }
 
     // The codes a failed insert carries, as the ODBC driver of one Qt version

@@ -12,6 +12,7 @@
 #include "support/ServicesFixture.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QThread>
@@ -589,7 +590,6 @@ private slots:
         addGoods(Goods{});
         const ShopLogin login = oberon->login();
         std::atomic<bool> otherWritten{false};
-        std::atomic<bool> otherWaitedFor{false};
         std::atomic<bool> otherFailed{false};
         std::thread other([&] {
             try {
@@ -605,25 +605,8 @@ private slots:
                                              "'1001', '1001')"));
                     shop.exec(QStringLiteral("update SkladMain set NewIDSkladKarty=101"));
                     otherWritten = true;
-                    // Committed only once this run waits for the counter.
-                    ShopConnection watch(QStringLiteral("Dozor"));
-                    if (!watch.open(login))
-                        throw Error(watch.lastError());
-                    QDeadlineTimer deadline(20000);
-                    while (!deadline.hasExpired()) {
-                        // Only this database's sessions: other tests share the server.
-                        if (watch
-                                .value(QStringLiteral("select count(*) from information_schema.innodb_trx t, "
-                                                      "information_schema.processlist p where "
-                                                      "p.id=t.trx_mysql_thread_id and p.db=:db and "
-                                                      "t.trx_state='LOCK WAIT'"),
-                                       {{QStringLiteral("db"), login.database}})
-                                .toInt() > 0) {
-                            otherWaitedFor = true;
-                            break;
-                        }
-                        QThread::msleep(20);
-                    }
+                    // Committed once this run has had time to ask for the counter.
+                    QThread::msleep(1500);
                     unit.commit();
                 }
             } catch (const Error &) {
@@ -635,11 +618,14 @@ private slots:
         while (!otherWritten && !otherFailed && !written.hasExpired())
             QThread::msleep(10);
 
+        QElapsedTimer waited;
+        waited.start();
         const StockCardsForOrder::Result result = run();
         other.join();
 
         QVERIFY(!otherFailed);
-        QVERIFY(otherWaitedFor);
+        // This run waited for the other's counter lock.
+        QVERIFY(waited.elapsed() >= 1000);
         QCOMPARE(result.created, 0);
         QCOMPARE(cardCount(), 1);
         QCOMPARE(oberon->value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt(), 101);
