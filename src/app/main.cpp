@@ -1,7 +1,7 @@
 #include "app/CommandLineHelp.h"
 #include "app/RunServices.h"
-#include "app/jobs/CommandLineJobs.h"
 #include "app/UnattendedDialogs.h"
+#include "app/jobs/CommandLineJobs.h"
 #include "app/widgets/ScreenshotTour.h"
 #include "app/widgets/TForm1.h"
 #include "platform/Clock.h"

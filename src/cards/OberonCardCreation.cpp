@@ -156,7 +156,8 @@ OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(Car
     if (!existing.isEmpty())
         m_services.dialogs.inform(existing);
     else if (created != 0)
-        m_services.dialogs.inform(QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
+        m_services.dialogs.inform(
+            QStringLiteral("Vami zadaná skladová karta sa vložila do systému AVU/Oberon."));
     return Outcome::Done;
 }
 

@@ -25,9 +25,9 @@ QString asWritten(const QString &text)
 bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCard &card)
 {
     const auto exists = [&shop, &card] {
-        const qint64 byBarcode =
-            shop.value(euroofficestatements::kCardBarcodeCount, {{QStringLiteral("ean"), asWritten(card.ean)}})
-                .toLongLong();
+        const qint64 byBarcode = shop.value(euroofficestatements::kCardBarcodeCount,
+                                            {{QStringLiteral("ean"), asWritten(card.ean)}})
+                                     .toLongLong();
         const qint64 byCode = shop.value(euroofficestatements::kCardCodeCount,
                                          {{QStringLiteral("int_kod"), asWritten(card.int_kod)}})
                                   .toLongLong();

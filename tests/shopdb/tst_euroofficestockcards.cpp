@@ -2,10 +2,10 @@
 // stand-in for its SQL Server.
 
 #include "platform/sql/DbError.h"
-#include "sqldialect/TSqlDialect.h"
 #include "shopdb/ShopDb.h"
 #include "shopdb/StockCardsForOrder.h"
 #include "shopdb/TakenKey.h"
+#include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"

@@ -108,12 +108,16 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("expected");
         QTest::newRow("FreeTDS with port")
-            << "FreeTDS" << "1433"
+            << "FreeTDS"
+            << "1433"
             << "DRIVER={FreeTDS};SERVER={eo};PORT={1433};DATABASE={EKASA};UID={sa};PWD={x};TDS_Version=7.2;";
         QTest::newRow("Windows driver with port")
-            << "SQL Server" << "1433" << "DRIVER={SQL Server};SERVER={eo,1433};DATABASE={EKASA};UID={sa};PWD={x};";
+            << "SQL Server"
+            << "1433"
+            << "DRIVER={SQL Server};SERVER={eo,1433};DATABASE={EKASA};UID={sa};PWD={x};";
         QTest::newRow("Windows driver without port")
-            << "ODBC Driver 17 for SQL Server" << ""
+            << "ODBC Driver 17 for SQL Server"
+            << ""
             << "DRIVER={ODBC Driver 17 for SQL Server};SERVER={eo};DATABASE={EKASA};UID={sa};PWD={x};";
     }
     void connectionStringPerDriver()

@@ -20,7 +20,9 @@ namespace {
 // the file dialog answers with the file that was named, questions are No.
 class PrintingDialogs : public Dialogs {
 public:
-    PrintingDialogs(QString file, TerminalProgress &progress) : m_file(std::move(file)), m_progress(progress) {}
+    PrintingDialogs(QString file, TerminalProgress &progress) : m_file(std::move(file)), m_progress(progress)
+    {
+    }
 
     // A message starts on a line of its own, not after the progress line.
     void inform(const QString &text) override

@@ -21,7 +21,8 @@ const char *const kUsage =
     "  zef-workbook --help\n"
     "\n"
     "Miestny záznam: zef.log vedľa databázy, ak --log neurčí iný súbor.\n"
-    "Návratový kód: 0 hotovo, 1 chyba (text na chybovom výstupe), 2 nesprávne použitie.\n";
+    "Návratový kód: 0 hotovo, 1 chyba alebo chýbajúce argumenty (text na chybovom výstupe),\n"
+    "2 neznámy príkaz.\n";
 
 } // namespace
 

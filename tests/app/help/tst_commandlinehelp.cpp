@@ -63,18 +63,26 @@ void TestCommandLineHelp::answers_data()
     const QString zef = QStringLiteral("zef");
     const QString central = QStringLiteral(ZEF_CENTRALDB_TOOL);
     const QString workbook = QStringLiteral(ZEF_WORKBOOK_TOOL);
-    QTest::newRow("zef --help") << zef << QStringList{"--help"} << 0 << "zef synchro" << "";
-    QTest::newRow("zef -h names the exit codes") << zef << QStringList{"-h"} << 0 << "Návratový kód" << "";
-    QTest::newRow("zef --help names zef.ini") << zef << QStringList{"--help"} << 0 << "zef.ini" << "";
-    QTest::newRow("zef --version") << zef << QStringList{"--version"} << 0 << "ZEF Objednávanie 9.9" << "";
+    QTest::newRow("zef --help") << zef << QStringList{"--help"} << 0 << "zef synchro"
+                                << "";
+    QTest::newRow("zef -h names the exit codes") << zef << QStringList{"-h"} << 0 << "Návratový kód"
+                                                 << "";
+    QTest::newRow("zef --help names zef.ini") << zef << QStringList{"--help"} << 0 << "zef.ini"
+                                              << "";
+    QTest::newRow("zef --version") << zef << QStringList{"--version"} << 0 << "ZEF Objednávanie 9.9"
+                                   << "";
     QTest::newRow("zef unknown word") << zef << QStringList{"imprt", "orders.csv"} << 2 << ""
                                       << "Neznámy parameter \"imprt\"";
-    QTest::newRow("zef job word in other case") << zef << QStringList{"Synchro"} << 2 << "" << "Použitie:";
-    QTest::newRow("centraldb --help") << central << QStringList{"--help"} << 0 << "create SÚBOR" << "";
+    QTest::newRow("zef job word in other case") << zef << QStringList{"Synchro"} << 2 << ""
+                                                << "Použitie:";
+    QTest::newRow("centraldb --help") << central << QStringList{"--help"} << 0 << "create SÚBOR"
+                                      << "";
     QTest::newRow("centraldb unknown") << central << QStringList{"drop"} << 2 << ""
                                        << "Neznámy príkaz \"drop\"";
-    QTest::newRow("centraldb nothing") << central << QStringList{} << 2 << "" << "Použitie:";
-    QTest::newRow("workbook --help") << workbook << QStringList{"--help"} << 0 << "zef-workbook sezona" << "";
+    QTest::newRow("centraldb nothing") << central << QStringList{} << 2 << ""
+                                       << "Použitie:";
+    QTest::newRow("workbook --help") << workbook << QStringList{"--help"} << 0 << "zef-workbook sezona"
+                                     << "";
     QTest::newRow("workbook unknown") << workbook << QStringList{"letaky"} << 2 << ""
                                       << "Neznámy príkaz \"letaky\"";
 }
@@ -107,7 +115,8 @@ void TestCommandLineHelp::unknownJobWordIsLoggedAndFails()
     QFile log(m_dir.filePath(QStringLiteral("zef.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(log.readAll());
-    QVERIFY2(text.contains(QStringLiteral("Neznamy parameter prikazoveho riadka \"exprot\"")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Neznamy parameter prikazoveho riadka \"exprot\"")),
+             qPrintable(text));
     // Nothing else was started: no central database beside the program.
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("zef-central.db"))));
 }
