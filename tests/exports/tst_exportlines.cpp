@@ -22,6 +22,8 @@ private slots:
     void deviceNames();
     void folderPath_data();
     void folderPath();
+    void windowsFolders_data();
+    void windowsFolders();
     void exactDecimals_data();
     void exactDecimals();
 };
@@ -111,6 +113,31 @@ void TestExportLines::folderPath()
     QFETCH(QString, cesta);
     QFETCH(QString, prefix);
     QCOMPARE(exportFolderPath(cesta), prefix);
+}
+
+// CESTA as the shops' operators write it on Windows: a drive letter, a
+// network share, backslashes; the same rule on every system.
+void TestExportLines::windowsFolders_data()
+{
+    QTest::addColumn<QString>("cesta");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("drive and backslashes") << "D:\\ZEF\\exporty" << true << "D:\\ZEF\\exporty/";
+    QTest::newRow("drive with forward slashes") << "D:/ZEF/exporty/" << true << "D:/ZEF/exporty/";
+    QTest::newRow("network share") << "\\\\server\\zdiel\\exporty\\" << true << "\\\\server\\zdiel\\exporty/";
+    QTest::newRow("relative with backslash") << "exporty\\mesiac" << true << "exporty\\mesiac/";
+    QTest::newRow("step out with backslashes") << "C:\\ZEF\\..\\Windows" << false << "";
+    QTest::newRow("step out mixed") << "exporty/..\\..\\" << false << "";
+}
+
+void TestExportLines::windowsFolders()
+{
+    QFETCH(QString, cesta);
+    QFETCH(bool, usable);
+    QFETCH(QString, prefix);
+    QCOMPARE(folderProblem(cesta).isEmpty(), usable);
+    if (usable)
+        QCOMPARE(exportFolderPath(cesta), prefix);
 }
 
 void TestExportLines::lines_data()

@@ -1,7 +1,8 @@
 // The price jobs with each statement failing in turn, on the central, the
 // shop and the chain cloud connection: every card keeps its old price or
 // has its new one, and the next run reaches the end state of an undisturbed
-// one. Chain cloud prices (type "4") and thirty-day minimum prices ("7").
+// one. Chain cloud prices (type "4"), thirty-day minimum prices ("7") and
+// VAT rates ("8").
 
 #include "PriceJobFixture.h"
 
@@ -32,6 +33,8 @@ private slots:
     void minimumPrices();
     void cloudPrices_data();
     void cloudPrices();
+    void vatRates_data();
+    void vatRates();
 };
 
 void TestPriceJobFailurePoints::minimumPrices_data()
@@ -164,6 +167,77 @@ void TestPriceJobFailurePoints::cloudPrices()
         QCOMPARE(f.shop.texts(prices), updated);
     });
     QVERIFY(points >= 1);
+}
+
+void TestPriceJobFailurePoints::vatRates_data()
+{
+    minimumPrices_data();
+}
+
+void TestPriceJobFailurePoints::vatRates()
+{
+    QFETCH(Connection, connection);
+    // Four cards at 20 %: the goods' central rates move two of them to 19 %
+    // and two to 5 %, one by its customs tariff; their prices are rounded.
+    PriceJobFixture f(QStringLiteral("8"));
+    for (int i = 1; i <= 4; ++i) {
+        const QString code = QStringLiteral("8580000%1").arg(i);
+        OberonDatabase::StockCard card;
+        card.ean = u'|' + code + u'|';
+        card.nazov = QStringLiteral("Tovar");
+        card.sadzbaDPH = 20;
+        card.customsTariffCode = i == 1 ? QVariant("19") : QVariant();
+        card.cenaPredajSDPH1 = QStringLiteral("2.456");
+        card.cenaPredajna1 = QStringLiteral("1.1111");
+        card.extra = {{QStringLiteral("SadzbaDPHNakup"), 20}, {QStringLiteral("ZaokruhlenieCP"), 4}};
+        f.shop.addCard(card);
+        CentralDbFixture::Card goods;
+        goods.kodId = 200 + i;
+        goods.intKod = QString::number(goods.kodId);
+        goods.nazov = QStringLiteral("Tovar ") + code;
+        goods.dph = i % 2 ? 19 : 5;
+        f.x.h.fx.addCard(goods);
+        f.x.h.fx.addBarcode(goods.kodId, code);
+    }
+    const QString cards = QStringLiteral(
+        "select concat(idnum,':',SadzbaDPH,'/',SadzbaDPHNakup,'/',CenaPredajna1,'/',ZaokruhlenieCP,'/',"
+        "CenaPredajSDPH1) from SkladoveKarty00001 order by idnum");
+    const auto setBack = [&] {
+        f.shop.exec(QStringLiteral("update SkladoveKarty00001 set SadzbaDPH=20, SadzbaDPHNakup=20, "
+                                   "CenaPredajna1=1.1111, ZaokruhlenieCP=4, CenaPredajSDPH1=2.456"));
+    };
+    const QStringList old = f.shop.texts(cards);
+    QCOMPARE(f.run().status, Status::Done);
+    const QStringList updated = f.shop.texts(cards);
+    QCOMPARE(updated.size(), 4);
+    QVERIFY(updated != old);
+
+    StatementFailure failure;
+    if (connection == Connection::Central)
+        failure.attach(f.x.h.db());
+    else
+        failure.attach(f.x.h.shopDb.DB_Connect_External);
+    const int points = walkFailurePoints(failure, [&](int n) {
+        setBack();
+        f.x.h.dialogs.shown.clear();
+        failure.failAt(n); // counted from here
+
+        const Status status = f.run().status;
+        failure.stop(); // the checks below are no statements of the run
+
+        // One unit: the cards are all as they were or all done, rates and
+        // rounded prices alike (a failure after the unit, in its closing
+        // log rows, finds them done).
+        const QStringList after = f.shop.texts(cards);
+        if (status == Status::Done)
+            QCOMPARE(after, updated);
+        else
+            QVERIFY2(after == old || after == updated, qPrintable(after.join(u' ')));
+
+        QCOMPARE(f.run().status, Status::Done);
+        QCOMPARE(f.shop.texts(cards), updated);
+    });
+    QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
 }
 
 QTEST_GUILESS_MAIN(TestPriceJobFailurePoints)
