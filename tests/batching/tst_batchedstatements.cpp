@@ -171,7 +171,7 @@ Outcome bulkImport(bool batching)
     RoundTripCounter counter;
     counter.attach(h.fx.db());
     Outcome outcome;
-    if (!h.import.Automat_ImportObjednavky(path))
+    if (h.import.Automat_ImportObjednavky(path) == OrderImport::AutomatResult::NotRun)
         outcome.failure = QStringLiteral("not imported");
     outcome.roundTrips = counter.count();
     outcome.tables = centralTables(h.fx.db());
