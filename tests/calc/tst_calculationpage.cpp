@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,15 +100,37 @@ struct Shown {
     int minimum = 0, maximum = 0, value = 0;
 };
 
+// Records the label and the bar whenever the label is painted (what the
+// person sees) and at every central statement (what is on the page while
+// the work runs).
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QLabel *label, std::function<void()> sample) : QObject(label), m_sample(std::move(sample))
+    {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_sample();
+        return false;
+    }
+
+private:
+    std::function<void()> m_sample;
+};
+
 std::shared_ptr<QList<Shown>> watch(CentralDb &db, CalculationPage &page)
 {
     auto seen = std::make_shared<QList<Shown>>();
     QPointer<QLabel> label = page.LB_Kalkulacia_Status;
     QPointer<QProgressBar> bar = page.ProgressBarKalkulacia;
-    db.setDriverWrapper(CentralStatementHook::wrapper([seen, label, bar](const QString &) {
+    const auto sample = [seen, label, bar] {
         if (label && bar)
             seen->append({label->text(), bar->minimum(), bar->maximum(), bar->value()});
-    }));
+    };
+    db.setDriverWrapper(CentralStatementHook::wrapper([sample](const QString &) { sample(); }));
+    new PaintWatch(page.LB_Kalkulacia_Status, sample);
     return seen;
 }
 
@@ -548,6 +571,7 @@ void TestCalculationPage::statusFollowsTheOberonSynchronisation()
 
     CalculationPage page(h.services);
     page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     const auto seen = watch(h.db(), page);
     page.BT_IMG_KalkulaciaClick({});
 
@@ -591,6 +615,7 @@ void TestCalculationPage::statusFollowsTheEuroOfficeSynchronisation()
 
     CalculationPage page(h.services);
     page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     const auto seen = watch(h.db(), page);
     page.BT_IMG_KalkulaciaClick({});
 

@@ -583,7 +583,7 @@ void TestJobFailures::jobs_data()
                    },
                    [](Scheduled &s) { QCOMPARE(outFiles(s), QStringList{QStringLiteral("export.txt")}); }};
     QTest::newRow("export x target folder missing")
-        << exportFirst << 1 << QStringLiteral("Prehlad c. 1: chyba: Súbor ")
+        << exportFirst << 1 << QStringLiteral("Prehlad c. 1: chyba: Prehľad č. 1: cieľový priečinok ")
         << JobCase{[type1](Scheduled &s) {
                        type1(s);
                        QDir(s.out()).removeRecursively();
@@ -867,12 +867,17 @@ void TestJobFailures::jobs_data()
         << QStringLiteral("Automat-Synchronizacia-Chyba: Spojenie s databázou predajne sa prerušilo")
         << JobCase{[](Scheduled &s) {
                        syncShop(s);
-                       s.tap.beforeStatement = [&s](const QString &sql) {
-                           if (sql.contains(QLatin1String("zef.SetZasoba"), Qt::CaseInsensitive)) {
-                               s.tap.beforeStatement = nullptr;
-                               s.killShopConnection();
-                           }
-                       };
+                       // Before the stock phase's second read of the shop
+                       // (the cards with two codes): its central calls go in
+                       // batches after the rows are read, so the line is
+                       // cut between the shop's reads.
+                       auto cut = std::make_shared<bool>(false);
+                       s.run.shopDb.DB_Connect_External.setStatementHook([&s, cut](const QString &sql) {
+                           if (*cut || !sql.contains(QLatin1String("Locate('||',ean)")))
+                               return;
+                           *cut = true;
+                           s.killShopConnection();
+                       });
                    },
                    [marksKept](Scheduled &s) {
                        marksKept(s);
