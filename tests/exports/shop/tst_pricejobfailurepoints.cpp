@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace zef;
 using namespace zef::test;
 using Status = exports::ExportOutcome::Status;
@@ -20,6 +22,52 @@ enum class Connection { Central, Shop, Cloud };
 
 const QString kPrices = QStringLiteral(
     "select concat(idnum,':',CenaPredajSDPH4,':',CenaPredajna4) from SkladoveKarty00001 order by idnum");
+
+void attach(StatementFailure &failure, PriceJobFixture &f, Connection connection)
+{
+    if (connection == Connection::Central)
+        failure.attach(f.x.h.db());
+    else if (connection == Connection::Shop)
+        failure.attach(f.x.h.shopDb.DB_Connect_External);
+    else
+        failure.attach(f.x.h.shopDb.DB_Connect_Cloud_Sorba);
+}
+
+// How a failed run may leave the cards: each card old or new (a unit per
+// card), or all old or all new (one unit for the whole job).
+enum class Units { PerCard, Whole };
+
+// Runs the job once per failure point from the cards' old state (setBack):
+// a failure leaves the cards as `units` allows, a finished run leaves them
+// updated, and the next undisturbed run always reaches the updated state.
+// The number of failure points walked.
+int walkPriceJob(PriceJobFixture &f, StatementFailure &failure, const std::function<void()> &setBack,
+                 const QString &cards, const QStringList &old, const QStringList &updated, Units units)
+{
+    return walkFailurePoints(failure, [&](int n) {
+        setBack();
+        f.x.h.dialogs.shown.clear();
+        failure.failAt(n); // counted from here
+
+        const Status status = f.run().status;
+        failure.stop(); // the checks below are no statements of the run
+
+        const QStringList after = f.shop.texts(cards);
+        if (status == Status::Done) {
+            QCOMPARE(after, updated);
+        } else if (units == Units::PerCard) {
+            for (int i = 0; i < after.size(); ++i)
+                QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
+            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+        } else {
+            // A failure after the unit, in its closing log rows, finds them done.
+            QVERIFY2(after == old || after == updated, qPrintable(after.join(u' ')));
+        }
+
+        QCOMPARE(f.run().status, Status::Done);
+        QCOMPARE(f.shop.texts(cards), updated);
+    });
+}
 
 } // namespace
 
@@ -82,29 +130,8 @@ void TestPriceJobFailurePoints::minimumPrices()
     QVERIFY(updated != old);
 
     StatementFailure failure;
-    if (connection == Connection::Central)
-        failure.attach(f.x.h.db());
-    else
-        failure.attach(f.x.h.shopDb.DB_Connect_External);
-    const int points = walkFailurePoints(failure, [&](int n) {
-        setBack();
-        f.x.h.dialogs.shown.clear();
-        failure.failAt(n); // counted from here
-
-        const Status status = f.run().status;
-        failure.stop(); // the checks below are no statements of the run
-
-        const QStringList after = f.shop.texts(kPrices);
-        for (int i = 0; i < after.size(); ++i)
-            QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
-        if (status == Status::Done)
-            QCOMPARE(after, updated);
-        else
-            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
-
-        QCOMPARE(f.run().status, Status::Done);
-        QCOMPARE(f.shop.texts(kPrices), updated);
-    });
+    attach(failure, f, connection);
+    const int points = walkPriceJob(f, failure, setBack, kPrices, old, updated, Units::PerCard);
     QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
 }
 
@@ -141,31 +168,8 @@ void TestPriceJobFailurePoints::cloudPrices()
     QCOMPARE(updated, (QStringList{"1:1.6100/1.9100", "2:1.6200/1.9200", "3:1.6300/1.9300"}));
 
     StatementFailure failure;
-    if (connection == Connection::Central)
-        failure.attach(f.x.h.db());
-    else if (connection == Connection::Shop)
-        failure.attach(f.x.h.shopDb.DB_Connect_External);
-    else
-        failure.attach(f.x.h.shopDb.DB_Connect_Cloud_Sorba);
-    const int points = walkFailurePoints(failure, [&](int n) {
-        setBack();
-        f.x.h.dialogs.shown.clear();
-        failure.failAt(n); // counted from here
-
-        const Status status = f.run().status;
-        failure.stop(); // the checks below are no statements of the run
-
-        const QStringList after = f.shop.texts(prices);
-        for (int i = 0; i < after.size(); ++i)
-            QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
-        if (status == Status::Done)
-            QCOMPARE(after, updated);
-        else
-            QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
-
-        QCOMPARE(f.run().status, Status::Done);
-        QCOMPARE(f.shop.texts(prices), updated);
-    });
+    attach(failure, f, connection);
+    const int points = walkPriceJob(f, failure, setBack, prices, old, updated, Units::PerCard);
     QVERIFY(points >= 1);
 }
 
@@ -213,30 +217,9 @@ void TestPriceJobFailurePoints::vatRates()
     QVERIFY(updated != old);
 
     StatementFailure failure;
-    if (connection == Connection::Central)
-        failure.attach(f.x.h.db());
-    else
-        failure.attach(f.x.h.shopDb.DB_Connect_External);
-    const int points = walkFailurePoints(failure, [&](int n) {
-        setBack();
-        f.x.h.dialogs.shown.clear();
-        failure.failAt(n); // counted from here
-
-        const Status status = f.run().status;
-        failure.stop(); // the checks below are no statements of the run
-
-        // One unit: the cards are all as they were or all done, rates and
-        // rounded prices alike (a failure after the unit, in its closing
-        // log rows, finds them done).
-        const QStringList after = f.shop.texts(cards);
-        if (status == Status::Done)
-            QCOMPARE(after, updated);
-        else
-            QVERIFY2(after == old || after == updated, qPrintable(after.join(u' ')));
-
-        QCOMPARE(f.run().status, Status::Done);
-        QCOMPARE(f.shop.texts(cards), updated);
-    });
+    attach(failure, f, connection);
+    // One unit: rates and rounded prices of all cards change together.
+    const int points = walkPriceJob(f, failure, setBack, cards, old, updated, Units::Whole);
     QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
 }
 
