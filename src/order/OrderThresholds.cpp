@@ -35,8 +35,12 @@ OrderThresholds OrderThresholds::read(Services &services)
     // is unknown: no threshold can be judged.
     if (!services.state.CenyOnline)
         return t;
-    t.minimum = amount(services.GetINI(QStringLiteral("ObjMinimalnaHodnota")));
-    t.freeDelivery = amount(services.GetINI(QStringLiteral("ObjDopravaZdarma")));
+    // Both in one round trip: the line under the totals asks at every refresh.
+    const QString minimum = QStringLiteral("ObjMinimalnaHodnota");
+    const QString freeDelivery = QStringLiteral("ObjDopravaZdarma");
+    const QHash<QString, QString> values = services.GetINIs({minimum, freeDelivery});
+    t.minimum = amount(values.value(minimum));
+    t.freeDelivery = amount(values.value(freeDelivery));
     return t;
 }
 
