@@ -42,7 +42,7 @@ QString OracleTranslator::identifier(const SqlToken &token) const
 {
     if (token.type == SqlToken::Type::QuotedName)
         return u'"' + token.text + u'"';
-    if (token.type != SqlToken::Type::Word || isReserved(token))
+    if (token.type != SqlToken::Type::Word || isReserved(token) || isOracleReservedWord(token))
         fail(QStringLiteral("\"%1\" where a name belongs").arg(token.text));
     const QString lower = token.text.toLower();
     if (token.text.contains(u'$') || token.text.contains(u'#') || isListed(lower, kSqliteOnlyKeywords))

@@ -52,7 +52,7 @@ QList<OracleTranslator::FromItem> OracleTranslator::fromClause()
 QString OracleTranslator::tableName(QString *exposedName)
 {
     const SqlToken name = take();
-    if (name.type != SqlToken::Type::Word || isReserved(name))
+    if (name.type != SqlToken::Type::Word || isReserved(name) || isOracleReservedWord(name))
         fail(QStringLiteral("table name \"%1\"").arg(name.text));
     if (peek().isSymbol("."))
         fail(QStringLiteral("schema-qualified table %1.%2").arg(name.text, peek(1).text));

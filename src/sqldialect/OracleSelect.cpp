@@ -6,30 +6,9 @@
 
 namespace zef::sqldialect {
 
-namespace {
-
-// Oracle's reserved words: none of them names a column, not even as an alias, unless quoted.
-const char *const kOracleReservedWords[] = {
-    "access",     "add",      "all",        "alter",    "and",        "any",        "as",        "asc",
-    "audit",      "between",  "by",         "char",     "check",      "cluster",    "column",    "comment",
-    "compress",   "connect",  "create",     "current",  "date",       "decimal",    "default",   "delete",
-    "desc",       "distinct", "drop",       "else",     "exclusive",  "exists",     "file",      "float",
-    "for",        "from",     "grant",      "group",    "having",     "identified", "immediate", "in",
-    "increment",  "index",    "initial",    "insert",   "integer",    "intersect",  "into",      "is",
-    "level",      "like",     "lock",       "long",     "maxextents", "minus",      "mlslabel",  "mode",
-    "modify",     "noaudit",  "nocompress", "not",      "nowait",     "null",       "number",    "of",
-    "offline",    "on",       "online",     "option",   "or",         "order",      "pctfree",   "prior",
-    "public",     "raw",      "rename",     "resource", "revoke",     "row",        "rowid",     "rownum",
-    "rows",       "select",   "session",    "set",      "share",      "size",       "smallint",  "start",
-    "successful", "synonym",  "sysdate",    "table",    "then",       "to",         "trigger",   "uid",
-    "union",      "unique",   "update",     "user",     "validate",   "values",     "varchar",   "varchar2",
-    "view",       "whenever", "where",      "with"};
-
-} // namespace
-
 QString OracleTranslator::columnAlias()
 {
-    if (peek().type == SqlToken::Type::Word && isListed(peek().text, kOracleReservedWords))
+    if (isOracleReservedWord(peek()))
         oracleError("ORA-00923: FROM keyword not found where expected");
     return identifier(take());
 }

@@ -26,10 +26,33 @@ const char *const kReservedWords[] = {
     "into",      "values", "set",      "escape", "prior",  "connect",   "start", "with",
     "for",       "by",     "limit",    "offset", "fetch",  "returning", "any",   "some"};
 
+// Oracle's own reserved words: none of them names a table, a column or an
+// alias unless quoted (the list above is what this translator reads as syntax).
+const char *const kOracleReservedWords[] = {
+    "access",     "add",      "all",        "alter",    "and",        "any",        "as",        "asc",
+    "audit",      "between",  "by",         "char",     "check",      "cluster",    "column",    "comment",
+    "compress",   "connect",  "create",     "current",  "date",       "decimal",    "default",   "delete",
+    "desc",       "distinct", "drop",       "else",     "exclusive",  "exists",     "file",      "float",
+    "for",        "from",     "grant",      "group",    "having",     "identified", "immediate", "in",
+    "increment",  "index",    "initial",    "insert",   "integer",    "intersect",  "into",      "is",
+    "level",      "like",     "lock",       "long",     "maxextents", "minus",      "mlslabel",  "mode",
+    "modify",     "noaudit",  "nocompress", "not",      "nowait",     "null",       "number",    "of",
+    "offline",    "on",       "online",     "option",   "or",         "order",      "pctfree",   "prior",
+    "public",     "raw",      "rename",     "resource", "revoke",     "row",        "rowid",     "rownum",
+    "rows",       "select",   "session",    "set",      "share",      "size",       "smallint",  "start",
+    "successful", "synonym",  "sysdate",    "table",    "then",       "to",         "trigger",   "uid",
+    "union",      "unique",   "update",     "user",     "validate",   "values",     "varchar",   "varchar2",
+    "view",       "whenever", "where",      "with"};
+
 const SqlTokenCursor::Dialect kOracleDialect{
     kOracleSyntax, "Oracle SQL not supported on the embedded database", kReservedWords};
 
 } // namespace
+
+bool OracleTranslator::isOracleReservedWord(const SqlToken &token)
+{
+    return token.type == SqlToken::Type::Word && isListed(token.text, kOracleReservedWords);
+}
 
 OracleTranslator::OracleTranslator(const QString &oracleSql, QSet<QString> dateColumns)
     : SqlTokenCursor(oracleSql, kOracleDialect), m_dateColumns(std::move(dateColumns))

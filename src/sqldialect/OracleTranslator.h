@@ -88,6 +88,7 @@ private:
     Expr numeric(const Expr &value) const; // a text or bind operand read as Oracle reads numbers
     QString compared(const Expr &side, const Expr &other) const;
     QString identifier(const SqlToken &token) const;
+    static bool isOracleReservedWord(const SqlToken &token);
 
     bool atClauseEnd() const;
     // A statement Oracle itself refuses: the message starts with Oracle's error.

@@ -133,6 +133,9 @@ private:
                 ++m_i;
                 return value;
             }
+            // SQLite ends a statement's text at a NUL, so the translation could not carry it.
+            if (at(m_i).isNull())
+                fail(QStringLiteral("NUL character inside a %1").arg(what), m_i);
             value += at(m_i++);
         }
     }

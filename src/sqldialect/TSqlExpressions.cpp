@@ -233,9 +233,12 @@ Expr TSqlTranslator::unary()
     if (acceptSymbol("+"))
         return unary();
     if (acceptSymbol("-")) {
-        const Expr operand = unary();
+        Expr operand = unary();
         if (operand.type == ValueType::Date || operand.type == ValueType::Text)
             fail(QStringLiteral("minus sign before a date or a text"));
+        // Two minus signs side by side would start a comment.
+        if (operand.sql.startsWith(u'-'))
+            operand.sql = u'(' + operand.sql + u')';
         if (operand.type == ValueType::Number && !operand.sql.startsWith(u'('))
             return Expr{u'-' + operand.sql, ValueType::Number};
         return Expr{QStringLiteral("(-") + operand.sql + u')', ValueType::Number};

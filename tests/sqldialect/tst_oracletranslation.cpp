@@ -195,6 +195,18 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow_data()
     QTest::newRow("deep subqueries") << QStringLiteral("select * from (").repeated(deep) +
                                             "select 1 from dual" + QString(deep, u')')
                                      << "nesting";
+    // Oracle's reserved words name nothing unless quoted; SQLite would refuse some of them only
+    // at run time.
+    QTest::newRow("reserved word as table") << "select name from insert intoev"
+                                            << "table name \"insert\"";
+    QTest::newRow("reserved word as table alias") << "select 1 from dual level"
+                                                  << "\"level\" where a name belongs";
+    QTest::newRow("reserved word as column") << "select a from t where index = 1"
+                                             << "\"index\" where a name belongs";
+    QTest::newRow("NUL inside a literal")
+        << QStringLiteral("select 'a%1b' from dual").arg(QChar(0)) << "NUL character inside a text literal";
+    QTest::newRow("NUL inside a quoted name")
+        << QStringLiteral("select \"a%1b\" from dual").arg(QChar(0)) << "NUL character inside a quoted name";
 }
 
 void TestOracleTranslation::refusesWhatItDoesNotKnow()

@@ -418,6 +418,8 @@ void TestTSqlTranslation::translations_data()
         << kRecalculateBatch << "INSERT INTO standin_calls (proc, arg) VALUES ('pOBJD_Prepocitaj', :rid)";
     QTest::newRow("an SQLite keyword as a name") << "select [order], [key] from t"
                                                  << "SELECT [order], [key] FROM t";
+    QTest::newRow("minus before a minus") << "select -+-2, - -x from t"
+                                          << "SELECT (-(-2)), (-(-x)) FROM t";
     QTest::newRow("38 digits") << "select 000" + QString(38, u'9') + ", 0." + QString(38, u'1')
                                << "SELECT 000" + QString(38, u'9') + ", 0." + QString(38, u'1');
     QTest::newRow("a column inside a grouped expression")
@@ -623,6 +625,10 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
     QTest::newRow("41 digits") << "select " + QString(41, u'9')
                                << "Msg 1007: The number '" + QString(41, u'9');
     QTest::newRow("39 digits after the point") << "select 0." + QString(39, u'1') << "Msg 1007";
+    // SQLite ends a statement's text at a NUL: the stand-in could not run it as written.
+    QTest::newRow("NUL inside a literal")
+        << QStringLiteral("insert into standin_calls (proc) values ('pOBJD_Pr%1Gocitaj')").arg(QChar(0))
+        << "NUL character inside a text literal";
 }
 
 void TestTSqlTranslation::refusesWhatItDoesNotKnow()
