@@ -1,6 +1,8 @@
-# Shared precompiled Qt headers. Most of a translation unit's compile time
-# here went into parsing the same Qt headers again; two precompiled headers,
-# each built once and reused by every target of its kind, save that:
+# Shared precompiled Qt headers. A good part of a translation unit's compile
+# time here went into parsing the same Qt headers again; two precompiled
+# headers, each built once and reused by every target of its kind, save
+# 1-2 s of each. They hold the headers most files use, not whole modules: a
+# bigger header costs more to load than it saves.
 #  - zef_pch_logic: Qt Core and Sql, for the logic libraries and the tools;
 #  - zef_pch_widgets: also Gui and Widgets, for the widget libraries, the
 #    tests and the benchmarks.
@@ -12,7 +14,8 @@
 option(ZEF_PCH "Compile with shared precompiled Qt headers (GCC)" ON)
 
 set(zef_pch_logic_headers
-    <QtCore/QtCore>
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QVariant> <QtCore/QHash>
+    <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QObject>
     <QtSql/QSqlDatabase> <QtSql/QSqlDriver> <QtSql/QSqlError> <QtSql/QSqlQuery> <QtSql/QSqlRecord>)
 set(zef_pch_widget_headers
     ${zef_pch_logic_headers}
@@ -65,6 +68,12 @@ function(zef_use_precompiled_headers)
         if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
+        # Loading a precompiled header costs about a second: more than the
+        # empty file that AUTOMOC compiles for a target whose classes are
+        # moc'ed inside their sources.
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         get_target_property(libraries ${target} LINK_LIBRARIES)
         if(target MATCHES "^(tst_|bench_)" OR "${libraries}" MATCHES "Qt6::Widgets|_widgets(;|$)")
             target_precompile_headers(${target} REUSE_FROM zef_pch_widgets)

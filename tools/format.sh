@@ -9,15 +9,16 @@ mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h
     'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 
 if [ "${1:-}" = "--check" ]; then
-    differ=0
-    for f in "${files[@]}"; do
-        if ! clang-format --style=file "$f" | cmp -s - "$f"; then
-            echo "$f"
-            differ=1
-        fi
-    done
-    [ "$differ" -eq 0 ] || echo "Not formatted: run tools/format.sh" >&2
-    exit "$differ"
+    # Batches of files on every core; --dry-run names each place that differs.
+    differing=$(printf '%s\0' "${files[@]}" |
+        xargs -0 -n 50 -P "$(nproc)" clang-format --style=file --dry-run 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+    if [ -n "$differing" ]; then
+        echo "$differing"
+        echo "Not formatted: run tools/format.sh" >&2
+        exit 1
+    fi
+    exit 0
 fi
 
-clang-format --style=file -i "${files[@]}"
+printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" clang-format --style=file -i
