@@ -333,7 +333,7 @@ std::optional<QDateTime> parseDate(const QString &text, const QString &mask, con
     auto readNumber = [&](int maxDigits, int *value) {
         skipBlanks();
         const int start = pos;
-        while (pos < text.size() && pos - start < maxDigits && text.at(pos).isDigit())
+        while (pos < text.size() && pos - start < maxDigits && text.at(pos) >= u'0' && text.at(pos) <= u'9')
             ++pos;
         if (pos == start) {
             *error =

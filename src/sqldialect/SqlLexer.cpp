@@ -44,6 +44,8 @@ public:
 
 private:
     QChar at(int i) const { return i < m_n ? m_sql.at(i) : QChar(); }
+    // Digits of other scripts are no numbers to either database (they stay parts of names).
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
     bool isNameStart(QChar c) const { return c.isLetter() || c == u'_'; }
     bool isNamePart(QChar c) const
     {
@@ -86,7 +88,7 @@ private:
             if (name.isEmpty())
                 fail(QStringLiteral("empty quoted name"), start);
             push(SqlToken::Type::QuotedName, name, start);
-        } else if (c.isDigit() || (c == u'.' && at(m_i + 1).isDigit())) {
+        } else if (isDigit(c) || (c == u'.' && isDigit(at(m_i + 1)))) {
             number();
         } else if (isNameStart(c)) {
             while (m_i < m_n && isNamePart(at(m_i)))
@@ -142,7 +144,7 @@ private:
 
     void digits()
     {
-        while (m_i < m_n && at(m_i).isDigit())
+        while (m_i < m_n && isDigit(at(m_i)))
             ++m_i;
     }
 
@@ -158,7 +160,7 @@ private:
             int j = m_i + 1;
             if (at(j) == u'+' || at(j) == u'-')
                 ++j;
-            if (at(j).isDigit()) {
+            if (isDigit(at(j))) {
                 m_i = j;
                 digits();
             }

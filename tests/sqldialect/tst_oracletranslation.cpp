@@ -205,6 +205,8 @@ void TestOracleTranslation::refusesWhatItDoesNotKnow_data()
                                              << "\"index\" where a name belongs";
     QTest::newRow("NUL inside a literal")
         << QStringLiteral("select 'a%1b' from dual").arg(QChar(0)) << "NUL character inside a text literal";
+    QTest::newRow("a digit of another script in a number")
+        << QStringLiteral("select 77%1.0 from dual").arg(QChar(0x07C7)) << "malformed number";
     QTest::newRow("NUL inside a quoted name")
         << QStringLiteral("select \"a%1b\" from dual").arg(QChar(0)) << "NUL character inside a quoted name";
 }

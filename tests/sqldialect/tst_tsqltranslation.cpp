@@ -625,6 +625,8 @@ void TestTSqlTranslation::refusesWhatItDoesNotKnow_data()
     QTest::newRow("41 digits") << "select " + QString(41, u'9')
                                << "Msg 1007: The number '" + QString(41, u'9');
     QTest::newRow("39 digits after the point") << "select 0." + QString(39, u'1') << "Msg 1007";
+    QTest::newRow("a digit of another script in a number")
+        << QStringLiteral("select 77.1 / 77%1.0").arg(QChar(0x07C7)) << "malformed number";
     // SQLite ends a statement's text at a NUL: the stand-in could not run it as written.
     QTest::newRow("NUL inside a literal")
         << QStringLiteral("insert into standin_calls (proc) values ('pOBJD_Pr%1Gocitaj')").arg(QChar(0))
