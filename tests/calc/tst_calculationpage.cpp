@@ -13,6 +13,7 @@
 #include "support/CentralStatementHook.h"
 #include "support/EuroOfficeStandIn.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -26,8 +27,9 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 
 #include <algorithm>
 #include <memory>

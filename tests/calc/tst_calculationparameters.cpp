@@ -6,7 +6,7 @@
 
 #include "calc/CalculationParameters.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -6,7 +6,7 @@
 #include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -5,7 +5,7 @@
 
 #include "calc/ShopConnectionLost.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -7,7 +7,7 @@
 #include "calc/ProposalChart.h"
 #include "calc/SyncAge.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

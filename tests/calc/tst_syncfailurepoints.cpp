@@ -9,7 +9,7 @@
 #include "support/EuroOfficeStandIn.h"
 #include "support/FailingStatements.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

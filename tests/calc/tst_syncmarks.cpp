@@ -3,7 +3,7 @@
 #include "calc/SyncMarks.h"
 #include "platform/Error.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 

@@ -4,7 +4,7 @@
 #include "support/CentralDbFixture.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using zef::test::CentralDbFixture;

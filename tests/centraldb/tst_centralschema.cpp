@@ -15,7 +15,7 @@
 #include "support/CentralStatementCheck.h"
 #include "workbooks/WorkbookStatements.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using zef::test::CentralDbFixture;

@@ -3,7 +3,7 @@
 
 #include "support/CentralDbFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using zef::test::CentralDbFixture;

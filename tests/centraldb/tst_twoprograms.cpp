@@ -5,7 +5,7 @@
 #include "support/CentralDbFixture.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using zef::test::CentralDbFixture;

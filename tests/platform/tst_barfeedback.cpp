@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 

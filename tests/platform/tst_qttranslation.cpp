@@ -2,8 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 using namespace zef;
 

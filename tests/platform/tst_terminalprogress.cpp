@@ -3,7 +3,7 @@
 
 #include "platform/TerminalProgress.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>

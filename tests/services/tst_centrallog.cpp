@@ -1,6 +1,6 @@
 #include "support/ServicesFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

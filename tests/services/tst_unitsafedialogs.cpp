@@ -2,7 +2,7 @@
 #include "support/CentralDbFixture.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -9,7 +9,7 @@
 #include "support/ServicesFixture.h"
 
 #include <QSqlDriver>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

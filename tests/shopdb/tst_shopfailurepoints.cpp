@@ -15,7 +15,7 @@
 #include "support/RecordingFeedback.h"
 #include "support/ServicesFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <tuple>
 

@@ -4,7 +4,7 @@
 
 #include "sqldialect/OracleDialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using zef::sqldialect::OracleTranslation;
 using zef::sqldialect::SqlDialectError;

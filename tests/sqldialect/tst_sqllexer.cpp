@@ -6,7 +6,7 @@
 #include "sqldialect/SqlDialectError.h"
 #include "sqldialect/TSqlTranslator.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef::sqldialect;
 

@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -6,7 +6,7 @@
 #include "support/CentralDbFixture.h"
 #include "support/CentralStatementCheck.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using zef::test::CentralDbFixture;

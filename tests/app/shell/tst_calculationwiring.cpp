@@ -21,7 +21,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace zef;
 using namespace zef::test;

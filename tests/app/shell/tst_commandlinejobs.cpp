@@ -9,7 +9,7 @@
 #include "platform/Error.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(zef::JobOutcome)
 

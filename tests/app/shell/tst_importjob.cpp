@@ -5,7 +5,7 @@
 #include "support/RecordingFeedback.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

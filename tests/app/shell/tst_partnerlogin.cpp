@@ -3,7 +3,7 @@
 #include "app/PartnerLogin.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
 
 using namespace zef;
 using namespace zef::test;

@@ -5,7 +5,7 @@
 #include "calc/SyncHarness.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace zef;
 using namespace zef::test;
