@@ -4,6 +4,7 @@
 // shell that opens nothing, and the services of one run on a database.
 
 #include "app/RunServices.h"
+#include "centraldb/embedded/DemoData.h"
 
 #include <QDir>
 
@@ -41,6 +42,19 @@ public:
     bool open(const QString &) override { return true; }
     bool startProgram(const QString &, const QStringList &) override { return true; }
 };
+
+// A new embedded central database central.db in folder, holding the demo data of options.
+inline std::unique_ptr<CentralDb> openDemoDatabase(const QString &folder, const Clock &clock,
+                                                   const embedded::DemoOptions &options)
+{
+    CentralDbConfig config;
+    config.driver = QStringLiteral("embedded");
+    config.databaseFile = QDir(folder).filePath(QStringLiteral("central.db"));
+    auto db = std::make_unique<CentralDb>(config, clock);
+    db->open();
+    embedded::createDemoData(*db, options);
+    return db;
+}
 
 // The services of one run on db, with zef.ini and zef.log in folder.
 struct BenchServices {

@@ -68,14 +68,9 @@ struct Bench {
 
     Bench()
     {
-        CentralDbConfig config;
-        config.driver = QStringLiteral("embedded");
-        config.databaseFile = dir.filePath(QStringLiteral("central.db"));
-        db = std::make_unique<CentralDb>(config, clock);
-        db->open();
         embedded::DemoOptions options;
         options.cards = kCards;
-        embedded::createDemoData(*db, options);
+        db = benchsupport::openDemoDatabase(dir.path(), clock, options);
 
         run = std::make_unique<benchsupport::BenchServices>(*db, clock, dir.path(), true);
         services = &run->services;

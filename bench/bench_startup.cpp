@@ -39,14 +39,9 @@ struct Bench {
 
     Bench()
     {
-        CentralDbConfig config;
-        config.driver = QStringLiteral("embedded");
-        config.databaseFile = dir.filePath(QStringLiteral("central.db"));
-        db = std::make_unique<CentralDb>(config, clock);
-        db->open();
         embedded::DemoOptions options;
         options.cards = kCards;
-        embedded::createDemoData(*db, options);
+        db = benchsupport::openDemoDatabase(dir.path(), clock, options);
         QFile ini(dir.filePath(QStringLiteral("zef.ini")));
         if (!ini.open(QIODevice::WriteOnly))
             qFatal("cannot write zef.ini");

@@ -54,6 +54,19 @@ void addProposalData(CalcHarness &h)
     h.stock(2, 30);
 }
 
+// The page synchronises on entering: one card of "Nápoje" (minimum 10), 4 in
+// the Oberon shop's stock.
+void oneCardToSynchronise(SyncHarness &h)
+{
+    h.fx.addPartner(SyncHarness::kPartner, QStringLiteral("67890"), QStringLiteral("062000001"));
+    h.fx.setIni(QStringLiteral("KalkulaciaAutoUpdate"), QStringLiteral("1"));
+    h.fx.setIni(QStringLiteral("KalkulaciaPocetDni"), QStringLiteral("14"));
+    h.addCentralCard(1, QStringLiteral("11111111"));
+    h.fx.execNative(QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) "
+                                   "VALUES (12345, 1, 10, 1, 'Nápoje')"));
+    h.addShopCard({QStringLiteral("11111111")}, 4);
+}
+
 QStringList tabCaptions(const QTabBar *bar)
 {
     QStringList captions;
@@ -496,13 +509,7 @@ void TestCalculationPage::returnStopsTheFill()
 void TestCalculationPage::enteringSynchronisesTheShop()
 {
     SyncHarness h;
-    h.fx.addPartner(SyncHarness::kPartner, QStringLiteral("67890"), QStringLiteral("062000001"));
-    h.fx.setIni(QStringLiteral("KalkulaciaAutoUpdate"), QStringLiteral("1"));
-    h.fx.setIni(QStringLiteral("KalkulaciaPocetDni"), QStringLiteral("14"));
-    h.addCentralCard(1, QStringLiteral("11111111"));
-    h.fx.execNative(QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) "
-                                   "VALUES (12345, 1, 10, 1, 'Nápoje')"));
-    h.addShopCard({QStringLiteral("11111111")}, 4);
+    oneCardToSynchronise(h);
 
     CalculationPage page(h.services);
     page.show();
@@ -563,13 +570,7 @@ void TestCalculationPage::figuresBesideTheProposal()
 void TestCalculationPage::statusFollowsTheOberonSynchronisation()
 {
     SyncHarness h;
-    h.fx.addPartner(SyncHarness::kPartner, QStringLiteral("67890"), QStringLiteral("062000001"));
-    h.fx.setIni(QStringLiteral("KalkulaciaAutoUpdate"), QStringLiteral("1"));
-    h.fx.setIni(QStringLiteral("KalkulaciaPocetDni"), QStringLiteral("14"));
-    h.addCentralCard(1, QStringLiteral("11111111"));
-    h.fx.execNative(QStringLiteral("INSERT INTO minmax (partner, kod_id, min, objround, kategoria) "
-                                   "VALUES (12345, 1, 10, 1, 'Nápoje')"));
-    h.addShopCard({QStringLiteral("11111111")}, 4);
+    oneCardToSynchronise(h);
 
     CalculationPage page(h.services);
     page.show();

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <memory>
+
 using namespace zef;
 using namespace zef::test;
 
@@ -80,6 +82,31 @@ class TestEuroOfficeStockCards : public QObject {
     {
         return cells(eo->sqlite(QStringLiteral(
             "SELECT sk_id, ck, balenie, id_sklad, skala FROM ciarove_kody ORDER BY sk_id, ck")));
+    }
+
+    // Another program acting meanwhile: the statements run once on the run's
+    // own connection as the first statement beginning with trigger is sent
+    // (so they go with the run's rollback); *played tells that they ran.
+    void playMeanwhile(const QString &trigger, const QStringList &statements, bool *played)
+    {
+        auto shop = std::make_shared<QSqlDatabase>();
+        EuroOfficeStandIn *standIn = eo.get();
+        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+            eo->databaseFile(),
+            [standIn, shop](QSqlDatabase &db) {
+                sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
+                *shop = db;
+            },
+            [shop, trigger, statements, played](const QString &tsql) {
+                if (!*played && tsql.startsWith(trigger)) {
+                    *played = true;
+                    QSqlQuery other(*shop);
+                    for (const QString &statement : statements)
+                        other.exec(statement);
+                }
+                return sqldialect::translateTSql(tsql);
+            },
+            EuroOfficeStandIn::sqlServerErrorCodes});
     }
 
 private slots:
@@ -188,25 +215,11 @@ private slots:
     void idTakenMeanwhileIsPassedOver()
     {
         eo->addCard(1, QStringLiteral("Stará"), QStringLiteral("S1"));
-        QSqlDatabase shop;
         bool taken = false;
-        EuroOfficeStandIn *standIn = eo.get();
-        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
-            eo->databaseFile(),
-            [standIn, &shop](QSqlDatabase &db) {
-                sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
-                shop = db;
-            },
-            [&shop, &taken](const QString &tsql) {
-                if (!taken && tsql.startsWith(QStringLiteral("insert into sklad_karty"))) {
-                    taken = true;
-                    QSqlQuery other(shop);
-                    other.exec(QStringLiteral("INSERT INTO sklad_karty (id, nazov) VALUES "
-                                              "((SELECT max(id) + 1 FROM sklad_karty), 'Z EuroOffice')"));
-                }
-                return sqldialect::translateTSql(tsql);
-            },
-            EuroOfficeStandIn::sqlServerErrorCodes});
+        playMeanwhile(QStringLiteral("insert into sklad_karty"),
+                      {QStringLiteral("INSERT INTO sklad_karty (id, nazov) VALUES "
+                                      "((SELECT max(id) + 1 FROM sklad_karty), 'Z EuroOffice')")},
+                      &taken);
         order(1, QStringLiteral("2001"), QStringLiteral("Mlieko"), QStringLiteral("8580000000015"));
 
         QCOMPARE(run().created, 1);
@@ -225,28 +238,13 @@ private slots:
     // writes no card of its own: without the repeat it would make a second.
     void sameGoodsFromAnotherWorkstationMeanwhile()
     {
-        QSqlDatabase shop;
         bool written = false;
-        EuroOfficeStandIn *standIn = eo.get();
-        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
-            eo->databaseFile(),
-            [standIn, &shop](QSqlDatabase &db) {
-                sqldialect::registerTSqlFunctions(db, [standIn] { return standIn->clock().now(); });
-                shop = db;
-            },
-            [&shop, &written](const QString &tsql) {
-                if (!written &&
-                    tsql.startsWith(QStringLiteral("select max(id) as last_id from sklad_karty"))) {
-                    written = true;
-                    QSqlQuery other(shop);
-                    other.exec(QStringLiteral("INSERT INTO sklad_karty (id, nazov, int_kod, dod_kod) VALUES "
-                                              "(7, 'Mlieko', '2001', '2001')"));
-                    other.exec(QStringLiteral("INSERT INTO ciarove_kody (sk_id, ck, balenie) VALUES "
-                                              "(7, '8580000000015', 1)"));
-                }
-                return sqldialect::translateTSql(tsql);
-            },
-            EuroOfficeStandIn::sqlServerErrorCodes});
+        playMeanwhile(QStringLiteral("select max(id) as last_id from sklad_karty"),
+                      {QStringLiteral("INSERT INTO sklad_karty (id, nazov, int_kod, dod_kod) VALUES "
+                                      "(7, 'Mlieko', '2001', '2001')"),
+                       QStringLiteral("INSERT INTO ciarove_kody (sk_id, ck, balenie) VALUES "
+                                      "(7, '8580000000015', 1)")},
+                      &written);
         order(1, QStringLiteral("2001"), QStringLiteral("Mlieko"), QStringLiteral("8580000000015"));
 
         QCOMPARE(run().created, 0);
