@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
@@ -24,6 +25,14 @@ inline void check(bool holds, const char *what, const char *detail = "")
 {
     if (!holds)
         fault(what, detail);
+}
+
+// SQLite's words for a statement it cannot parse (as opposed to one that
+// names a missing table or column, which a translator may pass on).
+inline bool isSyntaxError(const char *message)
+{
+    return std::strstr(message, "syntax error") || std::strstr(message, "unrecognized token") ||
+           std::strstr(message, "incomplete input");
 }
 
 } // namespace zef::fuzz

@@ -46,13 +46,6 @@ struct Database {
     int m_steps = 0;
 };
 
-bool isSyntaxError(const char *message)
-{
-    const QByteArray text(message);
-    return text.contains("syntax error") || text.contains("unrecognized token") ||
-           text.contains("incomplete input");
-}
-
 void run(Database &database, sqlite3_stmt *statement)
 {
     if (!sqlite3_stmt_readonly(statement))
@@ -90,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (sqlite3_prepare_v2(database.db, sqlite.constData(), int(sqlite.size()), &statement, nullptr) !=
         SQLITE_OK) {
         const char *message = sqlite3_errmsg(database.db);
-        if (isSyntaxError(message))
+        if (zef::fuzz::isSyntaxError(message))
             zef::fuzz::fault("the translation is no SQLite statement:",
                              (sqlite + " -- " + message).constData());
         return 0;

@@ -22,13 +22,6 @@ sqlite3 *standIn()
     return db;
 }
 
-bool isSyntaxError(const char *message)
-{
-    const QByteArray text(message);
-    return text.contains("syntax error") || text.contains("unrecognized token") ||
-           text.contains("incomplete input");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -45,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray sqlite = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sqlite.constData(), int(sqlite.size()), &statement, nullptr) != SQLITE_OK &&
-        isSyntaxError(sqlite3_errmsg(db)))
+        zef::fuzz::isSyntaxError(sqlite3_errmsg(db)))
         zef::fuzz::fault("the translation is no SQLite statement:",
                          (sqlite + " -- " + sqlite3_errmsg(db)).constData());
     sqlite3_finalize(statement);

@@ -9,12 +9,17 @@ mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h
     'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 
 if [ "${1:-}" = "--check" ]; then
-    # Batches of files on every core; --dry-run names each place that differs.
-    differing=$(printf '%s\0' "${files[@]}" |
-        xargs -0 -n 50 -P "$(nproc)" clang-format --style=file --dry-run 2>&1 |
-        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+    # Batches of files on every core; a batch that differs anywhere names its
+    # files (one short write each, so parallel batches do not mix), and each
+    # of those is then compared on its own.
+    suspects=$(printf '%s\0' "${files[@]}" | xargs -0 -n 40 -P "$(nproc)" sh -c \
+        'clang-format --style=file --dry-run --Werror "$@" >/dev/null 2>&1 || printf "%s\n" "$@"' _)
+    differing=""
+    for f in $suspects; do
+        clang-format --style=file "$f" | cmp -s - "$f" || differing+="$f"$'\n'
+    done
     if [ -n "$differing" ]; then
-        echo "$differing"
+        printf '%s' "$differing"
         echo "Not formatted: run tools/format.sh" >&2
         exit 1
     fi

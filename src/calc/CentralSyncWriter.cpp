@@ -29,7 +29,6 @@ CentralSyncWriter::CentralSyncWriter(CentralDb &db, const QString &partner, int 
 
 void CentralSyncWriter::add(Call call)
 {
-    m_open = true;
     m_calls.append(std::move(call));
 }
 
@@ -45,16 +44,15 @@ void CentralSyncWriter::setPredaj(const QString &ean, const QDate &day, double q
 
 void CentralSyncWriter::rowDone()
 {
-    if (m_open && ++m_rowsInBatch >= m_batchRows)
+    if (!m_calls.isEmpty() && ++m_rowsInBatch >= m_batchRows)
         commit();
 }
 
 void CentralSyncWriter::commit()
 {
-    if (m_open)
+    if (!m_calls.isEmpty())
         send();
     m_calls.clear();
-    m_open = false;
     m_rowsInBatch = 0;
 }
 

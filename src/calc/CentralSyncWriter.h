@@ -56,7 +56,6 @@ private:
     int m_batchRows;
     int m_rowsInBatch = 0;
     QList<Call> m_calls;
-    bool m_open = false;
 };
 
 } // namespace zef

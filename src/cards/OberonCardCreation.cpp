@@ -27,7 +27,9 @@ void completeOnPage(CardFields &f)
     f.hmotnost = orZero(f.hmotnost);
     if (f.nazov.isEmpty())
         f.nazov = QStringLiteral("Nezadany nazov karty pri zalozeni karty");
-    if (!f.ean.isEmpty())
+    // Once: the completed fields stay on the page after a refusal, and a
+    // second press must not send the barcode between two pairs of bars.
+    if (!f.ean.isEmpty() && !(f.ean.startsWith(u'|') && f.ean.endsWith(u'|')))
         f.ean = u'|' + f.ean + u'|';
 }
 

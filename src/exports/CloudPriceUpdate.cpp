@@ -117,6 +117,14 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                     shop.exec(kRuleItemPriceUpdate, binds);
                     unit.commit();
                     ++processed;
+                    // Counted as soon as it lasts: a log that cannot be
+                    // written afterwards must not report it as not done.
+                    if (!unfinishedCard.isEmpty()) {
+                        unfinishedCard.clear();
+                        ++changed;
+                        progress.note(QStringLiteral("Počet zmenených cien na kartách: ") +
+                                      QString::number(changed));
+                    }
                     // Logged once the card's unit lasts: a line in zef.log
                     // never claims a change that was rolled back.
                     if (!cardUpdate.isEmpty())
@@ -126,12 +134,6 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                     services.LogovanieSubor(kLogPrefix + QStringLiteral("Cenotvorba: ") + nazov +
                                             QStringLiteral(",sql:") +
                                             statementWithValues(kRuleItemPriceUpdate, binds));
-                    if (!unfinishedCard.isEmpty()) {
-                        unfinishedCard.clear();
-                        ++changed;
-                        progress.note(QStringLiteral("Počet zmenených cien na kartách: ") +
-                                      QString::number(changed));
-                    }
                 }
             } catch (const Error &error) {
                 // What was changed stays changed: the report keeps saying so.

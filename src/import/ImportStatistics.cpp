@@ -23,7 +23,7 @@ QString ImportStatistics::filePath(const QString &name) const
 {
     // Beside zef.ini by default: the start-up housekeeping tidies that folder,
     // whatever the current directory of a scheduled job.
-    return QDir(m_folder.isEmpty() ? m_services.settings.folder() : m_folder).absoluteFilePath(name);
+    return QDir(folder()).absoluteFilePath(name);
 }
 
 ImportStatistics::Variant ImportStatistics::bulkVariant()

@@ -5,8 +5,6 @@
 #include "services/RunState.h"
 #include "services/ServiceStatements.h"
 
-#include <QSet>
-
 namespace zef {
 
 namespace {
@@ -51,15 +49,11 @@ QHash<QString, QString> ServerParams::GetINIs(const QStringList &names)
         const SqlRows rows = m_db.query(servicestatements::parametersOf(int(names.size())), binds);
         // The first row of each kind per name, as the single reads take it.
         QHash<QString, QString> own, defaults;
-        QSet<QString> ownSeen, defaultSeen;
         for (int r = 0; r < rows.count(); ++r) {
             const QString name = rows.text(r, 1);
-            const bool isOwn = rows.value(r, 0).toInt() == 1;
-            QSet<QString> &seen = isOwn ? ownSeen : defaultSeen;
-            if (seen.contains(name))
-                continue;
-            seen.insert(name);
-            (isOwn ? own : defaults).insert(name, rows.text(r, 2));
+            QHash<QString, QString> &kind = rows.value(r, 0).toInt() == 1 ? own : defaults;
+            if (!kind.contains(name))
+                kind.insert(name, rows.text(r, 2));
         }
         QHash<QString, QString> values;
         for (const QString &name : names) {

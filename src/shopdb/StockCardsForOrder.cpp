@@ -102,16 +102,15 @@ StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExterna
         return {};
     m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     m_services.shopDb.ConnectToExternalDB();
+    const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
     if (!m_services.shopDb.DB_Connect_External.isOpen()) {
         Result refused;
         // Without a shop system (ExternalDB_Typ neither value) there is
         // nothing to create cards in; a shop system out of reach is a failure.
-        const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
         if (typ == QLatin1String("MSSQL2005") || typ == QLatin1String("MYSQL"))
             refused.refusal = Refusal::NotConnected;
         return refused;
     }
-    const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
     if (typ == QLatin1String("MSSQL2005"))
         return euroOffice();
     if (typ == QLatin1String("MYSQL"))
