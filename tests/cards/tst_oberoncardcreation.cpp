@@ -161,6 +161,22 @@ private slots:
         QCOMPARE(oberon->value(QStringLiteral("select NewIDSkladKarty from SkladMain")).toInt(), 100);
     }
 
+    // The page keeps the completed fields after a refusal: pressed again
+    // with the value mended, the card gets its barcode between one pair of bars.
+    void secondPressAfterARefusal()
+    {
+        start();
+        CardFields f = shown();
+        f.dph.clear();
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
+                 OberonCardCreation::Outcome::Refused);
+        f.dph = shown().dph;
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
+                 OberonCardCreation::Outcome::Done);
+        QCOMPARE(f.ean, QStringLiteral("|8581234567890|"));
+        QCOMPARE(cardsWithCode().value(0).section(u'|', 1, 3), QStringLiteral("|8581234567890|"));
+    }
+
     // An older database without Katalog and NazovDodavatel gets them first.
     void addsMissingColumns()
     {
