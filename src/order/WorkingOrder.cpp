@@ -19,11 +19,13 @@ SqlRows WorkingOrder::rows()
         {{QStringLiteral("partner"), p}, {QStringLiteral("partner2"), p}, {QStringLiteral("partner3"), p}});
 }
 
-QString WorkingOrder::totalsLine()
+QString WorkingOrder::totalsLine(double *value)
 {
     const SqlRows t =
         m_services.db.query(orderstatements::kWorkingOrderTotals,
                             {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    if (value)
+        *value = t.isEmpty() ? 0 : t.value(0, QStringLiteral("obj_celkom")).toDouble();
     auto field = [&](const char *name) {
         return t.isEmpty() ? QString() : m_services.regional.fieldText(t.value(0, QLatin1String(name)));
     };

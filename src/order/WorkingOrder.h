@@ -18,8 +18,9 @@ public:
     // cena, celkom, kod_id, zasoba, zasoba_kelto, ks_predaj, vb, urlobrazok,
     // minimum, oznacenie, c_1, akcie).
     SqlRows rows();
-    // "Počet položiek: ..." with the counts and the three sums.
-    QString totalsLine();
+    // "Počet položiek: ..." with the counts and the three sums; value, when
+    // given, gets the sum without VAT (0 for an empty order).
+    QString totalsLine(double *value = nullptr);
     int itemCount();
 
     // Toggles the mark of item id; marked is what the grid shows for it.

@@ -117,11 +117,11 @@ void OrderPage::RefreshObj()
 {
     WorkingOrder order(m_services);
     m_model->setRows(order.rows());
-    LB_Poloziek->setText(order.totalsLine());
+    double value = 0;
+    LB_Poloziek->setText(order.totalsLine(&value));
     // The wholesaler's thresholds, when set: one more line under the totals.
     const OrderThresholds thresholds = OrderThresholds::read(m_services);
-    LB_Hranice->setText(thresholds.any() ? thresholds.line(workingOrderValue(m_services), m_services.regional)
-                                         : QString());
+    LB_Hranice->setText(thresholds.any() ? thresholds.line(value, m_services.regional) : QString());
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, WorkingOrderModel::INT_KOD));
 }
