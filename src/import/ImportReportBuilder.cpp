@@ -1,6 +1,7 @@
 #include "import/ImportReportBuilder.h"
 
 #include "import/ImportStatements.h"
+#include "import/OrderImport.h"
 #include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
@@ -226,10 +227,7 @@ const ImportReportBuilder::Card *ImportReportBuilder::card(const QString &intKod
         return nullptr; // stored as a null value, which matches no card
     auto found = m_cards.find(intKod);
     if (found == m_cards.end()) {
-        const QString &condition = m_services.state.INI_PodmienkaImportObjPlatneKarty;
-        if (!servicestatements::isGoodsCondition(condition))
-            throw Error(
-                QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
+        const QString condition = OrderImport::importCondition(m_services.state);
         const RunState &state = m_services.state;
         const SqlRows rows =
             m_services.db.query(importstatements::cardByInternalCode(condition),

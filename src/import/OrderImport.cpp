@@ -113,9 +113,9 @@ OrderImport::OrderImport(Services &services, Feedback &feedback)
 
 OrderImport::~OrderImport() = default;
 
-QString OrderImport::importCondition() const
+QString OrderImport::importCondition(const RunState &state)
 {
-    const QString &condition = m_services.state.INI_PodmienkaImportObjPlatneKarty;
+    const QString &condition = state.INI_PodmienkaImportObjPlatneKarty;
     if (!servicestatements::isGoodsCondition(condition))
         throw Error(
             QStringLiteral("Neplatná podmienka kariet pre import objednávok: \"%1\".").arg(condition));
@@ -644,7 +644,7 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
     m_feedback.setStatus(1, QString());
     m_feedback.setStatus(2, QString());
 
-    const SqlRows items = db.query(importstatements::singleOrderItems(importCondition()),
+    const SqlRows items = db.query(importstatements::singleOrderItems(importCondition(m_services.state)),
                                    {{QStringLiteral("partner"), partner}});
     m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - start"));
     m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
@@ -766,7 +766,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     // lines stay pending, so a resume never sends a shop twice.
     CentralDb::Transaction transaction(db);
     db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
-    const SqlRows items = db.query(importstatements::shopOrderItems(importCondition()),
+    const SqlRows items = db.query(importstatements::shopOrderItems(importCondition(m_services.state)),
                                    {{QStringLiteral("partner"), numberBind(importingPartner)},
                                     {QStringLiteral("zef_identifikator"), identifier}});
     OrderEntry entry(m_services);

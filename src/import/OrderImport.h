@@ -14,6 +14,7 @@
 
 namespace zef {
 
+struct RunState;
 struct Services;
 
 // Orders from CSV files: the lines of a file are first stored centrally as
@@ -99,9 +100,9 @@ public:
 
     ImportStatistics &statistics() { return m_statistics; }
 
-    // What the last processing left pending: the identifiers refused as
-    // invalid, and whether lines without identifier stayed behind.
-    const QStringList &refusedIdentifiers() const { return m_refusedIdentifiers; }
+    // The server's goods condition of the import (ImportObjPlatneKarty), refused
+    // unless it is one the program knows: it goes into the statements' text.
+    static QString importCondition(const RunState &state);
 
 private:
     // Reads the file into CSVSubor without touching the run state.
@@ -122,7 +123,6 @@ private:
     // Why an automatic run cannot read the file; empty when it can.
     static QString unreadable(const QString &fileName);
     void processShop(const QString &identifier, const QString &importingPartner);
-    QString importCondition() const;
 
     Services &m_services;
     Feedback &m_feedback;
