@@ -362,9 +362,7 @@ OrderImport::AutomatResult OrderImport::Automat_ImportObjednavky(const QString &
 
 ImportReport OrderImport::SkuskaImportu(const QString &fileName)
 {
-    m_report = std::make_unique<ImportReportBuilder>(m_services, ImportReport::Mode::DryRun,
-                                                     QFileInfo(fileName).fileName());
-    try {
+    withReport(ImportReport::Mode::DryRun, QFileInfo(fileName).fileName(), [&] {
         // The automatic job would resume a pending import and leave the file:
         // the dry run says so, and still checks the file.
         const SqlRows pending =
@@ -384,13 +382,8 @@ ImportReport OrderImport::SkuskaImportu(const QString &fileName)
             m_report->setLines(checked.lines);
             dryRunShops(checked.lines);
         }
-    } catch (const Error &e) {
-        if (m_report->fileReason() == ImportReason::None)
-            m_report->stop(ImportReason::Stopped, QString(e.message()).replace(u'\n', u' '));
-        finishReport();
-        throw;
-    }
-    return finishReport();
+    });
+    return *m_lastReport;
 }
 
 void OrderImport::dryRunShops(const QList<ImportLine> &lines)
