@@ -67,8 +67,7 @@ bool OracleTranslator::atClauseEnd() const
 
 void OracleTranslator::oracleError(const char *error) const
 {
-    throw SqlDialectError(
-        QStringLiteral("%1 (near \"%2\") in: %3").arg(QLatin1String(error), near(), m_sql.simplified()));
+    serverError(QLatin1String(error));
 }
 
 // ---- statements ---------------------------------------------------------

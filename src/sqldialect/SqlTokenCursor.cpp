@@ -115,6 +115,11 @@ void SqlTokenCursor::fail(const QString &what) const
                               .arg(QLatin1String(m_dialect.refusal), what, near(), m_sql.simplified()));
 }
 
+void SqlTokenCursor::serverError(const QString &message) const
+{
+    throw SqlDialectError(QStringLiteral("%1 (near \"%2\") in: %3").arg(message, near(), m_sql.simplified()));
+}
+
 void SqlTokenCursor::unexpected(const QString &expected) const
 {
     const SqlToken &t = peek();

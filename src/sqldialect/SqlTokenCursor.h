@@ -82,6 +82,8 @@ protected:
     }
 
     [[noreturn]] void fail(const QString &what) const;
+    // A statement the real database itself refuses: the message starts with its error.
+    [[noreturn]] void serverError(const QString &message) const;
     [[noreturn]] void unexpected(const QString &expected) const;
     // The next few tokens, for messages.
     QString near() const;

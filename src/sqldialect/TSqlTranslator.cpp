@@ -300,11 +300,6 @@ void TSqlTranslator::checkGrouping(const QStringList &itemColumns, bool grouped,
     }
 }
 
-void TSqlTranslator::serverError(const QString &message) const
-{
-    throw SqlDialectError(QStringLiteral("%1 (near \"%2\") in: %3").arg(message, near(), m_sql.simplified()));
-}
-
 QString TSqlTranslator::selectItem()
 {
     if (peek().isSymbol("*")) {

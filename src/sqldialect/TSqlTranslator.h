@@ -60,8 +60,6 @@ private:
     static bool isDateColumn(const QString &name);
 
     bool isAliasToken(const SqlToken &token) const;
-    // A statement SQL Server itself refuses: the message starts with its error.
-    [[noreturn]] void serverError(const QString &message) const;
 
     // Per query block: whether an aggregate was seen and the columns named
     // outside aggregates (as written), to tell whether a grouped query selects
