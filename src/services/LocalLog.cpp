@@ -16,6 +16,15 @@ LocalLog::LocalLog(QString path, const Clock &clock) : m_path(std::move(path)), 
 {
 }
 
+void LocalLog::logJobStopped(const QString &word, const QString &reason) noexcept
+{
+    try {
+        LogovanieSubor(QStringLiteral("Uloha ") + word + QStringLiteral(" skoncila chybou: ") +
+                       QString(reason).replace(u'\n', u' ').replace(u'\r', u' '));
+    } catch (...) {
+    }
+}
+
 bool LocalLog::LogovanieSubor(const QString &log_str)
 {
     const QDateTime now = m_clock.now();

@@ -15,6 +15,10 @@ public:
 
     // Appends one line. Throws FileError when the file cannot be written.
     bool LogovanieSubor(const QString &log_str);
+    // "Uloha <word> skoncila chybou: <reason>" on one line, the reason a
+    // command-line job stopped for whoever reads the log the morning after.
+    // Never throws: the caller reports the error its own way as well.
+    void logJobStopped(const QString &word, const QString &reason) noexcept;
 
 private:
     QString m_path;

@@ -13,21 +13,6 @@
 
 namespace zef {
 
-namespace {
-
-// The reason a job stopped, for whoever reads the log the morning after.
-void logStopped(Services &services, const QString &word, const QString &message)
-{
-    try {
-        services.LogovanieSubor(QStringLiteral("Uloha ") + word + QStringLiteral(" skoncila chybou: ") +
-                                QString(message).replace(u'\n', u' ').replace(u'\r', u' '));
-    } catch (const std::exception &) {
-        // The error itself still reaches the general error handler.
-    }
-}
-
-} // namespace
-
 CommandLineJobs::CommandLineJobs(std::vector<std::unique_ptr<Job>> jobs) : m_jobs(std::move(jobs))
 {
 }
@@ -88,12 +73,12 @@ JobOutcome CommandLineJobs::run(JobContext &context, const QStringList &argument
     try {
         return job->run(context, argument);
     } catch (const Error &e) {
-        logStopped(services, job->word(), e.message());
+        services.localLog.logJobStopped(job->word(), e.message());
         if (!attended)
             return JobOutcome::Failed;
         throw;
     } catch (const std::exception &e) {
-        logStopped(services, job->word(), QString::fromLocal8Bit(e.what()));
+        services.localLog.logJobStopped(job->word(), QString::fromLocal8Bit(e.what()));
         if (!attended)
             return JobOutcome::Failed;
         throw;

@@ -149,12 +149,7 @@ int importCommand(ImportKind kind, const QStringList &arguments)
     QString reason = dialogs.reason();
     if (reason.isEmpty())
         reason = QStringLiteral("nic sa neulozilo.");
-    try {
-        localLog.LogovanieSubor(QStringLiteral("Uloha ") + word + QStringLiteral(" skoncila chybou: ") +
-                                reason.replace(u'\n', u' ').replace(u'\r', u' '));
-    } catch (const std::exception &) {
-        // The reason is on standard error already.
-    }
+    localLog.logJobStopped(word, reason); // also on standard error already
     return 1;
 }
 
