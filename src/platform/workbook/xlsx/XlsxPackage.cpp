@@ -9,6 +9,7 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <string_view>
 
 namespace zef::workbook {
 
@@ -35,8 +36,9 @@ protected:
         if (count <= 0)
             return count;
         m_total += count;
-        for (qint64 i = 0; i < count; ++i)
-            m_run = data[i] == '<' ? 0 : m_run + 1;
+        // The run of bytes since the last '<' (checked per chunk, as read).
+        const size_t lastTag = std::string_view(data, size_t(count)).rfind('<');
+        m_run = lastTag == std::string_view::npos ? m_run + count : count - 1 - qint64(lastTag);
         if (m_total > kMaxPartBytes)
             m_exceeded = QStringLiteral("má po rozbalení viac ako %1 bajtov").arg(kMaxPartBytes);
         else if (m_run > kMaxXmlText)
