@@ -39,8 +39,8 @@ QString commandLineUsage(const QString &iniPath, const QString &logPath)
                "\n"
                "Návratový kód:\n"
                "  0  úloha sa vykonala (aj keď nebolo čo robiť)\n"
-               "  1  úloha sa nevykonala; dôvod je v zef.log\n"
-               "  2  úloha sa vykonala len čiastočne (dôvod v zef.log), alebo neznámy parameter\n"
+               "  1  nič z úlohy nezostalo (ani pri chybnom alebo neznámom parametri); dôvod je v zef.log\n"
+               "  2  úloha sa vykonala len čiastočne; čo sa vykonalo a prečo nie všetko, je v zef.log\n"
                "\n"
                "Nastavenia: %1\n"
                "Záznam:     %2\n")

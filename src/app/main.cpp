@@ -119,7 +119,8 @@ int main(int argc, char *argv[])
                 unattendedLog.LogovanieSubor(zef::unknownCommandLogLine(arguments.at(1)));
             } catch (const std::exception &) {
             }
-            return 2;
+            // A usage slip: nothing of a job ran.
+            return 1;
         }
     }
     zef::Dialogs &dialogs = unattended ? static_cast<zef::Dialogs &>(unattendedDialogs)

@@ -54,7 +54,7 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
     }
     ShopConnection &shop = shopDb.DB_Connect_External;
     ShopConnection &cloud = shopDb.DB_Connect_Cloud_Sorba;
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
     // Cards whose change lasted, and cloud cards whose unit (card and rule
     // items) lasted, also when a later card stops the run.
     int changed = 0;

@@ -153,6 +153,9 @@ double ImportReportShop::value() const
 
 int ImportReport::exitCode() const
 {
+    // A run an error stopped after it sent shops did part of its work.
+    if (fileReason == ImportReason::Stopped && sentOrders() > 0)
+        return 2;
     if (fileReason != ImportReason::None)
         return 1;
     for (const ImportReportShop &shop : shops)
@@ -230,23 +233,29 @@ QJsonObject ImportReport::toJson() const
     for (const ImportReportLine &line : refusedLines)
         refusedArray.append(lineJson(line));
     const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-    return {{QStringLiteral("schema"), QStringLiteral("zef-import-report/1")},
-            {QStringLiteral("mode"), modeName(mode)},
-            {QStringLiteral("dryRun"), dryRun()},
-            {QStringLiteral("file"), textOrNull(file)},
-            {QStringLiteral("partner"), partner},
-            {QStringLiteral("started"), started.toString(format)},
-            {QStringLiteral("finished"), finished.toString(format)},
-            {QStringLiteral("exitCode"), exitCode()},
-            {QStringLiteral("fileReason"), reasonJson(fileReason, fileReasonDetail)},
-            {QStringLiteral("refusedLines"), refusedArray},
-            {QStringLiteral("totals"), QJsonObject{{QStringLiteral("shops"), int(shops.size())},
-                                                   {QStringLiteral("ordersSent"), sentOrders()},
-                                                   {QStringLiteral("linesRead"), linesRead},
-                                                   {QStringLiteral("linesOrdered"), linesOrdered},
-                                                   {QStringLiteral("linesNotOrdered"), notOrderedLines()},
-                                                   {QStringLiteral("valueWithoutVat"), cents(value)}}},
-            {QStringLiteral("shops"), shopArray}};
+    QJsonObject json{
+        {QStringLiteral("schema"), QStringLiteral("zef-import-report/1")},
+        {QStringLiteral("mode"), modeName(mode)},
+        {QStringLiteral("dryRun"), dryRun()},
+        {QStringLiteral("file"), textOrNull(file)},
+        {QStringLiteral("partner"), partner},
+        {QStringLiteral("started"), started.toString(format)},
+        {QStringLiteral("finished"), finished.toString(format)},
+        {QStringLiteral("exitCode"), exitCode()},
+        {QStringLiteral("fileReason"), reasonJson(fileReason, fileReasonDetail)},
+        {QStringLiteral("refusedLines"), refusedArray},
+        {QStringLiteral("totals"), QJsonObject{{QStringLiteral("shops"), int(shops.size())},
+                                               {QStringLiteral("ordersSent"), sentOrders()},
+                                               {QStringLiteral("linesRead"), linesRead},
+                                               {QStringLiteral("linesOrdered"), linesOrdered},
+                                               {QStringLiteral("linesNotOrdered"), notOrderedLines()},
+                                               {QStringLiteral("valueWithoutVat"), cents(value)}}},
+        {QStringLiteral("shops"), shopArray}};
+    // Only an unattended run parks lines: the other reports stay as they were.
+    if (parkedLines > 0)
+        json.insert(QStringLiteral("parked"), QJsonObject{{QStringLiteral("file"), parkedFile},
+                                                          {QStringLiteral("lines"), parkedLines}});
+    return json;
 }
 
 QString ImportReport::fileName() const

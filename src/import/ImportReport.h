@@ -81,6 +81,9 @@ struct ImportReport {
     QString fileReasonDetail;
     QList<ImportReportLine> refusedLines; // the lines the file rules refused
     QList<ImportReportShop> shops;
+    // Where an unattended run parked the lines no shop got, and how many.
+    QString parkedFile;
+    int parkedLines = 0;
 
     bool dryRun() const { return mode == Mode::DryRun; }
     // 0 when everything was (would be) ordered, 2 when some lines or shops

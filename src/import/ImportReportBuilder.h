@@ -45,6 +45,12 @@ public:
     void stop(ImportReason reason, const QString &detail);
 
     ImportReason fileReason() const { return m_report.fileReason; }
+    // The lines no shop got were parked in this file (an unattended run).
+    void parked(const QString &path, int lines)
+    {
+        m_report.parkedFile = path;
+        m_report.parkedLines = lines;
+    }
 
     // The shop's identifier was checked: valid (with the name the central
     // database knows) or refused.

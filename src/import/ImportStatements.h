@@ -28,6 +28,9 @@ inline const QString kShopIdentifiers = QStringLiteral(
 inline const QString kPendingByIdentifier =
     QStringLiteral("select zef_identifikator, count(*) from objimport where partner=:partner "
                    "group by zef_identifikator order by zef_identifikator");
+// A shop's pending lines: none left after its unit, the order was sent.
+inline const QString kShopLineCount = QStringLiteral(
+    "select count(*) from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 inline const QString kDeleteShopLines =
     QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 
@@ -53,9 +56,10 @@ inline QString shopOrderItems(const QString &goodsCondition)
 // ---- The report of an import (and its dry run) ----------------------------------
 // Reads only.
 
-// The lines of the pending import, for the report of a resume.
+// The lines of the pending import, for the report of a resume, the night
+// record's comparison and the parked lines.
 inline const QString kPendingLines =
-    QStringLiteral("select int_kod, pocet, zef_identifikator from objimport where partner=:partner "
+    QStringLiteral("select int_kod, pocet, zef_identifikator, poznamka from objimport where partner=:partner "
                    "order by zef_identifikator, int_kod");
 
 // The goods card of an internal code, whether the import's goods condition
@@ -132,7 +136,7 @@ inline QStringList all()
     QStringList statements = {
         kPendingCount,     kDeletePending,     kStorePendingLine,   kPendingByIdentifier,   kShopIdentifiers,
         kDeleteShopLines,  kStoreBarcodeLine,  kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
-        kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders};
+        kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders, kPendingLines,          kShopLineCount};
     for (const QString &condition : servicestatements::goodsConditions())
         statements << singleOrderItems(condition) << shopOrderItems(condition)
                    << cardByInternalCode(condition);

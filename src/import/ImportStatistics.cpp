@@ -96,6 +96,7 @@ QStringList ImportStatistics::queryLines(const QString &sql, bool bindPartner)
 
 void ImportStatistics::writeFile(const QString &name, const QStringList &lines)
 {
+    // Replaces the previous statistics only once the new file is complete.
     writeAnsiLines(filePath(name), lines);
 }
 
@@ -105,7 +106,6 @@ void ImportStatistics::VykonajStatistikyImportuHromadne()
     const QString sumare = filePath(sumareFileName());
 
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - start"));
-    QFile::remove(neobjednane);
     const Variant variant = bulkVariant();
     if (variant == Variant::BulkUnusedCards)
         m_services.LogovanieSubor(
@@ -119,7 +119,6 @@ void ImportStatistics::VykonajStatistikyImportuHromadne()
     if (ZistiVelkostSuboru(neobjednane) > 0)
         m_services.shell.open(neobjednane);
 
-    QFile::remove(sumare);
     const QStringList orders = queryLines(importstatements::kRecentImportOrders, false);
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - statistika poctov, hmotnosti"));
     writeFile(sumareFileName(), orders);
@@ -132,7 +131,6 @@ void ImportStatistics::VykonajStatistikyImportuJednotlivo()
 {
     const QString neobjednane = filePath(neobjednaneFileName());
     m_services.LogovanieSubor(QStringLiteral("Statistiky importu - start"));
-    QFile::remove(neobjednane);
     m_services.LogovanieSubor(
         QStringLiteral("Statistiky importu - stat.varianta 2 - vyber tovarov used=0 jednotlivo"));
     const QStringList notOrdered = notOrderedLines(Variant::Single);

@@ -1,5 +1,6 @@
 #include "import/OrderImport.h"
 
+#include "import/ImportCommon.h"
 #include "import/ImportStatements.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
@@ -18,6 +19,8 @@
 
 namespace zef {
 
+using namespace importcommon;
+
 namespace {
 
 const QString kResumeQuestion =
@@ -29,31 +32,6 @@ const QString kResumeQuestion =
                    "objednávok zo súboru sa zruší.") +
     QStringLiteral("\n\r\n\r") + QStringLiteral("Prajete si pokračovať v spracovaní objednávok ?");
 
-// The one rule for an imported quantity, in the file check and in the
-// processing alike: a whole number from 0 (the goods are removed) to this
-// bound. A file that passes the check can therefore always be processed,
-// the sums cannot overflow, and no negative quantity reaches the wholesaler.
-constexpr qint64 kMaxQuantity = 999999;
-const QString kQuantityRule = QStringLiteral("celé číslo od 0 do 999999");
-
-bool isOrderQuantity(qint64 quantity)
-{
-    return quantity >= 0 && quantity <= kMaxQuantity;
-}
-
-// A summed quantity as the whole number of pieces it must be.
-bool orderQuantity(const QVariant &value, qint64 *result)
-{
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (!ok || !std::isfinite(d) || d != std::floor(d) || d < 0 || d > double(kMaxQuantity))
-        return false;
-    *result = qint64(d);
-    return true;
-}
-
 // Shows at most this much of a wrong value, which may be binary garbage.
 QString shortened(const QString &text)
 {
@@ -64,8 +42,6 @@ QString shortened(const QString &text)
     return text.size() > 20 ? shown + QStringLiteral("...") : shown;
 }
 
-const QString kOrderedItem = QStringLiteral("Objednávaná položka: ");
-
 // Pending lines stored per round trip: the progress still moves on a long file.
 constexpr int kPendingLinesPerBatch = 500;
 const QString kDryRunChoice = QStringLiteral("Skúška bez odoslania");
@@ -73,32 +49,6 @@ const QString kDryRunChoice = QStringLiteral("Skúška bez odoslania");
 // As long as the note dialog lets a note be; the wholesaler's column would
 // refuse or cut a longer one anyway.
 constexpr int kMaxNoteLength = 250;
-
-// The item a loop is at, on the third status line ("label position / count"),
-// and the bar moved there; the window processes pending events meanwhile.
-void showItem(Feedback &feedback, const QString &label, int position, int count)
-{
-    feedback.setStatus(2, label + QString::number(position) + QStringLiteral(" / ") + QString::number(count));
-    feedback.step(position);
-}
-
-// One phase of the import in the progress window, under the import's titles;
-// the window closes when the phase ends, also by an error.
-class ImportPhase {
-public:
-    explicit ImportPhase(Feedback &feedback) : m_feedback(feedback)
-    {
-        m_feedback.setTitle(QStringLiteral("Hromadné objednávanie tovaru - Import objednávky"),
-                            QStringLiteral("Prosím čakajte..."));
-        m_feedback.begin();
-    }
-    ~ImportPhase() { m_feedback.end(); }
-    ImportPhase(const ImportPhase &) = delete;
-    ImportPhase &operator=(const ImportPhase &) = delete;
-
-private:
-    Feedback &m_feedback;
-};
 
 } // namespace
 
@@ -248,127 +198,27 @@ QList<ImportLine> OrderImport::pendingLines()
         line.quantity = rows.text(r, 1);
         line.pocet = qint64(std::llround(rows.value(r, 1).toDouble()));
         line.identifier = rows.text(r, 2);
+        line.note = rows.text(r, 3);
         lines.append(line);
     }
     return lines;
 }
 
-namespace {
-
-// The pending import in a few words for one log line: the identifiers, and
-// the lines without one.
-QString pendingDescription(const SqlRows &pending)
-{
-    QStringList parts;
-    for (int r = 0; r < pending.count(); ++r) {
-        const QString identifier = pending.text(r, 0);
-        if (identifier.isEmpty())
-            parts << QStringLiteral("riadky bez identifikatora (%1)").arg(pending.text(r, 1));
-        else
-            parts << identifier;
-    }
-    return parts.isEmpty() ? QStringLiteral("ziadne") : parts.join(QStringLiteral(", "));
-}
-
-} // namespace
-
-QString OrderImport::unreadable(const QString &fileName)
-{
-    const QFileInfo file(fileName);
-    if (fileName.isEmpty())
-        return QStringLiteral("nebol zadany subor.");
-    if (file.isDir())
-        return fileName + QStringLiteral(" je priecinok, nie subor.");
-    if (!file.exists())
-        return QStringLiteral("subor ") + fileName + QStringLiteral(" neexistuje.");
-    if (!file.isFile() || !file.isReadable())
-        return QStringLiteral("subor ") + fileName + QStringLiteral(" sa neda citat.");
-    return {};
-}
-
-OrderImport::AutomatResult OrderImport::Automat_ImportObjednavky(const QString &fileName)
-{
-    // The scheduler learns of a refused file only from the exit code; the
-    // local log says which file and why.
-    const QString refused = QStringLiteral("Automat: Import objednavky sa nevykonal - ");
-    if (const QString why = unreadable(fileName); !why.isEmpty()) {
-        m_services.LogovanieSubor(refused + why);
-        return AutomatResult::NotRun;
-    }
-    const FeedbackRun running(m_feedback, FeedbackRun::GuardOnly);
-    if (!running.entered()) {
-        m_services.LogovanieSubor(refused + QStringLiteral("iny import prave prebieha."));
-        return AutomatResult::NotRun;
-    }
-    m_services.logBoth(QStringLiteral("Automat: Import objednavky zaciatok"));
-    const QVariant partner = numberBind(m_services.state.Partner);
-    // An earlier import still pending is resumed instead of reading the file
-    // (the lines of an interrupted run must not wait another night), but the
-    // file is then not imported, which the scheduler must learn.
-    const SqlRows pendingBefore =
-        m_services.db.query(importstatements::kPendingByIdentifier, {{QStringLiteral("partner"), partner}});
-    const bool resume = !pendingBefore.isEmpty();
-    SqlRows pendingAfter;
-    withReport(resume ? ImportReport::Mode::AutomaticResume : ImportReport::Mode::Automatic,
-               QFileInfo(fileName).fileName(), [&] {
-                   NacitajSubor(fileName);
-                   if (!resume) {
-                       m_services.logBoth(
-                           QStringLiteral("Automat: Import objednavky - import poloziek zo suboru"));
-                       ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru();
-                   } else {
-                       m_report->setLines(pendingLines());
-                   }
-                   m_services.logBoth(QStringLiteral(
-                       "Automat: Import objednavky - spracovanie poloziek zo suboru (ak pred tymto riadkom "
-                       "nie je IMPORT poloziek, ide o RESUME)"));
-                   ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok();
-                   m_services.logBoth(QStringLiteral("Automat: Import objednavky koniec"));
-                   pendingAfter = m_services.db.query(importstatements::kPendingByIdentifier,
-                                                      {{QStringLiteral("partner"), partner}});
-                   if (resume)
-                       m_report->stop(ImportReason::ImportPending,
-                                      QStringLiteral("%1; rozpracované: %2")
-                                          .arg(m_fileName, pendingDescription(pendingBefore)));
-               });
-
-    if (resume) {
-        m_services.LogovanieSubor(
-            QStringLiteral(
-                "Automat: Import objednavky - subor %1 sa neimportoval: v systeme bol rozpracovany "
-                "predchadzajuci import (%2), spracoval sa namiesto suboru. Stale rozpracovane: %3. "
-                "Subor treba importovat znova.")
-                .arg(m_fileName, pendingDescription(pendingBefore), pendingDescription(pendingAfter)));
-        return AutomatResult::FileNotImported;
-    }
-    if (!pendingAfter.isEmpty()) {
-        m_services.LogovanieSubor(
-            QStringLiteral("Automat: Import objednavky - subor %1: neodoslane prevadzky, ich riadky zostali "
-                           "rozpracovane: %2 (neplatne identifikatory: %3).")
-                .arg(m_fileName, pendingDescription(pendingAfter),
-                     m_refusedIdentifiers.isEmpty() ? QStringLiteral("ziadne")
-                                                    : m_refusedIdentifiers.join(QStringLiteral(", "))));
-        return AutomatResult::NotAllOrdered;
-    }
-    if (m_lastReport && m_lastReport->exitCode() != 0) {
-        m_services.LogovanieSubor(
-            QStringLiteral("Automat: Import objednavky - subor %1: neobjednanych riadkov %2, su vymenovane "
-                           "vyssie a v reporte %3.")
-                .arg(m_fileName, QString::number(m_lastReport->notOrderedLines()), m_lastReportPath));
-        return AutomatResult::NotAllOrdered;
-    }
-    return AutomatResult::Done;
-}
-
 ImportReport OrderImport::SkuskaImportu(const QString &fileName)
 {
     withReport(ImportReport::Mode::DryRun, QFileInfo(fileName).fileName(), [&] {
-        // The automatic job would resume a pending import and leave the file:
-        // the dry run says so, and still checks the file.
+        // The automatic job would leave the file when an import it did not
+        // store itself is pending: the dry run says so, and still checks the file.
         const SqlRows pending =
             m_services.db.query(importstatements::kPendingByIdentifier,
                                 {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
-        if (!pending.isEmpty())
+        // Its own leftovers (as its record on this workstation has them) it
+        // finishes first and then imports the file; lines left by anyone else
+        // keep the file out.
+        const std::optional<NightRecord> record = NightRecord::load(m_statistics.folder());
+        const bool jobsOwn =
+            record && record->covers(m_services.state.Partner, NightRecord::groupsOf(pendingLines()));
+        if (!pending.isEmpty() && !jobsOwn)
             m_report->stop(ImportReason::ImportPending,
                            QStringLiteral("%1; rozpracované: %2")
                                .arg(QFileInfo(fileName).fileName(), pendingDescription(pending)));
@@ -616,215 +466,9 @@ void OrderImport::ImportObjednavky_ImportPoloziekDoObjImportZCSVSuboru()
             batch.clear();
         }
     }
+    if (m_beforeStoreCommit)
+        m_beforeStoreCommit(checked.lines);
     transaction.commit();
-}
-
-void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
-{
-    RunState &state = m_services.state;
-    CentralDb &db = m_services.db;
-    const QVariant partner = numberBind(state.Partner);
-    OrderEntry entry(m_services);
-
-    // The working order is built and the pending lines removed as one unit,
-    // so an interruption leaves the lines pending and the order as it was.
-    CentralDb::Transaction transaction(db);
-    if (state.ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek)
-        db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), partner}});
-
-    std::optional<ImportPhase> progress(std::in_place, m_feedback);
-    m_feedback.setStatus(0, QStringLiteral("Vkladanie importovaných položiek do objednávky..."));
-    m_feedback.setStatus(1, QString());
-    m_feedback.setStatus(2, QString());
-
-    const SqlRows items = db.query(importstatements::singleOrderItems(importCondition(m_services.state)),
-                                   {{QStringLiteral("partner"), partner}});
-    m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - start"));
-    m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - start"));
-
-    const int n = items.count();
-    m_feedback.setRange(1, std::max(1, n));
-    for (int i = 0; i < n; ++i) {
-        const QString kodId = items.text(i, 0);
-        qint64 pocet = 0;
-        if (!orderQuantity(items.value(i, 1), &pocet))
-            throw Error(QStringLiteral("Množstvo tovaru %1 v importe nie je %2 (%3). Objednávka sa "
-                                       "nezmenila; import zostal rozpracovaný.")
-                            .arg(kodId, kQuantityRule, items.text(i, 1)));
-        showItem(m_feedback, kOrderedItem, i + 1, n);
-        m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - polozka: ") + kodId +
-                                  QStringLiteral(",pocet:") + QString::number(pocet));
-        const OrderEntry::Plan done = entry.VlozTovarDoObj(kodId, QString::number(pocet));
-        if (m_report)
-            m_report->entered(QString(), kodId, done);
-    }
-    if (m_report)
-        m_report->orderRead(QString(), workingOrderItems());
-    m_services.Logovanie(QStringLiteral("Import z tabulky ObjImport - koniec"));
-    m_services.LogovanieSubor(QStringLiteral("Import z tabulky ObjImport - koniec"));
-    progress.reset(); // the window closes before the pending lines are removed
-
-    db.exec(importstatements::kDeletePending, {{QStringLiteral("partner"), partner}});
-    transaction.commit();
-}
-
-void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
-{
-    RunState &state = m_services.state;
-    const QString importingPartner = state.Partner;
-    m_refusedIdentifiers.clear();
-    const SqlRows identifiers = m_services.db.query(
-        importstatements::kShopIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
-    if (identifiers.isEmpty()) {
-        ImportJednejObjednavkyZTabulkyObjImport();
-        return;
-    }
-
-    // While a shop is processed the run acts as that shop; whatever ends the
-    // run, the importing partner is restored, so no later action works for a shop.
-    struct RestorePartner {
-        RunState &state;
-        QString partner = state.Partner, heslo = state.Heslo, identifikator = state.Identifikator,
-                poznamka = state.PoznamkaKObj;
-        ~RestorePartner()
-        {
-            state.Partner = partner;
-            state.Heslo = heslo;
-            state.Identifikator = identifikator;
-            state.PoznamkaKObj = poznamka;
-        }
-    } restore{state};
-
-    const int n = identifiers.count();
-    {
-        const ImportPhase progress(m_feedback);
-        m_feedback.setStatus(0, QStringLiteral("Počet prevádzok na spracovanie: ") + QString::number(n));
-        m_feedback.setStatus(1, QString());
-        m_feedback.setStatus(2, QString());
-        m_feedback.setRange(1, n);
-        m_services.logBoth(QStringLiteral("Import CSV hromadny - start, pocet prevadzok:") +
-                           QString::number(n));
-
-        for (int i = 0; i < n; ++i) {
-            const QString identifier = identifiers.text(i, 0);
-            // A malformed identifier is refused before anything is written
-            // for it; meanwhile the run acts as the importing partner.
-            const bool wellFormed = RunState::isWellFormedIdentifier(identifier);
-            if (wellFormed) {
-                state.splitIdentifier(identifier);
-            } else {
-                state.Partner = restore.partner;
-                state.Heslo = restore.heslo;
-                state.Identifikator = restore.identifikator;
-            }
-            const QString text = QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + identifier +
-                                 QStringLiteral(" (") + QString::number(i + 1) + QStringLiteral(" / ") +
-                                 QString::number(n) + u')';
-            m_feedback.setStatus(1, text);
-            m_services.logBoth(text);
-            m_feedback.setRange(1, n);
-            m_feedback.step(i + 1);
-
-            const SqlRows login =
-                wellFormed ? m_services.db.query(servicestatements::kPartnerByLogin,
-                                                 {{QStringLiteral("id"), numberBind(state.Partner)},
-                                                  {QStringLiteral("heslo"), state.Heslo}})
-                           : SqlRows();
-            const bool known = login.count() == 1;
-            if (m_report)
-                m_report->shopChecked(identifier, known, QString(), known ? login.text(0, 2) : QString());
-            if (known) {
-                processShop(identifier, importingPartner);
-            } else {
-                m_refusedIdentifiers << identifier;
-                m_services.dialogs.inform(QStringLiteral("ZEF identifikátor ") + identifier +
-                                          QStringLiteral(" je neplatný. Kontaktujte prosím support."));
-            }
-        }
-    }
-    state.Partner = restore.partner;
-    state.Heslo = restore.heslo;
-    state.Identifikator = restore.identifikator;
-    m_services.logBoth(QStringLiteral("Import CSV hromadny - koniec"));
-}
-
-void OrderImport::processShop(const QString &identifier, const QString &importingPartner)
-{
-    RunState &state = m_services.state;
-    CentralDb &db = m_services.db;
-    const QVariant shopPartner = numberBind(state.Partner);
-
-    // The shop's order and the removal of its lines are one unit: either the
-    // order is sent and its lines are gone, or nothing of it is sent and its
-    // lines stay pending, so a resume never sends a shop twice.
-    CentralDb::Transaction transaction(db);
-    db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
-    const SqlRows items = db.query(importstatements::shopOrderItems(importCondition(m_services.state)),
-                                   {{QStringLiteral("partner"), numberBind(importingPartner)},
-                                    {QStringLiteral("zef_identifikator"), identifier}});
-    OrderEntry entry(m_services);
-    // The shop's working order was just emptied: its items are worked out
-    // here from one read of the goods and stored as one array.
-    if (db.batching()) {
-        QStringList kodIds;
-        for (int j = 0; j < items.count(); ++j)
-            kodIds << items.text(j, 0);
-        entry.startEmptyOrder(kodIds);
-    }
-    const int m = items.count();
-    m_feedback.setRange(1, std::max(1, m));
-    QString poznamka;
-    for (int j = 0; j < m; ++j) {
-        const QString kodId = items.text(j, 0);
-        qint64 pocet = 0;
-        if (!orderQuantity(items.value(j, 1), &pocet))
-            throw Error(QStringLiteral("Množstvo tovaru %1 pre ZEF identifikátor %2 nie je %3 (%4). "
-                                       "Objednávka tejto prevádzky sa neodoslala; jej riadky zostali "
-                                       "v rozpracovanom importe.")
-                            .arg(kodId, identifier, kQuantityRule, items.text(j, 1)));
-        showItem(m_feedback, kOrderedItem, j + 1, m);
-        m_services.LogovanieSubor(QStringLiteral("Import CSV hromadne - vnutorny kod polozky: ") + kodId +
-                                  QStringLiteral(",pocet:") + QString::number(pocet));
-        const OrderEntry::Plan done = entry.VlozTovarDoObj(kodId, QString::number(pocet));
-        if (m_report)
-            m_report->entered(identifier, kodId, done);
-        poznamka = items.text(j, 2);
-    }
-    entry.sendItems();
-    state.PoznamkaKObj = poznamka;
-    if (m_report)
-        m_report->orderRead(identifier, workingOrderItems());
-
-    // Nobody can answer the question below the wholesaler's minimum here:
-    // the order is sent, and the local log says so.
-    if (const OrderThresholds thresholds = OrderThresholds::read(m_services); thresholds.minimum) {
-        const double value = workingOrderValue(m_services);
-        if (thresholds.belowMinimum(value))
-            m_services.LogovanieSubor(thresholds.belowMinimumLogLine(state.Partner, value));
-    }
-
-    m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
-    OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
-    m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
-    const int orderNumber = state.NewCisloObj;
-
-    db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
-    db.exec(importstatements::kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
-                                                 {QStringLiteral("zef_identifikator"), identifier}});
-    transaction.commit();
-    if (m_report)
-        m_report->sent(identifier, QString::number(orderNumber));
-}
-
-QList<QPair<QString, qint64>> OrderImport::workingOrderItems()
-{
-    const SqlRows rows =
-        m_services.db.query(importstatements::kWorkingOrderItems,
-                            {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
-    QList<QPair<QString, qint64>> items;
-    for (int r = 0; r < rows.count(); ++r)
-        items.append({rows.text(r, 0), qint64(std::llround(rows.value(r, 1).toDouble()))});
-    return items;
 }
 
 void OrderImport::ImportObjednavky_UkoncenieSpracovaniaObjednavok()

@@ -4,7 +4,9 @@
 #include "import/ImportReport.h"
 #include "import/ImportReportBuilder.h"
 #include "import/ImportStatistics.h"
+#include "import/NightRecord.h"
 #include "platform/Feedback.h"
+#include "platform/sql/SqlRows.h"
 
 #include <QString>
 
@@ -40,20 +42,31 @@ public:
     void BT_IMG_ImportClick(const std::function<void()> &refreshObj = {},
                             const std::function<void(const ImportReport &)> &showReport = {});
 
-    // How the command-line job "import" FILE ended.
+    // How the command-line job "import" FILE ended; each names its one
+    // reason line in the local log.
     enum class AutomatResult {
         // The file is missing, a folder or unreadable, or another import is
         // running: nothing ran, the local log says why, the program stays open.
         NotRun,
-        // The file was imported and every shop of it sent.
+        // The file was imported and every shop of it sent (or it held the
+        // same content as the file imported before, and nothing was ordered
+        // twice).
         Done,
         // The file was imported, but not every line became an order line:
-        // shops refused (their lines stay pending), lines without identifier
-        // pending, goods not orderable; the local log and the report name them.
+        // shops refused, lines without identifier, goods not orderable; the
+        // lines no shop got are parked, and the local log and the report
+        // name them.
         NotAllOrdered,
-        // An earlier import was pending: it was resumed and the file was not
-        // imported; the local log names the file and the pending identifiers.
+        // Lines the job did not store itself were pending (from the window,
+        // a takeover or another workstation): nothing was touched and the
+        // file was not imported.
         FileNotImported,
+        // An error stopped the run before anything of it lasted; the file's
+        // stored lines (if any) wait for the next run.
+        Stopped,
+        // An error stopped the run after some shops were sent or lines parked;
+        // the local log names them.
+        StoppedPartly,
     };
     AutomatResult Automat_ImportObjednavky(const QString &fileName);
 
@@ -110,7 +123,8 @@ private:
     QString refusalMessage(const FileCheck &checked) const;
     // The current partner's working order: kod_id and pieces.
     QList<QPair<QString, qint64>> workingOrderItems();
-    // The lines of the pending import, for the report of a resume.
+    // The lines of the pending import (with their notes), for the report of
+    // a resume, the night record and the parked lines.
     QList<ImportLine> pendingLines();
     // Ends a run's report: written as JSON, its lines into the local log.
     const ImportReport &finishReport();
@@ -122,13 +136,29 @@ private:
     void dryRunShops(const QList<ImportLine> &lines);
     // Why an automatic run cannot read the file; empty when it can.
     static QString unreadable(const QString &fileName);
+    // The shops of the pending import, each sent as one unit.
+    void processShops(const SqlRows &identifiers);
     void processShop(const QString &identifier, const QString &importingPartner);
+
+    // The unattended job's pieces (see OrderImportAutomatic.cpp).
+    struct NightRun;
+    AutomatResult automaticRun(const QString &fileName);
+    void resumeNight(NightRun &night, NightRecord record);
+    void importNight(NightRun &night, const QString &fileName, NightRecord record);
+    // Parks what is pending under the name of the file its lines came from,
+    // and removes it in one unit after the parked file is written; returns
+    // the number of lines parked.
+    int parkPending(NightRun &night, const QString &sourceFile);
 
     Services &m_services;
     Feedback &m_feedback;
     ImportStatistics m_statistics;
     QString m_fileName;
     QStringList m_refusedIdentifiers;
+    // The shops sent by this run, "identifier (ZEF<number>)", in order.
+    QStringList m_sentShops;
+    // Runs inside the unit that stores the file's lines, before it commits.
+    std::function<void(const QList<ImportLine> &)> m_beforeStoreCommit;
     std::unique_ptr<ImportReportBuilder> m_report;
     std::optional<ImportReport> m_lastReport;
     QString m_lastReportPath;

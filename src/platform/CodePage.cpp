@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <mutex>
@@ -87,14 +88,16 @@ QStringList readTextFileLines(const QString &path)
 
 void writeAnsiLines(const QString &path, const QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The new content goes to a file of its own and replaces the old one only
+    // when complete: a full disk or a crash leaves the previous file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
     const QByteArray bytes = CodePage::toAnsi(text);
-    if (file.write(bytes) != bytes.size())
+    if (file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, file.errorString()));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace zef {
 
@@ -173,8 +174,8 @@ void IniFile::removeKey(const QString &section, const QString &key)
         } else if (inSection && !keyOf(line).isEmpty() &&
                    keyOf(line).compare(key, Qt::CaseInsensitive) == 0) {
             QByteArray kept = bytes.left(start) + bytes.mid(end);
-            QFile out(m_path);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(kept) != kept.size())
+            QSaveFile out(m_path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit())
                 throw FileError(
                     QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(m_path, out.errorString()));
             return;

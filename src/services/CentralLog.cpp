@@ -14,6 +14,8 @@ const QString kLogFailed = QStringLiteral(
     "spojenie do internetu, prípadne reštartujte Váš počítač. V prípade pretrvávajúcich problémov "
     "kontaktujte prosím support.");
 
+const QString kRolledBack = QStringLiteral(" [vratene - neuskutocnene]");
+
 bool isPartnerNumber(const QString &partner)
 {
     if (partner.isEmpty() || partner.size() > 18)
@@ -73,9 +75,12 @@ void CentralLog::outermostUnitEnded(bool committed)
     if (committed)
         return;
     // The unit took its log rows with it: what was tried is written now,
-    // outside any unit.
-    for (const Row &row : rows)
+    // outside any unit, marked as undone, so no row claims an order or a
+    // change that was rolled back.
+    for (Row row : rows) {
+        row.operacia += kRolledBack;
         write(row);
+    }
 }
 
 } // namespace zef

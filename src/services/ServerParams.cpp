@@ -31,7 +31,9 @@ template <typename Read> auto ServerParams::withRetry(Read read) -> decltype(rea
         try {
             m_db.switchToAlternateAlias();
             return read();
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            if (m_failuresThrow)
+                throw Error(QStringLiteral("Parametre zo servera sa nepodarilo načítať: ") + e.message());
             m_dialogs.inform(kParamsFailed);
             return {};
         }

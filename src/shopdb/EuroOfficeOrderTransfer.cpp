@@ -128,7 +128,7 @@ EuroOfficeDocumentNumber writeOnce(ShopConnection &shop, const EuroOfficeDocumen
 {
     // Ends after the unit: the switch back follows its commit or rollback.
     BackToShopDatabase back(shop, parties.database);
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
     SqlTransaction unit(host);
 
     ShopQuery last = shop.query(kLastDocument, {{QStringLiteral("id_sklad"), parties.warehouse}});

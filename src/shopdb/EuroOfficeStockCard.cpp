@@ -36,7 +36,7 @@ bool createEuroOfficeCardIfMissing(ShopConnection &shop, const EuroOfficeStockCa
     if (exists())
         return false;
 
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
     SqlTransaction unit(host);
     qint64 id = 0;
     for (int attempt = 1;; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include "platform/sql/DbError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "services/RollbackNote.h"
 #include "services/Services.h"
 #include "shopdb/CardCreationSettings.h"
 #include "shopdb/OberonTables.h"
@@ -99,8 +100,13 @@ int VlozenieNovejKartyDoOberonu(Services &services, const CardCreationSettings &
     ShopConnection &shop = services.shopDb.DB_Connect_External;
 
     services.LogovanieSubor(QStringLiteral("Start: Insert novej skladovej karty"));
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
     SqlTransaction unit(host);
+    // The lines below tell of a card that exists only once the unit commits.
+    const RollbackNote rolledBack(services,
+                                  QStringLiteral("Insert novej skladovej karty zruseny - zmeny vratene "
+                                                 "(rollback), karta sa nezalozila: ") +
+                                      card.KatalogoveCislo);
 
     const QVariant counter =
         shop.value(QStringLiteral("select NewIDSkladKarty as max from SkladMain for update"));

@@ -57,6 +57,17 @@ QString exactCents(const QString &pointDecimal, qint64 marginPercent, qint64 vat
 
 } // namespace
 
+bool hasFixedPrice(const QVariant &moc, const RegionalFormat &regional)
+{
+    if (moc.isNull() || !moc.isValid())
+        return false;
+    double number = 0;
+    const bool read = moc.typeId() == QMetaType::QString
+                          ? regional.toDouble(regionalText(moc, regional), &number)
+                          : (number = moc.toDouble(), true);
+    return read && std::isfinite(number) && number > 0;
+}
+
 std::optional<qint64> wholeVatRate(const QVariant &dph)
 {
     if (dph.isNull() || !dph.isValid())

@@ -34,6 +34,10 @@ struct OrderedGoodsRow {
 
 // The goods' VAT rate as a whole number; empty when the wholesaler's card
 // has none or a fraction (such goods get no card).
+// True when tobacco goods have a fixed retail price to sell at: a number
+// above 0 (a missing or unreadable one would put the goods on the till at 0).
+bool hasFixedPrice(const QVariant &moc, const RegionalFormat &regional);
+
 std::optional<qint64> wholeVatRate(const QVariant &dph);
 
 // The new Oberon card for ordered goods that the shop lacks: the sale price

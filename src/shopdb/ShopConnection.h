@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/SqlTransaction.h"
 #include "shopdb/ShopLogin.h"
 #include "shopdb/ShopQuery.h"
 
@@ -56,6 +57,9 @@ public:
     // would. The program never sets one. Kept across open() and close(),
     // since the link is rebuilt at every use.
     void setStatementHook(std::function<void(const QString &)> hook) { m_statementHook = std::move(hook); }
+    // Units of work on this connection; the statement hook is told of their
+    // BEGIN and COMMIT too.
+    ConnectionTransactions transactions() { return ConnectionTransactions(database(), m_statementHook); }
     // The error codes of a failed statement, as DbError::nativeCode carries
     // them: in tests the EuroOffice stand-in gives SQL Server's codes for
     // SQLite's errors here. Empty: the driver's own code. close() clears it.

@@ -84,14 +84,14 @@ void StockCardsForOrder::tell(const QString &text)
         m_services.dialogs.inform(text);
 }
 
-void StockCardsForOrder::stopAt(const QString &item, const Error &error, int created)
+void StockCardsForOrder::stopAt(const QString &item, const Error &error, const Result &done)
 {
     const QString message =
         QStringLiteral("Zakladanie skladových kariet sa zastavilo pri položke: ") + item +
         QStringLiteral(". Karty založené pred ňou zostávajú, jej karta sa nezaložila. Chyba: ") +
         error.message();
     m_services.LogovanieSubor(oneLine(message));
-    throw StockCardsStopped(message, created);
+    throw StockCardsStopped(message, done.created, done.eanListsUpdated);
 }
 
 StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExternalDB()
@@ -109,13 +109,17 @@ StockCardsForOrder::Result StockCardsForOrder::VlozenieSkladovychKarietDoExterna
         // nothing to create cards in; a shop system out of reach is a failure.
         if (typ == QLatin1String("MSSQL2005") || typ == QLatin1String("MYSQL"))
             refused.refusal = Refusal::NotConnected;
+        else
+            refused.noShopSystem = true;
         return refused;
     }
     if (typ == QLatin1String("MSSQL2005"))
         return euroOffice();
     if (typ == QLatin1String("MYSQL"))
         return oberon();
-    return {};
+    Result none;
+    none.noShopSystem = true;
+    return none;
 }
 
 // ---- EuroOffice ---------------------------------------------------------------
@@ -153,7 +157,7 @@ StockCardsForOrder::Result StockCardsForOrder::euroOffice()
             if (createEuroOfficeCardIfMissing(m_services.shopDb.DB_Connect_External, card))
                 ++result.created;
         } catch (const Error &e) {
-            stopAt(itemName(card.int_kod, card.nazov), e, result.created);
+            stopAt(itemName(card.int_kod, card.nazov), e, result);
         }
         m_feedback.step(i + 1);
     }
@@ -229,13 +233,13 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
             }
             if (walk.emptyCode) {
                 // The rest of the list cannot be read: neither update nor create on half a list.
-                m_services.dialogs.inform(QStringLiteral("Položka: ") + itemName(row.int_kod, row.nazov));
-                m_services.dialogs.inform(
-                    QStringLiteral(
-                        "Nastala chyba v dátach. Pri kontrole EAN kódov zo zoznamu bol vyextrahovaný "
-                        "prázdny ean kód. Zrejme je zoznam ean kódov veľmi dlhý. Oznámte nám to "
-                        "prosím na email ") +
-                    m_services.settings.supportEmail() + u'.');
+                result.unreadableCodes << itemName(row.int_kod, row.nazov);
+                tell(QStringLiteral("Položka: ") + itemName(row.int_kod, row.nazov));
+                tell(QStringLiteral(
+                         "Nastala chyba v dátach. Pri kontrole EAN kódov zo zoznamu bol vyextrahovaný "
+                         "prázdny ean kód. Zrejme je zoznam ean kódov veľmi dlhý. Oznámte nám to "
+                         "prosím na email ") +
+                     m_services.settings.supportEmail() + u'.');
                 m_feedback.step(i + 1);
                 continue;
             }
@@ -248,6 +252,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                           {{QStringLiteral("ean"), row.KSEany},
                            {QStringLiteral("idnum"), numberBind(matchedCard)}});
                 oberonCards.setEan(matchedCard.toLongLong(), row.KSEany);
+                ++result.eanListsUpdated;
                 log(QStringLiteral("Aktualizovanie EAN kodov dokoncene."));
             }
 
@@ -273,6 +278,14 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                     log(QStringLiteral("Tovar nema sadzbu DPH, karta sa nezaklada: ") +
                         itemName(row.int_kod, row.nazov));
                     result.withoutVat << itemName(row.int_kod, row.nazov);
+                } else if (settings.INI_ExternalDB_GetCenaMO != QLatin1String("0") &&
+                           row.TypTovaru == QLatin1String("Tabak") &&
+                           !hasFixedPrice(row.MOC, m_services.regional)) {
+                    // Tobacco sells only at its fixed price: without one the
+                    // card would reach the till at 0.
+                    log(QStringLiteral("Tabak nema pevnu predajnu cenu (MOC), karta sa nezaklada: ") +
+                        itemName(row.int_kod, row.nazov));
+                    result.withoutFixedPrice << itemName(row.int_kod, row.nazov);
                 } else {
                     log(QStringLiteral("Našiel sa tovar, ktorý nie je v IS Oberon s EANom:") + row.ean);
                     const NewOberonCard card =
@@ -304,7 +317,7 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
                 }
             }
         } catch (const Error &e) {
-            stopAt(itemName(row.int_kod, row.nazov), e, result.created);
+            stopAt(itemName(row.int_kod, row.nazov), e, result);
         }
         m_feedback.step(i + 1);
     }
@@ -320,6 +333,10 @@ StockCardsForOrder::Result StockCardsForOrder::oberon()
         tell(QStringLiteral("Tieto tovary majú sadzbu DPH, ktorá nie je celé číslo, skladové karty sa im "
                             "nezaložili: ") +
              result.fractionalVat.join(QStringLiteral("; ")));
+    if (!result.withoutFixedPrice.isEmpty())
+        tell(QStringLiteral("Tieto tabakové výrobky nemajú pevnú predajnú cenu, skladové karty sa im "
+                            "nezaložili: ") +
+             result.withoutFixedPrice.join(QStringLiteral("; ")));
     if (!startedWithArguments()) {
         if (result.created > 0)
             m_services.dialogs.inform(createdMessage(result.created));

@@ -37,6 +37,21 @@ public:
         // Oberon goods skipped because their VAT rate is not a whole number
         // (Oberon keeps whole percentages), "int_kod - nazov (sadzba 10,5)".
         QStringList fractionalVat;
+        // Tobacco skipped for want of a fixed retail price (MOC), "int_kod - nazov".
+        QStringList withoutFixedPrice;
+        // Goods whose barcode list could not be read (an empty code in it).
+        QStringList unreadableCodes;
+        // Oberon cards whose barcode list this run completed: changes too.
+        int eanListsUpdated = 0;
+        // The partner has no shop system to create cards in (ExternalDB_Typ
+        // neither MSSQL2005 nor MYSQL): nothing to do.
+        bool noShopSystem = false;
+
+        // Goods the run passed over, each named.
+        QStringList skipped() const
+        {
+            return withoutVat + fractionalVat + withoutFixedPrice + unreadableCodes;
+        }
     };
 
     // Throws StockCardsStopped when the shop database failed at an item: the
@@ -51,8 +66,8 @@ private:
     void tell(const QString &text);
     bool startedWithArguments() const;
     // Logs why the run stopped at the item and throws StockCardsStopped;
-    // created counts the cards made before it.
-    [[noreturn]] void stopAt(const QString &item, const Error &error, int created);
+    // done holds the changes made before it.
+    [[noreturn]] void stopAt(const QString &item, const Error &error, const Result &done);
 
     Services &m_services;
     Feedback &m_feedback;
@@ -61,12 +76,20 @@ private:
 // The run stopped at an item; the message names the item and the driver's words.
 class StockCardsStopped : public Error {
 public:
-    StockCardsStopped(const QString &message, int created) : Error(message), m_created(created) {}
+    StockCardsStopped(const QString &message, int created, int eanListsUpdated = 0)
+        : Error(message), m_created(created), m_eanListsUpdated(eanListsUpdated)
+    {
+    }
     // Cards made (and kept) before the item that stopped the run.
     int created() const { return m_created; }
+    // Oberon cards whose barcode list was completed before it (kept as well).
+    int eanListsUpdated() const { return m_eanListsUpdated; }
+    // True when the shop's data changed before the run stopped.
+    bool changedShop() const { return m_created > 0 || m_eanListsUpdated > 0; }
 
 private:
     int m_created = 0;
+    int m_eanListsUpdated = 0;
 };
 
 } // namespace zef

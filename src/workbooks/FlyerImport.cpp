@@ -60,6 +60,7 @@ FlyerImport::FlyerImport(Services &services, Feedback &feedback) : m_services(se
 
 bool FlyerImport::NacitajSorbaLetakXLS()
 {
+    m_passedOver = 0;
     const FeedbackRun run(m_feedback);
     if (!run.entered())
         return false;
@@ -170,6 +171,7 @@ FlyerImport::Outcome FlyerImport::replaceFlyer(const WorkbookCells &cells)
                          {QStringLiteral("c14"), row.volitelnySortiment}});
             },
             [&] {
+                ++m_passedOver;
                 m_services.LogovanieSubor(
                     QStringLiteral("Chyba: Pri tovare nastala nejaka chyba, nazov, cena, ... tovar ean:") +
                     row.ean);

@@ -28,6 +28,9 @@ public:
     // Throws Error (the file, an error value in a cell, a moved column
     // layout, the database) with the flyer unchanged.
     bool NacitajSorbaLetakXLS();
+    // Rows of the last run passed over because the import or the database
+    // refused their data (each named in the local log).
+    int passedOver() const { return m_passedOver; }
 
 private:
     struct Outcome {
@@ -38,6 +41,7 @@ private:
 
     Services &m_services;
     Feedback &m_feedback;
+    int m_passedOver = 0;
 };
 
 } // namespace zef

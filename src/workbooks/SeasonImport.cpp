@@ -33,6 +33,7 @@ SeasonImport::SeasonImport(Services &services, Feedback &feedback)
 
 bool SeasonImport::NacitajSorbaSezonuXLS()
 {
+    m_passedOver = 0;
     const FeedbackRun run(m_feedback);
     if (!run.entered())
         return false;
@@ -127,7 +128,10 @@ void SeasonImport::replaceSeason(const WorkbookCells &cells)
                          {QStringLiteral("c9"), dph.isEmpty() ? QStringLiteral("20") : dph},
                          {QStringLiteral("c2"), poznamka}});
             },
-            [&] { m_services.LogovanieSubor(QStringLiteral("Error: Nespravna cena pri eane:") + ck); });
+            [&] {
+                ++m_passedOver;
+                m_services.LogovanieSubor(QStringLiteral("Error: Nespravna cena pri eane:") + ck);
+            });
         if (priceOutOfRange)
             refusePriceOutOfRange(cells, r, 11);
     }

@@ -26,6 +26,9 @@ public:
     // progress display. Throws Error (the file, an error value in a cell, no
     // season head, the database) with the season unchanged.
     bool NacitajSorbaSezonuXLS();
+    // Rows of the last run passed over because the import or the database
+    // refused their data (each named in the local log).
+    int passedOver() const { return m_passedOver; }
 
     // Column 4 of the head row holds exactly this, the trailing blank included.
     static const QString kHeadText;
@@ -35,6 +38,7 @@ private:
 
     Services &m_services;
     Feedback &m_feedback;
+    int m_passedOver = 0;
 };
 
 } // namespace zef

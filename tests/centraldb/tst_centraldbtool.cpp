@@ -171,10 +171,11 @@ void TestCentralDbTool::refusesMissingFileAndBadUsage()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(!missing.err.isEmpty());
     QVERIFY(!QFile::exists(file()));
-    QCOMPARE(runTool({}).exitCode, 2);
+    // A usage slip is 1 as any other run that did nothing.
+    QCOMPARE(runTool({}).exitCode, 1);
     QCOMPARE(
         runTool({QStringLiteral("create"), file(), QStringLiteral("--cards"), QStringLiteral("x")}).exitCode,
-        2);
+        1);
 }
 
 QTEST_GUILESS_MAIN(TestCentralDbTool)

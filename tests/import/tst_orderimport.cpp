@@ -51,7 +51,7 @@ private slots:
     void linesWithMoreFieldsThanTheFirstKeepTheirIdentifier();
     void automaticJobImportsAndSendsWithoutMessages();
     void automaticJobBelowTheMinimumSendsAndLogs();
-    void automaticJobResumesPendingAndIgnoresItsFile();
+    void automaticJobLeavesPendingLinesItDidNotStore();
     void automaticJobNamesShopsItCouldNotSend();
     void automaticJobWithMissingFileRunsNothing();
     void largeFileIsImported();
@@ -331,7 +331,7 @@ void TestOrderImport::shopIdentifierWithLettersIsInvalid()
 void TestOrderImport::failedShopLeavesItsCentralLogRows()
 {
     // Shop B's unit fails and is rolled back; the central log still shows
-    // what was tried for it.
+    // what was tried for it, and that it did not happen.
     addShops();
     h->fx.execNative(
         QStringLiteral("CREATE TRIGGER link_down BEFORE DELETE ON objimport WHEN OLD.zef_identifikator "
@@ -350,10 +350,12 @@ void TestOrderImport::failedShopLeavesItsCentralLogRows()
     while (rows.next())
         if (rows.value(0).toInt() == 23456)
             shopB << rows.value(1).toString();
+    // The rows of its unit come back marked as undone: no row claims an
+    // order that was rolled back.
+    const QString undone = QStringLiteral(" [vratene - neuskutocnene]");
     QCOMPARE(shopB, (QStringList{QStringLiteral("Aktuálne spracuvávaný identifikátor: ") + kShopB +
                                      QStringLiteral(" (2 / 2)"),
-                                 start, QStringLiteral("Odoslanie objednavky:ZEF2"),
-                                 QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec")}));
+                                 start + undone, QStringLiteral("Odoslanie objednavky:ZEF2") + undone}));
 }
 
 void TestOrderImport::resumeAfterInterruptionSendsOnlyShopsNotYetSent()
@@ -564,11 +566,11 @@ void TestOrderImport::automaticJobBelowTheMinimumSendsAndLogs()
     QVERIFY(below.at(0).contains(QStringLiteral("Objednavka partnera 12345 s hodnotou ")));
 }
 
-void TestOrderImport::automaticJobResumesPendingAndIgnoresItsFile()
+void TestOrderImport::automaticJobLeavesPendingLinesItDidNotStore()
 {
-    // The pending import is resumed as before, but the file that was not
-    // imported makes the job fail, and the log names the file and what was
-    // pending, also what is still pending afterwards.
+    // Lines pending that the job did not store itself (the window, a
+    // takeover, another workstation) are not the job's to touch: the file is
+    // not imported and the log names it and what is pending.
     addShops();
     h->fx.exec(QStringLiteral("insert into objimport(int_kod,pocet,zef_identifikator,partner) values "
                               "('100',6,:a,11111)"),
@@ -579,35 +581,41 @@ void TestOrderImport::automaticJobResumesPendingAndIgnoresItsFile()
     const QString file = QStringLiteral("200;1;%1\r\n").arg(kShopB);
     QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("dalsi.csv"), ansi(file))),
              OrderImport::AutomatResult::FileNotImported);
-    QCOMPARE(sentItems(12345), QStringList{"1:6"});
+    QCOMPARE(sentItems(12345), QStringList());
     QCOMPARE(ordersOf(23456), 0);
-    QCOMPARE(h->pending(), 1);
+    QCOMPARE(h->pending(), 2);
 
     const QStringList log = h->localLogTexts();
     QVERIFY(!log.join(u'\n').contains(QStringLiteral("import poloziek zo suboru")));
     QCOMPARE(
         log.constLast(),
-        QStringLiteral("Automat: Import objednavky - subor dalsi.csv sa neimportoval: v systeme bol "
-                       "rozpracovany predchadzajuci import (%1, %2), spracoval sa namiesto suboru. Stale "
-                       "rozpracovane: %2. Subor treba importovat znova.")
+        QStringLiteral("Automat: Import objednavky - subor dalsi.csv sa neimportoval: v systeme je "
+                       "rozpracovany import (%1, %2), ktory nezapisala tato uloha (okno programu, prevzatie "
+                       "z Oberonu alebo iny pocitac). Dokoncite ho alebo zruste v programe a subor "
+                       "importujte znova.")
             .arg(kShopA, kShopC));
 }
 
 void TestOrderImport::automaticJobNamesShopsItCouldNotSend()
 {
-    // A refused shop and lines without identifier stay pending: the job
-    // reports that it did only part of its work and names them.
+    // A refused shop and lines without identifier are parked: the job
+    // reports that it did only part of its work and names them and the file.
     addShops();
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n100;3\r\n").arg(kShopA, kShopC);
     QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("noc.csv"), ansi(file))),
              OrderImport::AutomatResult::NotAllOrdered);
     QCOMPARE(sentItems(12345), QStringList{"1:2"});
-    QCOMPARE(h->pending(), 2);
-    QCOMPARE(h->localLogTexts().constLast(),
-             QStringLiteral("Automat: Import objednavky - subor noc.csv: neodoslane prevadzky, ich riadky "
-                            "zostali rozpracovane: %1, riadky bez identifikatora (1) (neplatne "
-                            "identifikatory: %1).")
-                 .arg(kShopC));
+    QCOMPARE(h->pending(), 0);
+    const QStringList log = h->localLogTexts();
+    const QStringList parked =
+        log.filter(QStringLiteral("Automat: Import objednavky - 2 riadkov zo suboru noc.csv"));
+    QCOMPARE(parked.size(), 1);
+    QVERIFY2(parked.first().contains(QStringLiteral("(%1, bez identifikatora)").arg(kShopC)),
+             qPrintable(parked.first()));
+    QVERIFY2(log.constLast().startsWith(
+                 QStringLiteral("Automat: Import objednavky - subor noc.csv: nie vsetko sa "
+                                "objednalo; neobjednanych riadkov 2, odlozenych riadkov 2")),
+             qPrintable(log.constLast()));
 }
 
 void TestOrderImport::automaticJobWithMissingFileRunsNothing()

@@ -24,8 +24,11 @@ void TestCentralLog::rowsOfAUnit_data()
     const QString nested = QStringLiteral("vnorene");
     QTest::newRow("committed: written once") << true << QStringList{before, inside, nested};
     // The rollback took the rows with it; they are written again after it,
-    // so the central log shows what was tried and failed.
-    QTest::newRow("rolled back: written after the rollback") << false << QStringList{before, inside, nested};
+    // marked as undone, so the central log shows what was tried and that it
+    // did not happen.
+    const QString undone = QStringLiteral(" [vratene - neuskutocnene]");
+    QTest::newRow("rolled back: written after the rollback, marked")
+        << false << QStringList{before, inside + undone, nested + undone};
 }
 
 void TestCentralLog::rowsOfAUnit()

@@ -57,11 +57,18 @@ void attach(StatementFailure &failure, Connection connection, ServicesFixture &h
 }
 
 // What a run tells: "" when it ended normally.
-QString runCards(ServicesFixture &h)
+QString runCards(ServicesFixture &h, bool *changedShop = nullptr)
 {
     RecordingFeedback feedback;
+    if (changedShop)
+        *changedShop = false;
     try {
         StockCardsForOrder(h.services, feedback).VlozenieSkladovychKarietDoExternalDB();
+    } catch (const StockCardsStopped &stopped) {
+        // What the job reads to choose between exit codes 1 and 2.
+        if (changedShop)
+            *changedShop = stopped.changedShop();
+        return stopped.message();
     } catch (const Error &e) {
         return e.message();
     }
@@ -210,9 +217,16 @@ void TestShopFailurePoints::oberon()
     attach(failure, connection, shop.h);
     const int points = walkFailurePoints(failure, [&](int n) {
         shop.reset();
+        const QStringList before = oberonCards(shop.oberon);
         failure.failAt(n); // counted from here
-        const QString error = runCards(shop.h);
+        bool toldChanged = false;
+        const QString error = runCards(shop.h, &toldChanged);
         failure.stop(); // the checks below are no statements of the run
+
+        // A run that stopped says it changed the shop exactly when it did:
+        // the job's exit code 2 against 1 rests on it.
+        if (!error.isEmpty())
+            QCOMPARE(toldChanged, oberonCards(shop.oberon) != before);
 
         // Each card there is whole: as the undisturbed run leaves it, or
         // the cheese still with its old list of barcodes.

@@ -37,7 +37,13 @@ public:
     }
     void commit(int depth) override
     {
-        m_failure.statement(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE %1").arg(depth));
+        const QString sql = depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE %1").arg(depth);
+        if (depth == 0 && m_failure.replyLost() && m_failure.nextFails()) {
+            m_inner->commit(depth);
+            m_failure.statement(sql);
+            return;
+        }
+        m_failure.statement(sql);
         m_inner->commit(depth);
     }
     void rollback(int depth) override { m_inner->rollback(depth); }
@@ -51,7 +57,8 @@ private:
 
 void StatementFailure::statement(const QString &sql)
 {
-    if (++m_seen != m_failAt)
+    ++m_seen;
+    if (m_failAt <= 0 || m_seen < m_failAt || m_seen >= m_failAt + m_runLength)
         return;
     m_failed = true;
     m_failedStatement = sql;

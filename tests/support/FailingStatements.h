@@ -32,6 +32,15 @@ public:
     void stop() { m_failAt = 0; }
     // Statements seen since failAt().
     int seen() const { return m_seen; }
+    // A COMMIT chosen to fail is applied first: the database kept the unit,
+    // but its answer was lost on the way (a cut line after the commit).
+    void setReplyLost(bool lost) { m_replyLost = lost; }
+    bool replyLost() const { return m_replyLost; }
+    // How many statements in a row fail from the chosen one (2: the retry
+    // that would absorb one failure meets a second).
+    void setRunLength(int count) { m_runLength = count; }
+    // True when the next statement counted is the chosen one.
+    bool nextFails() const { return m_failAt > 0 && m_seen + 1 == m_failAt; }
     // True once the chosen statement was failed.
     bool failed() const { return m_failed; }
     const QString &failedStatement() const { return m_failedStatement; }
@@ -52,6 +61,8 @@ private:
     int m_failAt = 0;
     int m_seen = 0;
     bool m_failed = false;
+    bool m_replyLost = false;
+    int m_runLength = 1;
     QString m_failedStatement;
 };
 

@@ -1,7 +1,7 @@
 // The flyer and season imports with each central statement failing in turn:
-// the previous flyer or season stays whole whenever the import stops. A
-// failure inside one row's own unit is that row's failure: the row is
-// passed over with its lines in zef.log and the rest is stored.
+// a failed statement is no bad row. The import stops and the previous flyer
+// or season stays whole, or (the failure absorbed before the import's unit)
+// the new one is stored whole; no row is ever passed over for it.
 
 #include "ChainImportHarness.h"
 
@@ -71,18 +71,6 @@ bool stopped(ChainImportHarness &h, StatementFailure &failure, const std::functi
     return !h.dialogs.texts(QStringLiteral("error")).isEmpty();
 }
 
-// rows is whole, or whole less the one row whose failure zef.log names.
-void checkWholeOrRowPassedOver(const QStringList &rows, const QStringList &whole, const QStringList &log,
-                               const QString &rowFailure)
-{
-    if (rows == whole)
-        return;
-    QCOMPARE(rows.size(), whole.size() - 1);
-    for (const QString &row : rows)
-        QVERIFY(whole.contains(row));
-    QVERIFY2(!log.filter(rowFailure).isEmpty(), qPrintable(log.join(u'\n')));
-}
-
 } // namespace
 
 class TestWorkbookFailurePoints : public QObject {
@@ -110,13 +98,16 @@ void TestWorkbookFailurePoints::flyer()
         h.offerWorkbook(QStringLiteral("xlsx"), workbookOfRows(kFlyer));
         failure.attach(h.db());
 
-        if (stopped(h, failure, [&] { FlyerImport(h.services, h.feedback).NacitajSorbaLetakXLS(); })) {
+        FlyerImport import(h.services, h.feedback);
+        if (stopped(h, failure, [&] { import.NacitajSorbaLetakXLS(); })) {
             QCOMPARE(h.flyer(), QStringList{ChainImportHarness::previousFlyerRow()});
             QCOMPARE(h.chainFlyerTableRows(), 7);
         } else {
-            checkWholeOrRowPassedOver(h.flyer(), whole, h.localLogTexts(), QStringLiteral("Chyba: Riadok:"));
+            QCOMPARE(h.flyer(), whole);
             QCOMPARE(h.chainFlyerTableRows(), 0);
         }
+        QCOMPARE(import.passedOver(), 0);
+        QCOMPARE(h.localLogTexts().filter(QStringLiteral("Chyba: Riadok:")), QStringList());
         QCOMPARE(h.db().unitDepth(), 0);
     });
     QVERIFY(points > 5);
@@ -140,14 +131,16 @@ void TestWorkbookFailurePoints::season()
         h.offerWorkbook(QStringLiteral("xls"), workbookOfRows(::season()));
         failure.attach(h.db());
 
-        if (stopped(h, failure, [&] { SeasonImport(h.services, h.feedback).NacitajSorbaSezonuXLS(); })) {
+        SeasonImport import(h.services, h.feedback);
+        if (stopped(h, failure, [&] { import.NacitajSorbaSezonuXLS(); })) {
             QCOMPARE(h.seasonHead(), QStringList{ChainImportHarness::previousSeasonHead()});
             QCOMPARE(h.seasonArticles(), QStringList{ChainImportHarness::previousSeasonArticle()});
         } else {
             QCOMPARE(h.seasonHead(), QStringList{QStringLiteral("Jarná sezóna|01.03.2024|31.03.2024")});
-            checkWholeOrRowPassedOver(h.seasonArticles(), whole, h.localLogTexts(),
-                                      QStringLiteral("Error: Nespravna cena pri eane:"));
+            QCOMPARE(h.seasonArticles(), whole);
         }
+        QCOMPARE(import.passedOver(), 0);
+        QCOMPARE(h.localLogTexts().filter(QStringLiteral("Nespravna cena")), QStringList());
         QCOMPARE(h.db().unitDepth(), 0);
     });
     QVERIFY(points > 5);

@@ -70,6 +70,7 @@ JobOutcome CommandLineJobs::run(JobContext &context, const QStringList &argument
     // Headless, the line in zef.log is the general error handler's message
     // too: nobody would read the same text again from a message box.
     const bool attended = services.dialogs.attended();
+    const ServerParams::JobReads parametersDecide(services.params);
     try {
         return job->run(context, argument);
     } catch (const Error &e) {

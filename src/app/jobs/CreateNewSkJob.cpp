@@ -15,8 +15,9 @@ JobOutcome CreateNewSkJob::run(JobContext &context, const QString &)
         result = StockCardsForOrder(services, context.feedback).VlozenieSkladovychKarietDoExternalDB();
     } catch (const StockCardsStopped &stopped) {
         // The item and the driver's words are in zef.log already; the cards
-        // before it stay, and the next run creates the rest.
-        return stopped.created() > 0 ? JobOutcome::PartlyDone : JobOutcome::FailedAndClosed;
+        // (and completed barcode lists) before it stay, and the next run
+        // does the rest.
+        return stopped.changedShop() ? JobOutcome::PartlyDone : JobOutcome::FailedAndClosed;
     } catch (const Error &e) {
         // Nobody may be at the screen: the reason goes into zef.log and the
         // program still closes, so the scheduler's next run can start.
@@ -26,6 +27,25 @@ JobOutcome CreateNewSkJob::run(JobContext &context, const QString &)
     }
     switch (result.refusal) {
     case StockCardsForOrder::Refusal::None:
+        if (!result.skipped().isEmpty()) {
+            // Cards for the rest were made; these goods wait for a person.
+            services.LogovanieSubor(
+                QStringLiteral(
+                    "Uloha CreateNewSK skoncila ciastocne: zalozenych kariet %1, vynechane tovary: %2")
+                    .arg(result.created)
+                    .arg(result.skipped().join(QStringLiteral("; "))));
+            return JobOutcome::PartlyDone;
+        }
+        if (result.noShopSystem) {
+            services.LogovanieSubor(
+                QStringLiteral("Uloha CreateNewSK: partner nema prepojenie na system "
+                               "predajne (ExternalDB_Typ), ziadne karty netreba zakladat."));
+            return JobOutcome::Done;
+        }
+        services.LogovanieSubor(
+            QStringLiteral("Uloha CreateNewSK skoncila: zalozenych kariet %1, doplnenych zoznamov EAN %2.")
+                .arg(result.created)
+                .arg(result.eanListsUpdated));
         return JobOutcome::Done;
     case StockCardsForOrder::Refusal::NotConnected:
         services.LogovanieSubor(QStringLiteral("Uloha CreateNewSK skoncila chybou: databaza obchodu nie je "

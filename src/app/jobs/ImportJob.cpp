@@ -28,8 +28,10 @@ JobOutcome ImportJob::run(JobContext &context, const QString &argument)
     case OrderImport::AutomatResult::Done:
         return JobOutcome::Done;
     case OrderImport::AutomatResult::NotAllOrdered:
+    case OrderImport::AutomatResult::StoppedPartly:
         return JobOutcome::PartlyDone;
     case OrderImport::AutomatResult::FileNotImported:
+    case OrderImport::AutomatResult::Stopped:
         break;
     }
     return JobOutcome::FailedAndClosed;

@@ -44,6 +44,14 @@ JobOutcome SynchroJob::run(JobContext &context, const QString &)
             logLine(QStringLiteral("databaza obchodu nie je dostupna, ziadne udaje sa nepreniesli.")));
         failed = true;
     }
+    // What the run did, told apart from the other endings.
+    if (!failed)
+        services.LogovanieSubor(
+            report.branchSelected
+                ? QStringLiteral("Automat-Synchronizacia: udaje sa preniesli (fazy: %1).")
+                      .arg(report.phasesDone)
+                : QStringLiteral("Automat-Synchronizacia: prepojenie na system predajne je vypnute "
+                                 "(ExternalDB_Use, ExternalDB_Typ), nic netreba prenasat."));
     // The job always ends with the program closing, so the scheduler's next
     // run can start; the exit code tells whether the figures arrived.
     const QString end = QStringLiteral("Automat-Synchronizacia-End");

@@ -25,18 +25,18 @@ int createCommand(const QStringList &arguments)
             cards = arguments.at(++i).toInt(&ok);
             if (!ok || cards < 1) {
                 writeError(QStringLiteral("Počet tovarov (--cards) musí byť kladné celé číslo."));
-                return 2;
+                return 1;
             }
         } else if (file.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
             file = argument;
         } else {
             writeError(QStringLiteral("Neznámy argument: %1").arg(argument));
-            return 2;
+            return 1;
         }
     }
     if (file.isEmpty()) {
         writeError(QStringLiteral("Použitie: zef-centraldb create SÚBOR [--demo [--cards N]]"));
-        return 2;
+        return 1;
     }
     // Never add a schema or demo rows to a database someone already uses.
     for (const QString &existing : {file, embedded::keltoFileFor(file)}) {

@@ -11,7 +11,7 @@ int sqlCommand(const QStringList &arguments)
 {
     if (arguments.size() < 2) {
         writeError(QStringLiteral("Použitie: zef-centraldb sql SÚBOR \"PRÍKAZ\" [\"PRÍKAZ\" ...]"));
-        return 2;
+        return 1;
     }
     const QString file = arguments.first();
     // A mistyped name must not quietly create a new, empty database.

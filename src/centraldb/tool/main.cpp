@@ -19,7 +19,8 @@ const char *const kUsage =
     "      vykoná príkazy v dialekte Oracle (preložené ako v programe) a vypíše riadky\n"
     "  zef-centraldb --help\n"
     "\n"
-    "Návratový kód: 0 hotovo, 1 chyba (text na chybovom výstupe), 2 nesprávne použitie.\n";
+    "Návratový kód: 0 hotovo, 1 nič sa nevykonalo (chyba alebo nesprávne použitie; text na chybovom\n"
+    "výstupe).\n";
 
 } // namespace
 
@@ -39,5 +40,6 @@ int main(int argc, char *argv[])
     if (!command.isEmpty())
         std::fprintf(stderr, "Neznámy príkaz \"%s\".\n", command.toUtf8().constData());
     std::fputs(kUsage, stderr);
-    return 2;
+    // A usage slip: nothing ran.
+    return 1;
 }

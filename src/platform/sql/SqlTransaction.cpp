@@ -115,6 +115,7 @@ void ConnectionTransactions::execControl(const QString &sql)
 
 void ConnectionTransactions::beginUnit(int depth)
 {
+    tellControl(depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT zef_tx_%1").arg(depth));
     if (depth == 0) {
         if (m_db.driverName() == QLatin1String("QSQLITE")) {
             execControl(QStringLiteral("BEGIN IMMEDIATE"));
@@ -131,6 +132,8 @@ void ConnectionTransactions::beginUnit(int depth)
 
 void ConnectionTransactions::commitUnit(int depth)
 {
+    tellControl(depth == 0 ? QStringLiteral("COMMIT")
+                           : QStringLiteral("RELEASE SAVEPOINT zef_tx_%1").arg(depth));
     if (depth == 0) {
         if (m_db.driverName() == QLatin1String("QSQLITE")) {
             execControl(QStringLiteral("COMMIT"));

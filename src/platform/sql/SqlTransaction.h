@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 #include <vector>
 
 namespace zef {
@@ -78,6 +80,13 @@ private:
 class ConnectionTransactions : public TransactionHost {
 public:
     explicit ConnectionTransactions(QSqlDatabase db = {}) : m_db(std::move(db)) {}
+    // controlHook is told of each BEGIN, COMMIT and savepoint before it is
+    // sent (a connection's statement hook: tests fail them as a lost line
+    // would); a rollback is never failed, since it is how a failure is undone.
+    ConnectionTransactions(QSqlDatabase db, std::function<void(const QString &)> controlHook)
+        : m_db(std::move(db)), m_controlHook(std::move(controlHook))
+    {
+    }
     // A new connection (the shop link is rebuilt at every use).
     void setConnection(QSqlDatabase db)
     {
@@ -93,8 +102,14 @@ protected:
 
 private:
     void execControl(const QString &sql);
+    void tellControl(const QString &sql)
+    {
+        if (m_controlHook)
+            m_controlHook(sql);
+    }
     bool isSqlServer() const;
     QSqlDatabase m_db;
+    std::function<void(const QString &)> m_controlHook;
 };
 
 } // namespace zef

@@ -48,7 +48,7 @@ int cellsCommand(const QStringList &arguments)
     }
     if (files.size() != 1) {
         writeError(QStringLiteral("Použitie: zef-workbook cells SÚBOR [--locale NÁZOV]"));
-        return 2;
+        return 1;
     }
     try {
         const WorkbookCells cells = WorkbookCells::readFirstWorksheet(FileWorkbookReader(), files.first(),

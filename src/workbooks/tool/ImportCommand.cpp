@@ -138,10 +138,29 @@ int importCommand(ImportKind kind, const QStringList &arguments)
                       regional, localLog, params, centralLog, shopDb};
 
     bool stored = false;
+    int passedOver = 0;
     const bool ran = runGuarded(dialogs, [&] {
-        stored = kind == ImportKind::Flyer ? FlyerImport(services, feedback).NacitajSorbaLetakXLS()
-                                           : SeasonImport(services, feedback).NacitajSorbaSezonuXLS();
+        if (kind == ImportKind::Flyer) {
+            FlyerImport flyer(services, feedback);
+            stored = flyer.NacitajSorbaLetakXLS();
+            passedOver = flyer.passedOver();
+        } else {
+            SeasonImport season(services, feedback);
+            stored = season.NacitajSorbaSezonuXLS();
+            passedOver = season.passedOver();
+        }
     });
+    if (ran && stored && passedOver > 0) {
+        // Stored, but without the rows whose data was refused: part of the work.
+        const QString line =
+            QStringLiteral("Uloha %1 skoncila ciastocne: vynechanych riadkov %2 (su vymenovane "
+                           "vyssie v zazname), ostatne sa ulozili.")
+                .arg(word)
+                .arg(passedOver);
+        localLog.LogovanieSubor(line);
+        writeError(line);
+        return 2;
+    }
     if (ran && stored)
         return 0;
     // The import is one unit of work: nothing of it was stored. Whoever

@@ -21,8 +21,8 @@ const char *const kUsage =
     "  zef-workbook --help\n"
     "\n"
     "Miestny záznam: zef.log vedľa databázy, ak --log neurčí iný súbor.\n"
-    "Návratový kód: 0 hotovo, 1 chyba alebo chýbajúce argumenty (text na chybovom výstupe),\n"
-    "2 neznámy príkaz.\n";
+    "Návratový kód: 0 hotovo; 1 nič sa nezmenilo (chyba, chýbajúce argumenty alebo neznámy\n"
+    "príkaz; text na chybovom výstupe); 2 import prebehol, ale niektoré riadky vynechal (sú v zázname).\n";
 
 } // namespace
 
@@ -44,5 +44,6 @@ int main(int argc, char *argv[])
     if (!command.isEmpty())
         std::fprintf(stderr, "Neznámy príkaz \"%s\".\n", command.toUtf8().constData());
     std::fputs(kUsage, stderr);
-    return 2;
+    // A usage slip: nothing ran.
+    return 1;
 }

@@ -71,19 +71,19 @@ void TestCommandLineHelp::answers_data()
                                               << "";
     QTest::newRow("zef --version") << zef << QStringList{"--version"} << 0 << "ZEF Objednávanie 9.9"
                                    << "";
-    QTest::newRow("zef unknown word") << zef << QStringList{"imprt", "orders.csv"} << 2 << ""
+    QTest::newRow("zef unknown word") << zef << QStringList{"imprt", "orders.csv"} << 1 << ""
                                       << "Neznámy parameter \"imprt\"";
-    QTest::newRow("zef job word in other case") << zef << QStringList{"Synchro"} << 2 << ""
+    QTest::newRow("zef job word in other case") << zef << QStringList{"Synchro"} << 1 << ""
                                                 << "Použitie:";
     QTest::newRow("centraldb --help") << central << QStringList{"--help"} << 0 << "create SÚBOR"
                                       << "";
-    QTest::newRow("centraldb unknown") << central << QStringList{"drop"} << 2 << ""
+    QTest::newRow("centraldb unknown") << central << QStringList{"drop"} << 1 << ""
                                        << "Neznámy príkaz \"drop\"";
-    QTest::newRow("centraldb nothing") << central << QStringList{} << 2 << ""
+    QTest::newRow("centraldb nothing") << central << QStringList{} << 1 << ""
                                        << "Použitie:";
     QTest::newRow("workbook --help") << workbook << QStringList{"--help"} << 0 << "zef-workbook sezona"
                                      << "";
-    QTest::newRow("workbook unknown") << workbook << QStringList{"letaky"} << 2 << ""
+    QTest::newRow("workbook unknown") << workbook << QStringList{"letaky"} << 1 << ""
                                       << "Neznámy príkaz \"letaky\"";
 }
 
@@ -111,7 +111,7 @@ void TestCommandLineHelp::unknownJobWordIsLoggedAndFails()
     // A scheduler's typo: no window can be used headless, so nothing runs,
     // and the log says why the night's job did nothing.
     const Run run = runProgram(m_program, {QStringLiteral("exprot"), QStringLiteral("6")});
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, 1);
     QFile log(m_dir.filePath(QStringLiteral("zef.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(log.readAll());

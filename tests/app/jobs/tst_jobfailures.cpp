@@ -23,6 +23,8 @@
 #include "support/workbooks/SheetRows.h"
 #include "support/workbooks/XlsxWriter.h"
 
+#include "ScheduledRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -38,192 +40,9 @@
 
 using namespace zef;
 using namespace zef::test;
+using namespace zef::test::jobs;
 
 namespace {
-
-const QString kIdentifier = QStringLiteral("1627384950"); // partner 12345, password 67890
-const QString kHeslo = QStringLiteral("67890");
-constexpr int kPartner = 12345;
-const QString kNoIdentifier =
-    QStringLiteral("V subore zef.ini nie je nastaveny ZEF identifikator partnera, uloha sa neda vykonat.");
-// The password of a shop server nobody listens for.
-const QString kUnreachablePassword = QStringLiteral("tajne-heslo-obchodu");
-
-// The central database as the job sees it: another workstation holding the
-// write lock longer than the busy timeout (every write fails as SQLite's
-// would, reads go on), or a hook that runs before a statement (a test that
-// breaks the shop's line while the job writes its figures).
-class CentralTap : public CentralDriver {
-public:
-    struct Settings {
-        bool locked = false;
-        std::function<void(const QString &)> beforeStatement;
-    };
-    CentralTap(std::unique_ptr<CentralDriver> inner, Settings &settings)
-        : m_inner(std::move(inner)), m_settings(settings)
-    {
-    }
-
-    QSqlDatabase open() override { return m_inner->open(); }
-    void close() override { m_inner->close(); }
-    CentralDb::Result run(const QString &sql, const QVariantMap &binds) override
-    {
-        if (m_settings.beforeStatement)
-            m_settings.beforeStatement(sql);
-        if (m_settings.locked && !reads(sql))
-            throw DbError(QStringLiteral("database is locked"), sql, QStringLiteral("5"));
-        return m_inner->run(sql, binds);
-    }
-    CentralCursor cursor(const QString &sql, const QVariantMap &binds, CursorDates dates) override
-    {
-        return m_inner->cursor(sql, binds, dates);
-    }
-    void begin(int depth) override
-    {
-        if (m_settings.locked)
-            throw DbError(QStringLiteral("database is locked"), QStringLiteral("BEGIN IMMEDIATE"),
-                          QStringLiteral("5"));
-        m_inner->begin(depth);
-    }
-    void commit(int depth) override { m_inner->commit(depth); }
-    void rollback(int depth) override { m_inner->rollback(depth); }
-
-private:
-    static bool reads(const QString &sql)
-    {
-        const QString text = sql.trimmed().toLower();
-        return text.startsWith(QLatin1String("select")) || text.startsWith(QLatin1String("alter session"));
-    }
-    std::unique_ptr<CentralDriver> m_inner;
-    Settings &m_settings;
-};
-
-// One scheduled start of the program: its folder with zef.ini and zef.log,
-// the central database (or one that cannot be opened), headless dialogs
-// that write every message into zef.log as the program's are, and the shop
-// and cloud databases a row needs.
-class Scheduled {
-public:
-    enum class Central { Reachable, Missing };
-
-    explicit Scheduled(Central central = Central::Reachable)
-        : missing(central == Central::Missing ? missingDatabase(dir.path(), fx.clock()) : nullptr),
-          unattendedLog(logPath(), fx.clock()), dialogs(unattendedLog),
-          run(iniPath(), logPath(), {fx.clock(), dialogs, shell}, &db(),
-              RegionalFormat(QLocale(QStringLiteral("sk_SK"))))
-    {
-        fx.clock().setNow(MariaDbServer::now());
-        fx.addPartner(kPartner, kHeslo);
-        fx.db().setDriverWrapper([this](std::unique_ptr<CentralDriver> inner) {
-            return std::make_unique<CentralTap>(std::move(inner), tap);
-        });
-    }
-
-    CentralDb &db() { return missing ? *missing : fx.db(); }
-    QString iniPath() const { return dir.filePath(QStringLiteral("zef.ini")); }
-    QString logPath() const { return dir.filePath(QStringLiteral("zef.log")); }
-    QString out() const { return dir.filePath(QStringLiteral("out/")); }
-
-    // Starts the program with the arguments after its name; the exit code.
-    int start(const QStringList &arguments)
-    {
-        const QStringList all = QStringList{QStringLiteral("zef")} + arguments;
-        if (!identifier.isEmpty())
-            run.settings.saveIdentifikator(identifier);
-        if (viaWindow) {
-            // The program's own path: the main window's start-up, then the job.
-            QDir::setCurrent(dir.path());
-            TForm1 window(run.services, all);
-            window.show();
-            if (!QTest::qWaitFor([&] { return window.isStartupFinished(); }))
-                return -1;
-            QTest::qWait(10);
-            return window.exitCode();
-        }
-        // The start-up's steps the jobs rely on, then the job as the window starts it.
-        run.state.arguments = all;
-        run.state.splitIdentifier(run.settings.identifikator());
-        Startup(run.services).prepareCentralSession();
-        JobContext context{run.services, feedback};
-        return exitCodeOf(CommandLineJobs::standard().run(context, all));
-    }
-
-    // zef.log as written, and its lines without their time stamps.
-    QString logText() const
-    {
-        QFile file(logPath());
-        return file.open(QIODevice::ReadOnly) ? CodePage::fromAnsi(file.readAll()) : QString();
-    }
-    QStringList logLines() const
-    {
-        QStringList lines;
-        for (const QString &line : logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            lines << line.section(QStringLiteral(": "), 1, -1);
-        return lines;
-    }
-
-    int count(const QString &sql) { return fx.query(sql).firstText().toInt(); }
-    QString centralText(const QString &sql) { return fx.query(sql).firstText(); }
-
-    // The shop's Oberon database on the test server, as the partner's.
-    OberonDatabase &oberon()
-    {
-        if (!shop) {
-            shop = std::make_unique<OberonDatabase>();
-            shop->writeShopParams(fx, kPartner);
-        }
-        return *shop;
-    }
-    CloudSorbaDatabase &sorbaCloud()
-    {
-        if (!cloud) {
-            cloud = std::make_unique<CloudSorbaDatabase>();
-            cloud->writeCloudParams(fx, kPartner);
-        }
-        return *cloud;
-    }
-    // Ends the job's shop connection from the test's own session: the job's
-    // next statement fails as on a lost line.
-    void killShopConnection()
-    {
-        const QVariant id = run.shopDb.DB_Connect_External.value(QStringLiteral("select connection_id()"));
-        shop->exec(QStringLiteral("KILL CONNECTION ") + QString::number(id.toLongLong()));
-    }
-    // Passwords that must never reach the log.
-    QStringList passwords() const
-    {
-        QStringList list{kHeslo, kIdentifier, kUnreachablePassword};
-        if (shop)
-            list << shop->login().password;
-        if (cloud)
-            list << cloud->login().password;
-        return list;
-    }
-
-    QTemporaryDir dir;
-    CentralDbFixture fx;
-    std::unique_ptr<CentralDb> missing;
-    LocalLog unattendedLog;
-    UnattendedDialogs dialogs;
-    RecordingShell shell;
-    RunServices run;
-    RecordingFeedback feedback;
-    CentralTap::Settings tap;
-    std::unique_ptr<OberonDatabase> shop;
-    std::unique_ptr<CloudSorbaDatabase> cloud;
-    QString identifier = kIdentifier;
-    bool viaWindow = false;
-
-private:
-    // A database file in a folder that does not exist cannot be opened.
-    static std::unique_ptr<CentralDb> missingDatabase(const QString &folder, const Clock &clock)
-    {
-        CentralDbConfig config;
-        config.driver = QStringLiteral("embedded");
-        config.databaseFile = folder + QStringLiteral("/chyba/neexistuje/zef-central.db");
-        return std::make_unique<CentralDb>(config, clock);
-    }
-};
 
 // What a row prepares before the start and checks after it.
 struct JobCase {
@@ -439,6 +258,16 @@ bool markMoved(Scheduled &s, const char *name)
 {
     return mark(s, name) > MariaDbServer::now().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+// Every read of the named server parameter fails, on both aliases.
+void failParameter(Scheduled &s, const QString &name)
+{
+    s.tap.beforeBound = [name](const QString &sql, const QVariantMap &binds) {
+        for (const QVariant &value : binds)
+            if (value.toString() == name)
+                throw DbError(QStringLiteral("ORA-03113: end-of-file on communication channel"), sql);
+    };
+}
+
 int centralStock(Scheduled &s)
 {
     return s.count(QStringLiteral("select count(*) from zasoby where partner=12345"));
@@ -528,13 +357,18 @@ void TestJobFailures::jobs_data()
     // An empty file orders nothing: there was nothing to import, and the
     // working order holds what the file holds.
     QTest::newRow("import x empty file (nothing to do)")
-        << import << 0 << QStringLiteral("Automat: Import objednavky koniec")
+        << import << 0
+        << QStringLiteral(
+               "Automat: Import objednavky - subor objednavka.csv sa importoval, vsetko sa objednalo")
         << JobCase{withFile(""), nothingImported};
-    QTest::newRow("import x done") << import << 0 << QStringLiteral("Automat: Import objednavky koniec")
-                                   << JobCase{withFile("1001;2\r\n"), [](Scheduled &s) {
-                                                  QCOMPARE(pendingLines(s), 0);
-                                                  QCOMPARE(workingOrderLines(s), 1);
-                                              }};
+    QTest::newRow("import x done")
+        << import << 0
+        << QStringLiteral(
+               "Automat: Import objednavky - subor objednavka.csv sa importoval, vsetko sa objednalo")
+        << JobCase{withFile("1001;2\r\n"), [](Scheduled &s) {
+                       QCOMPARE(pendingLines(s), 0);
+                       QCOMPARE(workingOrderLines(s), 1);
+                   }};
 
     // ---- export POSITION -------------------------------------------------------
     const QStringList exportFirst{QStringLiteral("export"), QStringLiteral("1")};
@@ -792,7 +626,7 @@ void TestJobFailures::jobs_data()
         << createNewSk << 1 << kNoIdentifier << JobCase{noIdentifier, none};
     // Without a shop system there is nothing to create cards in.
     QTest::newRow("CreateNewSK x shop link off (nothing to do)")
-        << createNewSk << 0 << QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: 12345")
+        << createNewSk << 0 << QStringLiteral("Uloha CreateNewSK: partner nema prepojenie na system predajne")
         << JobCase{none, none};
     QTest::newRow("CreateNewSK x shop database unreachable")
         << createNewSk << 1
@@ -839,8 +673,31 @@ void TestJobFailures::jobs_data()
                        };
                    },
                    [](Scheduled &s) { QCOMPARE(shopCards(s), 1); }};
+    QTest::newRow("CreateNewSK x parameters unreadable")
+        << createNewSk << 1
+        << QStringLiteral("Uloha CreateNewSK skoncila chybou: Parametre zo servera sa nepodarilo")
+        << JobCase{[](Scheduled &s) {
+                       orderedGoods(s, 1);
+                       failParameter(s, QStringLiteral("ExternalDB_Use"));
+                   },
+                   [](Scheduled &s) {
+                       s.tap.beforeBound = nullptr;
+                       QCOMPARE(shopCards(s), 0);
+                   }};
+    // Goods without a VAT rate (or tobacco without its fixed price) get no
+    // card: the rest are made, and the job says which were passed over.
+    QTest::newRow("CreateNewSK x goods passed over (part done)")
+        << createNewSk << 2
+        << QStringLiteral(
+               "Uloha CreateNewSK skoncila ciastocne: zalozenych kariet 1, vynechane tovary: 1002 - "
+               "Tovar 2")
+        << JobCase{[](Scheduled &s) {
+                       orderedGoods(s, 2);
+                       s.fx.execNative(QStringLiteral("UPDATE kelto.sklad_karta SET dph=NULL WHERE id=2"));
+                   },
+                   [](Scheduled &s) { QCOMPARE(shopCards(s), 1); }};
     QTest::newRow("CreateNewSK x done")
-        << createNewSk << 0 << QStringLiteral("Result: Vložených tovarov: 2")
+        << createNewSk << 0 << QStringLiteral("Uloha CreateNewSK skoncila: zalozenych kariet 2")
         << JobCase{[](Scheduled &s) { orderedGoods(s, 2); }, [](Scheduled &s) { QCOMPARE(shopCards(s), 2); }};
 
     // ---- synchro ----------------------------------------------------------------
@@ -852,7 +709,22 @@ void TestJobFailures::jobs_data()
     QTest::newRow("synchro x no identifier") << synchro << 1 << kNoIdentifier << JobCase{noIdentifier, none};
     // With the shop link off the synchronisation has nothing to read.
     QTest::newRow("synchro x shop link off (nothing to do)")
-        << synchro << 0 << QStringLiteral("Automat-Synchronizacia-End") << JobCase{none, none};
+        << synchro << 0 << QStringLiteral("Automat-Synchronizacia: prepojenie na system predajne je vypnute")
+        << JobCase{none, none};
+    // A switch that cannot be read is no switch that is off: the job fails
+    // (the central database answers the start-up, then every parameter read
+    // fails on both aliases).
+    QTest::newRow("synchro x parameters unreadable")
+        << synchro << 1 << QStringLiteral("Automat-Synchronizacia-Chyba: Parametre zo servera sa nepodarilo")
+        << JobCase{[](Scheduled &s) {
+                       syncShop(s);
+                       failParameter(s, QStringLiteral("ExternalDB_Sklad"));
+                   },
+                   [](Scheduled &s) {
+                       s.tap.beforeBound = nullptr;
+                       QVERIFY(!markMoved(s, "KalkulaciaZasoby"));
+                       QCOMPARE(centralStock(s), 0);
+                   }};
     QTest::newRow("synchro x shop database unreachable")
         << synchro << 1
         << QStringLiteral("Automat-Synchronizacia-Chyba: databaza obchodu nie je dostupna, ziadne udaje sa "
@@ -947,6 +819,11 @@ void TestJobFailures::jobs()
     QVERIFY2(
         found == 1,
         qPrintable(QStringLiteral("%1 times \"%2\" in:\n%3").arg(found).arg(expected, lines.join(u'\n'))));
+    // No other line tells of a failure: an operator reads one reason.
+    for (const QString &line : s.errorLines())
+        QVERIFY2(
+            line.startsWith(expected),
+            qPrintable(QStringLiteral("another failure line \"%1\" in:\n%2").arg(line, lines.join(u'\n'))));
     const QString log = s.logText();
     for (const QString &password : s.passwords())
         QVERIFY2(!log.contains(password), qPrintable(QStringLiteral("password %1 in zef.log").arg(password)));
@@ -958,7 +835,8 @@ void TestJobFailures::jobs()
 void TestJobFailures::workbookTool_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("workbook"); // "flyer", "zero price", "season without head", "missing", "none"
+    // "flyer", "zero price", "bad price", "season without head", "missing", "none"
+    QTest::addColumn<QString>("workbook");
     QTest::addColumn<bool>("databaseFolder");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("reason"); // "" for a run that cannot name a log
@@ -977,6 +855,15 @@ void TestJobFailures::workbookTool_data()
     QTest::newRow("letak x central database missing")
         << "letak"
         << "flyer" << false << 1 << QStringLiteral("Uloha letak skoncila chybou: ");
+    // A row whose price is no number is passed over, named in the log; the
+    // rest is stored: part of the work.
+    QTest::newRow("letak x a price that is no number (part done)")
+        << "letak"
+        << "bad price" << true << 2
+        << QStringLiteral("Uloha letak skoncila ciastocne: vynechanych riadkov 1");
+    // A usage slip: nothing ran.
+    QTest::newRow("unknown command") << "nic"
+                                     << "none" << true << 1 << QString();
     QTest::newRow("sezona x no season head")
         << "sezona"
         << "season without head" << true << 1 << QStringLiteral("Uloha sezona skoncila chybou: Súbor ");
@@ -1004,6 +891,14 @@ void TestJobFailures::workbookTool()
     const QString file = dir.filePath(QStringLiteral("zosit.xlsx"));
     if (workbook == QLatin1String("flyer") || workbook == QLatin1String("zero price"))
         writeWorkbookFile(file, xlsxBytes(flyerRow(QStringLiteral("0.99"))));
+    else if (workbook == QLatin1String("bad price"))
+        writeWorkbookFile(
+            file,
+            xlsxBytes(workbookOfRows(
+                {{QStringLiteral("n:1234"), QString(), QStringLiteral("Mlieko"), QStringLiteral("n:6"),
+                  QStringLiteral("n:20"), QStringLiteral("n:0.99"), QStringLiteral("n:8586000123456")},
+                 {QStringLiteral("n:1235"), QString(), QStringLiteral("Rožok"), QStringLiteral("n:6"),
+                  QStringLiteral("n:20"), QStringLiteral("lacno"), QStringLiteral("n:8586000123457")}})));
     else if (workbook == QLatin1String("season without head"))
         writeWorkbookFile(file, xlsxBytes(workbookOfRows({{QStringLiteral("Bez hlavičky")}})));
     const auto start = [&](const QStringList &arguments) {

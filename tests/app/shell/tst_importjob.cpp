@@ -49,13 +49,13 @@ void TestImportJob::exitCodes_data()
     const QString badQuantity = QStringLiteral("100;veľa;%1\r\n").arg(kShopA);
     const QString automat = QStringLiteral("Automat: Import objednavky ");
 
-    // A run that did its work ends with where its report is.
-    const QString report = QStringLiteral("Report importu: ");
-    QTest::newRow("every shop sent") << QStringList() << good << false << 0 << report << 1;
+    // A run that did its work says so last.
+    const QString done = automat + "- subor noc.csv sa importoval, vsetko sa objednalo";
+    QTest::newRow("every shop sent") << QStringList() << good << false << 0 << done << 1;
     // Nothing honestly to do: an empty file empties the working order.
-    QTest::newRow("empty file") << QStringList() << QStringLiteral("\r\n") << false << 0 << report << 0;
+    QTest::newRow("empty file") << QStringList() << QStringLiteral("\r\n") << false << 0 << done << 0;
     QTest::newRow("a shop refused") << QStringList() << refusedShop << false << 2
-                                    << automat + "- subor noc.csv: neodoslane prevadzky" << 1;
+                                    << automat + "- subor noc.csv: nie vsetko sa objednalo" << 1;
     QTest::newRow("an earlier import pending")
         << QStringList() << good << true << 1 << automat + "- subor noc.csv sa neimportoval" << 0;
     QTest::newRow("no such file") << QStringList() << QString() << false << 1
