@@ -74,6 +74,9 @@ OrderImport::AutomatResult OrderImport::Automat_ImportObjednavky(const QString &
     } catch (const std::exception &e) {
         const QString reason = dynamic_cast<const Error *>(&e) ? static_cast<const Error &>(e).message()
                                                                : QString::fromLocal8Bit(e.what());
+        // A person at the screen sees it as any other error.
+        if (m_services.dialogs.attended())
+            m_services.dialogs.error(reason);
         // One line: why it stopped, and what of the run lasted all the same.
         if (m_sentShops.isEmpty()) {
             m_services.localLog.logJobStopped(

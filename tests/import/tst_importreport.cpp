@@ -277,7 +277,10 @@ void TestImportReport::dryRunAgreesWithTheImport()
     QVERIFY(h->import.lastReport().has_value());
     const ImportReport real = *h->import.lastReport();
     QCOMPARE(real.exitCode(), exitCode);
-    QCOMPARE(withoutOrderNumbers(real.toJson()), withoutOrderNumbers(dry.toJson()));
+    // The unattended run parks what no shop got; the dry run parks nothing.
+    QJsonObject realJson = real.toJson();
+    realJson.remove(QStringLiteral("parked"));
+    QCOMPARE(withoutOrderNumbers(realJson), withoutOrderNumbers(dry.toJson()));
     int sent = 0;
     for (const ImportReportShop &shop : real.shops)
         if (!shop.orderNumber.isEmpty()) {
@@ -396,10 +399,12 @@ void TestImportReport::reportOfAResumeAndOfAStoppedRun()
                        "OLD.zef_identifikator = '%1' BEGIN SELECT RAISE(ABORT, 'link down'); END")
             .arg(kShopB));
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(kShopA, kShopB);
-    QVERIFY_THROWS_EXCEPTION(DbError, h->import.Automat_ImportObjednavky(
-                                          h->writeFile(QStringLiteral("noc.csv"), CodePage::toAnsi(file))));
+    // Shop A was sent before the stop: part of the work lasted.
+    QCOMPARE(
+        h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("noc.csv"), CodePage::toAnsi(file))),
+        OrderImport::AutomatResult::StoppedPartly);
     const ImportReport stopped = *h->import.lastReport();
-    QCOMPARE(stopped.exitCode(), 1);
+    QCOMPARE(stopped.exitCode(), 2);
     QCOMPARE(stopped.fileReason, ImportReason::Stopped);
     QVERIFY(stopped.fileReasonDetail.contains(QStringLiteral("link down")));
     QCOMPARE(stopped.shops.size(), 2);

@@ -156,14 +156,15 @@ public:
         return lines;
     }
 
-    // The lines that tell of a failure: the headless dialogs' messages and
-    // errors, and a job's stop line. A scheduler's operator reads these.
+    // The lines that say a job failed: the headless dialogs' errors and the
+    // jobs' stop lines ("Chyba", "skoncila chybou"). A scheduler's operator
+    // reads these. (The messages a window would show, "Hlasenie", are the
+    // program's own texts and stay beside them.)
     QStringList errorLines() const
     {
         QStringList errors;
         for (const QString &line : logLines())
-            if (line.contains(QLatin1String("Chyba")) || line.contains(QLatin1String("skoncila chybou")) ||
-                line.startsWith(QLatin1String("Hlasenie")))
+            if (line.contains(QLatin1String("Chyba")) || line.contains(QLatin1String("skoncila chybou")))
                 errors << line;
         return errors;
     }

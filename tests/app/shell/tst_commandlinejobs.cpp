@@ -65,6 +65,8 @@ void TestCommandLineJobs::run_data()
 
     const QString syncStart = QStringLiteral("Automat-Synchronizacia-Start");
     const QString syncEnd = QStringLiteral("Automat-Synchronizacia-End");
+    const QString syncOff = QStringLiteral("Automat-Synchronizacia: prepojenie na system predajne je vypnute "
+                                           "(ExternalDB_Use, ExternalDB_Typ), nic netreba prenasat.");
     const QString importRow = QStringLiteral("Automaticky import objednavky");
     const QString exportRow = QStringLiteral("Automaticky export dat");
     const QString newCards = QStringLiteral("Vytváram nové karty do IS OBERON pre ZEF partnera: 12345");
@@ -95,11 +97,13 @@ void TestCommandLineJobs::run_data()
     // Without the shop link the synchronisation reads and writes nothing.
     QTest::newRow("synchro with the shop link off")
         << QStringList{zef, QStringLiteral("synchro")} << JobOutcome::Done << QStringList{syncStart, syncEnd}
-        << QStringList{syncStart, syncEnd};
+        << QStringList{syncStart, syncOff, syncEnd};
     // Without a shop link there is no card to create; the job ends.
     QTest::newRow("CreateNewSK with the shop link off")
         << QStringList{zef, QStringLiteral("CreateNewSK")} << JobOutcome::Done << QStringList{}
-        << QStringList{newCards};
+        << QStringList{newCards,
+                       QStringLiteral("Uloha CreateNewSK: partner nema prepojenie na system predajne "
+                                      "(ExternalDB_Typ), ziadne karty netreba zakladat.")};
     // The automatic export closes the program also when its position names no overview.
     const QStringList exportRows{exportRow, QStringLiteral("Automat: Export zaciatok"),
                                  QStringLiteral("Automat: Export koniec")};
@@ -187,8 +191,7 @@ void TestCommandLineJobs::importOfAFolderFails()
 void TestCommandLineJobs::errorThatStopsAJobIsLogged()
 {
     // A refused file stops the job with an error; the reason is in zef.log
-    // for whoever looks the morning after, and the error goes on to the
-    // general error handler.
+    // for whoever looks the morning after, and a person at the screen sees it.
     ShellHarness h;
     h.state.Partner = QStringLiteral("12345");
     const QString csv = h.dir.filePath(QStringLiteral("objednavka.csv"));
@@ -200,8 +203,9 @@ void TestCommandLineJobs::errorThatStopsAJobIsLogged()
     RecordingFeedback feedback;
     JobContext context{h.services, feedback};
 
-    QVERIFY_THROWS_EXCEPTION(Error, CommandLineJobs::standard().run(
-                                        context, {QStringLiteral("zef"), QStringLiteral("import"), csv}));
+    QCOMPARE(CommandLineJobs::standard().run(context, {QStringLiteral("zef"), QStringLiteral("import"), csv}),
+             JobOutcome::FailedAndClosed);
+    QCOMPARE(h.dialogs.texts(QStringLiteral("error")).size(), 1);
 
     const QString last = h.localLogTexts().constLast();
     QVERIFY2(last.startsWith(QStringLiteral("Uloha import skoncila chybou: V súbore objednavka.csv nie je "

@@ -275,9 +275,13 @@ void TestTForm1::commandLineJobs_data()
 
     const QString identifier = QStringLiteral("3171211141");
     const QString zef = QStringLiteral("zef");
-    // The shop link is off: the synchronisation leaves only its start and end.
+    // The shop link is off: the synchronisation leaves its start, that it had
+    // nothing to do, and its end.
     QTest::newRow("synchro") << identifier << QStringList{zef, QStringLiteral("synchro")} << true << 0
                              << QStringList{QStringLiteral("Automat-Synchronizacia-Start"),
+                                            QStringLiteral("Automat-Synchronizacia: prepojenie na system "
+                                                           "predajne je vypnute (ExternalDB_Use, "
+                                                           "ExternalDB_Typ), nic netreba prenasat."),
                                             QStringLiteral("Automat-Synchronizacia-End")};
     QTest::newRow("import without file")
         << identifier << QStringList{zef, QStringLiteral("import")} << false << 1
