@@ -4,6 +4,8 @@
 #include "platform/workbook/CellReference.h"
 #include "workbooks/CellText.h"
 
+#include <cmath>
+
 namespace zef {
 
 WorkbookCells::WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath)
@@ -54,6 +56,12 @@ QString WorkbookCells::text(int row, int column) const
 CellType WorkbookCells::type(int row, int column) const
 {
     return value(row, column).type;
+}
+
+bool WorkbookCells::isNotANumber(int row, int column) const
+{
+    const CellValue cell = value(row, column);
+    return cell.type == CellType::Number && !std::isfinite(cell.number);
 }
 
 QString WorkbookCells::cellName(int row, int column) const

@@ -41,6 +41,8 @@ public:
     CellType type(int row, int column) const;
     // An error value (#N/A, #DIV/0!, ...): its text is no value to import.
     bool isError(int row, int column) const { return type(row, column) == CellType::Error; }
+    // A number cell holding NaN or an infinity, which no sheet shows as a number.
+    bool isNotANumber(int row, int column) const;
     // The cell's name as the sheet shows it ("F12"), for messages.
     QString cellName(int row, int column) const;
 
