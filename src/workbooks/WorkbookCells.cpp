@@ -9,10 +9,12 @@
 namespace zef {
 
 WorkbookCells::WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath)
-    : m_sheet(sheet), m_format(format), m_filePath(filePath), m_range(sheet.usedRange())
+    : m_sheet(sheet), m_format(format), m_filePath(filePath)
 {
-    if (m_range.isEmpty())
-        m_range = CellRange{1, 1, 1, 1};
+    // From A1, whatever the used range's first cell: an empty column A or
+    // row 1 (or formatted cells beyond them) never moves the columns.
+    const CellRange &used = sheet.usedRange();
+    m_range = used.isEmpty() ? CellRange{1, 1, 1, 1} : CellRange{1, 1, used.lastRow, used.lastColumn};
 }
 
 WorkbookCells WorkbookCells::readFirstWorksheet(const WorkbookReader &reader, const QString &path,

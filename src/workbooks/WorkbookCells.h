@@ -11,11 +11,10 @@
 
 namespace zef {
 
-// A worksheet's used range as the chain workbook imports read it: rows and
-// columns count from 1 at the range's top-left cell (data from B3 makes B3
-// row 1, column 1; formatted empty cells widen the range), every cell as
-// text (see cellText), empty outside the range. An empty sheet is the
-// single cell A1, as the spreadsheet reports it.
+// A worksheet as the chain workbook imports read it: columns by their
+// letters (A is column 1), rows by their numbers, from A1 to the used range's
+// last row and column (formatted empty cells widen it), every cell as text
+// (see cellText), empty outside. An empty sheet is the single cell A1.
 class WorkbookCells {
 public:
     WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath = {});
