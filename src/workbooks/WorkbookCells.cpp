@@ -23,7 +23,9 @@ WorkbookCells WorkbookCells::readFirstWorksheet(const WorkbookReader &reader, co
     const std::unique_ptr<Workbook> workbook = reader.open(path);
     if (workbook->worksheets().isEmpty())
         throw FileError(QStringLiteral("Súbor %1 neobsahuje žiadny hárok.").arg(path));
-    return WorkbookCells(workbook->readWorksheet(1), format, path);
+    WorkbookCells cells(workbook->readWorksheet(1), format, path);
+    cells.m_remarks = workbook->remarks();
+    return cells;
 }
 
 CellValue WorkbookCells::value(int row, int column) const

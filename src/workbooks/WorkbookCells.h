@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
                                             const RegionalFormat &format);
 
     const QString &filePath() const { return m_filePath; }
+    // The reader's remarks on the file (Workbook::remarks), for the log.
+    const QStringList &remarks() const { return m_remarks; }
     const QString &sheetName() const { return m_sheet.name(); }
     int rowCount() const { return m_range.rowCount(); }
     int columnCount() const { return m_range.columnCount(); }
@@ -52,6 +55,7 @@ private:
     RegionalFormat m_format;
     QString m_filePath;
     CellRange m_range;
+    QStringList m_remarks;
 };
 
 } // namespace zef

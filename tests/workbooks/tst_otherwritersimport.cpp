@@ -10,6 +10,7 @@
 #include "workbooks/SeasonImport.h"
 
 #include <QTest>
+#include <QtEndian>
 
 #include <limits>
 
@@ -196,6 +197,38 @@ private slots:
                  (QStringList{QStringLiteral("4|%1|Mlieko|1.99|1234|20|01.03.2024").arg(kMilk),
                               QStringLiteral("5|%1|Rožok|0.5|1234|20|01.03.2024").arg(kRoll)}));
         QCOMPARE(h.dialogs.texts(QStringLiteral("error")), QStringList());
+    }
+
+    // A FORMAT record with damaged text: the import goes on, and the local
+    // log says once that its cells read as plain numbers.
+    void damagedFormatLoggedOnce_data()
+    {
+        QTest::addColumn<bool>("isFlyer");
+        QTest::newRow("flyer") << true;
+        QTest::newRow("season") << false;
+    }
+    void damagedFormatLoggedOnce()
+    {
+        QFETCH(bool, isFlyer);
+        ChainImportHarness h;
+        QByteArray stream = xlsWorkbookStream(isFlyer ? flyer() : season());
+        int damaged = 0;
+        for (qsizetype at = 0; at + 4 <= stream.size();
+             at += 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2)) {
+            if (qFromLittleEndian<quint16>(stream.constData() + at) == 0x041E && ++damaged)
+                qToLittleEndian<quint16>(0x7FFF, stream.data() + at + 4 + 2); // more characters than it holds
+        }
+        QCOMPARE(damaged, 2);
+        const QString path = h.dir.filePath(QStringLiteral("akcia.xls"));
+        writeWorkbookFile(path, compoundFileBytes({{QStringLiteral("Workbook"), stream}}));
+        h.dialogs.answerFile(path);
+        QVERIFY(isFlyer ? importFlyer(h) : importSeason(h));
+        QCOMPARE(
+            h.localLogTexts().count(QStringLiteral("Súbor %1: poškodený formát čísla (164, 165); jeho bunky "
+                                                   "sa čítajú ako čísla, nie ako dátumy.")
+                                        .arg(path)),
+            1);
+        QCOMPARE(isFlyer ? h.flyer().size() : h.seasonArticles().size(), 2);
     }
 
     // NaN is no price: the import stops before changing anything, naming the cell.
