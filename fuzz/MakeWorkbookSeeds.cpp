@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <limits>
 
 using namespace zef::test;
 
@@ -72,25 +73,29 @@ QByteArray xlsWithSheetRecord(const QByteArray &record)
     return xlsWithStream(stream);
 }
 
+// moreSheets: further sheet entries; secondSheetPart: a second entry of the sheet's part name.
 QByteArray xlsxWithSheet(const QByteArray &cells,
                          const QByteArray &sharedStrings = "<sst><si><t>a</t></si></sst>",
-                         const QByteArray &sheetTarget = "worksheets/sheet1.xml")
+                         const QByteArray &sheetTarget = "worksheets/sheet1.xml",
+                         const QByteArray &moreSheets = {}, const QByteArray &secondSheetPart = {})
 {
     const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    return zipBytes(
-        {{QStringLiteral("_rels/.rels"),
-          "<Relationships><Relationship Id=\"rId1\" Type=\"" + relationships +
-              "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {QStringLiteral("xl/workbook.xml"), "<workbook xmlns:r=\"" + relationships +
-                                                 "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                                 "</sheets></workbook>"},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-          "<Relationships><Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"" +
-              sheetTarget + "\"/><Relationship Id=\"rId2\" Type=\"" + relationships +
-              "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-         {QStringLiteral("xl/worksheets/sheet1.xml"),
-          "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"},
-         {QStringLiteral("xl/sharedStrings.xml"), sharedStrings}});
+    QList<std::pair<QString, QByteArray>> parts{
+        {QStringLiteral("_rels/.rels"), "<Relationships><Relationship Id=\"rId1\" Type=\"" + relationships +
+                                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"), "<workbook xmlns:r=\"" + relationships +
+                                                "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>" +
+                                                moreSheets + "</sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships><Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"" +
+             sheetTarget + "\"/><Relationship Id=\"rId2\" Type=\"" + relationships +
+             "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"},
+        {QStringLiteral("xl/sharedStrings.xml"), sharedStrings}};
+    if (!secondSheetPart.isEmpty())
+        parts.append({QStringLiteral("xl/worksheets/sheet1.xml"), secondSheetPart});
+    return zipBytes(parts);
 }
 
 // A season: its head, the headings, two articles, a formatted cell on the last row.
@@ -218,6 +223,24 @@ int main(int argc, char **argv)
          xlsWithSheetRecord(QByteArray::fromHex("7d00000000000001150a0f0000000000")));
     save("xls", "fault-mulblank-no-items", xlsWithSheetRecord(QByteArray::fromHex("be000600000000000000")));
     save("xls", "fault-mulrk-no-items", xlsWithSheetRecord(QByteArray::fromHex("bd000600000000000000")));
+    // Other programs' writers, read as Excel's own files.
+    TestWorkbook others = goods(5);
+    others.date1904 = true;
+    XlsOptions oldExporter;
+    oldExporter.streamName = QStringLiteral("Book");
+    oldExporter.colInfoSize = 11;
+    oldExporter.formulaRecord = 0x0406;
+    oldExporter.emptyUnknownRecords = true;
+    save("xls", "old-exporter-book-colinfo11-formula0406-empty-records", xlsBytes(others, oldExporter));
+    stream = xlsWorkbookStream(goods(3));
+    for (const qsizetype at : recordsAt(stream, 0x041E))
+        qToLittleEndian<quint16>(0x7FFF, stream.data() + at + 4 + 2);
+    save("xls", "damaged-format-text", xlsWithStream(stream));
+    save("xls", "excel21-label-record",
+         xlsWithSheetRecord(QByteArray::fromHex("04000c00020000000000000454657874")));
+    TestWorkbook notANumber = flyerPrices();
+    notANumber.sheets[0].number(7, 6, std::numeric_limits<double>::quiet_NaN());
+    save("xls", "flyer-nan-price", xlsBytes(notANumber));
 
     save("xlsx", "goods", xlsxBytes(goods(20)));
     XlsxOptions inlineNoReferences;
@@ -242,5 +265,16 @@ int main(int argc, char **argv)
     save("xlsx", "fault-value-5mb", xlsxWithSheet("<c r=\"A1\"><v>" + QByteArray(5 << 20, '7') + "</v></c>"));
     save("xlsx", "fault-blanks-5mb", xlsxWithSheet(QByteArray(5 << 20, ' ')));
     save("xlsx", "fault-nested-100000", xlsxWithSheet(QByteArray("<x>").repeated(100000)));
+    XlsxOptions newExcel;
+    newExcel.extensionWorkbookPr = true;
+    newExcel.blanksAsEmptySharedStrings = true;
+    save("xlsx", "excel2013-x15-workbookpr-empty-shared-v", xlsxBytes(others, newExcel));
+    save("xlsx", "flyer-nan-price", xlsxBytes(notANumber));
+    save("xlsx", "sheet-entry-without-relationship",
+         xlsxWithSheet("<c r=\"A1\"><v>1</v></c>", "<sst><si><t>a</t></si></sst>", "worksheets/sheet1.xml",
+                       "<sheet name=\"B\" sheetId=\"2\" r:id=\"\"/>"));
+    save("xlsx", "part-twice",
+         xlsxWithSheet("<c r=\"A1\"><v>1</v></c>", "<sst><si><t>a</t></si></sst>", "worksheets/sheet1.xml",
+                       {}, "<worksheet><sheetData/></worksheet>"));
     return 0;
 }

@@ -42,6 +42,11 @@ QString firstCharacters(const QString &text, int count)
 
 void refuseErrorValue(const WorkbookCells &cells, int row, int column)
 {
+    if (cells.isNotANumber(row, column))
+        throw FileError(QStringLiteral("Súbor %1, hárok %2: bunka %3 obsahuje namiesto čísla hodnotu %4; "
+                                       "opravte ju a súbor importujte znova. Údaje v databáze sa nezmenili.")
+                            .arg(QDir::toNativeSeparators(cells.filePath()), cells.sheetName(),
+                                 cells.cellName(row, column), cells.text(row, column)));
     if (!cells.isError(row, column))
         return;
     throw FileError(QStringLiteral("Súbor %1, hárok %2: bunka %3 obsahuje chybovú hodnotu %4 namiesto údaja; "

@@ -40,6 +40,8 @@ bool isPriceInRange(double price);
 // An error value (#N/A, #DIV/0!) where a row's value is read means a formula
 // of the workbook failed: the import stops before changing anything, with a
 // message that names the file, the sheet and the cell as the sheet shows it.
+// A number cell holding NaN or an infinity (another program's writer) is
+// refused the same way.
 void refuseErrorValue(const WorkbookCells &cells, int row, int column);
 
 } // namespace zef

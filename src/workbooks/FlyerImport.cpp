@@ -74,6 +74,8 @@ bool FlyerImport::NacitajSorbaLetakXLS()
         WorkbookCells::readFirstWorksheet(FileWorkbookReader(), file, m_services.regional);
     m_feedback.setRange(0, cells.rowCount());
     m_services.LogovanieSubor(QStringLiteral("Spracovanie importu akcii - start"));
+    for (const QString &remark : cells.remarks())
+        m_services.LogovanieSubor(remark);
     const Outcome outcome = replaceFlyer(cells);
 
     // The flyer's unit of work has ended before any message, so nothing

@@ -46,6 +46,8 @@ bool SeasonImport::NacitajSorbaSezonuXLS()
     const WorkbookCells cells =
         WorkbookCells::readFirstWorksheet(FileWorkbookReader(), file, m_services.regional);
     m_feedback.setRange(0, cells.rowCount());
+    for (const QString &remark : cells.remarks())
+        m_services.LogovanieSubor(remark);
     replaceSeason(cells);
     // The unit of work has ended before the message.
     m_services.dialogs.inform(QStringLiteral("Spracovanie sezony z XLS bolo ukoncene."));

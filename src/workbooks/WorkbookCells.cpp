@@ -4,13 +4,17 @@
 #include "platform/workbook/CellReference.h"
 #include "workbooks/CellText.h"
 
+#include <cmath>
+
 namespace zef {
 
 WorkbookCells::WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath)
-    : m_sheet(sheet), m_format(format), m_filePath(filePath), m_range(sheet.usedRange())
+    : m_sheet(sheet), m_format(format), m_filePath(filePath)
 {
-    if (m_range.isEmpty())
-        m_range = CellRange{1, 1, 1, 1};
+    // From A1, whatever the used range's first cell: an empty column A or
+    // row 1 (or formatted cells beyond them) never moves the columns.
+    const CellRange &used = sheet.usedRange();
+    m_range = used.isEmpty() ? CellRange{1, 1, 1, 1} : CellRange{1, 1, used.lastRow, used.lastColumn};
 }
 
 WorkbookCells WorkbookCells::readFirstWorksheet(const WorkbookReader &reader, const QString &path,
@@ -19,7 +23,9 @@ WorkbookCells WorkbookCells::readFirstWorksheet(const WorkbookReader &reader, co
     const std::unique_ptr<Workbook> workbook = reader.open(path);
     if (workbook->worksheets().isEmpty())
         throw FileError(QStringLiteral("Súbor %1 neobsahuje žiadny hárok.").arg(path));
-    return WorkbookCells(workbook->readWorksheet(1), format, path);
+    WorkbookCells cells(workbook->readWorksheet(1), format, path);
+    cells.m_remarks = workbook->remarks();
+    return cells;
 }
 
 CellValue WorkbookCells::value(int row, int column) const
@@ -54,6 +60,12 @@ QString WorkbookCells::text(int row, int column) const
 CellType WorkbookCells::type(int row, int column) const
 {
     return value(row, column).type;
+}
+
+bool WorkbookCells::isNotANumber(int row, int column) const
+{
+    const CellValue cell = value(row, column);
+    return cell.type == CellType::Number && !std::isfinite(cell.number);
 }
 
 QString WorkbookCells::cellName(int row, int column) const

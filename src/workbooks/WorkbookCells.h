@@ -6,16 +6,16 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 namespace zef {
 
-// A worksheet's used range as the chain workbook imports read it: rows and
-// columns count from 1 at the range's top-left cell (data from B3 makes B3
-// row 1, column 1; formatted empty cells widen the range), every cell as
-// text (see cellText), empty outside the range. An empty sheet is the
-// single cell A1, as the spreadsheet reports it.
+// A worksheet as the chain workbook imports read it: columns by their
+// letters (A is column 1), rows by their numbers, from A1 to the used range's
+// last row and column (formatted empty cells widen it), every cell as text
+// (see cellText), empty outside. An empty sheet is the single cell A1.
 class WorkbookCells {
 public:
     WorkbookCells(const Worksheet &sheet, const RegionalFormat &format, const QString &filePath = {});
@@ -27,6 +27,8 @@ public:
                                             const RegionalFormat &format);
 
     const QString &filePath() const { return m_filePath; }
+    // The reader's remarks on the file (Workbook::remarks), for the log.
+    const QStringList &remarks() const { return m_remarks; }
     const QString &sheetName() const { return m_sheet.name(); }
     int rowCount() const { return m_range.rowCount(); }
     int columnCount() const { return m_range.columnCount(); }
@@ -41,6 +43,8 @@ public:
     CellType type(int row, int column) const;
     // An error value (#N/A, #DIV/0!, ...): its text is no value to import.
     bool isError(int row, int column) const { return type(row, column) == CellType::Error; }
+    // A number cell holding NaN or an infinity, which no sheet shows as a number.
+    bool isNotANumber(int row, int column) const;
     // The cell's name as the sheet shows it ("F12"), for messages.
     QString cellName(int row, int column) const;
 
@@ -51,6 +55,7 @@ private:
     RegionalFormat m_format;
     QString m_filePath;
     CellRange m_range;
+    QStringList m_remarks;
 };
 
 } // namespace zef

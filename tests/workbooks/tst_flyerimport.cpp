@@ -104,7 +104,7 @@ class TestFlyerImport : public QObject {
 private slots:
     void edgeCases_data();
     void edgeCases();
-    void usedRangeFromItsTopLeftCell();
+    void columnsByLetterRowsByNumber();
     void databaseEndingTheTransactionStopsTheImport();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -345,15 +345,25 @@ void TestFlyerImport::edgeCases()
         QCOMPARE(h.feedback.status[0], QStringLiteral("Záznam %1 z %1").arg(sheet.size()));
 }
 
-void TestFlyerImport::usedRangeFromItsTopLeftCell()
+// Columns by their letters, rows by their numbers: with row 1 and column A
+// empty the used range starts at B2, and nothing moves.
+void TestFlyerImport::columnsByLetterRowsByNumber()
 {
     ChainImportHarness h;
+    QStringList heading = kHeading;
+    heading[0].clear();
     TestWorkbook book;
-    addRows(book.addSheet(), {kHeading, article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("0,99"))}, 3,
-            2);
+    addRows(book.addSheet(),
+            {heading, article(kMilk, QStringLiteral("Mlieko"), QStringLiteral("0,99"), QString()),
+             article(kRoll, QStringLiteral("Rožok"), QStringLiteral("0,10"), QString())},
+            2, 1);
     h.offerWorkbook(QStringLiteral("xlsx"), book);
     QVERIFY(runImport(h));
-    QCOMPARE(h.flyer(), QStringList{stored(2, kMilk, QStringLiteral("Mlieko"), QStringLiteral("0.99"))});
+    QCOMPARE(
+        h.flyer(),
+        (QStringList{stored(3, kMilk, QStringLiteral("Mlieko"), QStringLiteral("0.99"), QStringLiteral("0")),
+                     stored(4, kRoll, QStringLiteral("Rožok"), QStringLiteral("0.1"), QStringLiteral("0"))}));
+    QCOMPARE(h.feedback.maximum, 4);
 }
 
 void TestFlyerImport::databaseEndingTheTransactionStopsTheImport()

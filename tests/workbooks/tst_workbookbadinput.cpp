@@ -104,7 +104,8 @@ QByteArray xlsWithSheetRecord(const QByteArray &record)
 // A workbook package written by hand around one worksheet part; the
 // workbook's relationship to the sheet leads to sheetTarget.
 QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStrings = {},
-                         const QByteArray &sheetTarget = "worksheets/sheet1.xml")
+                         const QByteArray &sheetTarget = "worksheets/sheet1.xml",
+                         const QList<std::pair<QString, QByteArray>> &moreParts = {})
 {
     const QByteArray rels =
         "<?xml version=\"1.0\"?><Relationships "
@@ -133,7 +134,7 @@ QByteArray xlsxWithSheet(const QByteArray &sheetXml, const QByteArray &sharedStr
                                                 {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml}};
     if (!sharedStrings.isEmpty())
         parts.append({QStringLiteral("xl/sharedStrings.xml"), sharedStrings});
-    return zipBytes(parts);
+    return zipBytes(parts + moreParts);
 }
 
 QByteArray sheetXml(const QByteArray &cells)
@@ -142,6 +143,12 @@ QByteArray sheetXml(const QByteArray &cells)
            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
            "<sheetData><row r=\"1\">" +
            cells + "</row></sheetData></worksheet>";
+}
+
+// A plain one-cell package with one more entry after its parts.
+QByteArray xlsxPackageWith(const std::pair<QString, QByteArray> &part)
+{
+    return xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1</v></c>"), {}, "worksheets/sheet1.xml", {part});
 }
 
 } // namespace
@@ -258,6 +265,32 @@ private slots:
         QTest::newRow("xls MULRK without items") << xlsWithSheetRecord(QByteArray::fromHex("bd000600"
                                                                                            "000000000000"))
                                                  << kDamaged;
+        // An unknown record is skipped by its length; a length past the stream's end is damage.
+        stream = xlsWorkbookStream(goods(3));
+        stream.insert(stream.size() - 4, QByteArray::fromHex("3412ff00") + QByteArray(20, 'x'));
+        QTest::newRow("xls unknown record past the stream's end") << xlsWithStream(stream) << kDamaged;
+        // Cells in a record of Excel 2.1 (LABEL, NUMBER): refused by the type, never left out.
+        const QString oldCells = QStringLiteral("Súbor %1 má bunky v zázname typu %2, ktorý program nevie "
+                                                "prečítať; uložte ho ako .xlsx alebo .xls 97–2003.");
+        QTest::newRow("xls LABEL of Excel 2.1")
+            << xlsWithSheetRecord(QByteArray::fromHex("04000c00"
+                                                      "0200000000000004"
+                                                      "54657874"))
+            << oldCells.arg(QStringLiteral("%1"), QStringLiteral("0x0004"));
+        QTest::newRow("xls NUMBER of Excel 2.1")
+            << xlsWithSheetRecord(QByteArray::fromHex("03000f00"
+                                                      "020000000000"
+                                                      "000000000000f83f"))
+            << oldCells.arg(QStringLiteral("%1"), QStringLiteral("0x0003"));
+        // Two entries of one name: which is the part is anyone's guess.
+        QTest::newRow("xlsx with a part twice")
+            << xlsxPackageWith(
+                   {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<c r=\"A1\"><v>2</v></c>")})
+            << kDamaged;
+        QTest::newRow("xlsx with a part twice, in other case")
+            << xlsxPackageWith(
+                   {QStringLiteral("XL/Worksheets/Sheet1.xml"), sheetXml("<c r=\"A1\"><v>2</v></c>")})
+            << kDamaged;
         QTest::newRow("xlsx sheet relationship to the shared strings")
             << xlsxWithSheet(sheetXml("<c r=\"A1\"><v>1</v></c>"), "<sst><si><t>text</t></si></sst>",
                              "sharedStrings.xml")
@@ -324,6 +357,90 @@ private slots:
         // Elsewhere a time rounds up into the next day as the sheet shows it.
         QCOMPARE(sheet.cell(1, 3).date, QDate(2024, 3, 1));
         QCOMPARE(sheet.cell(1, 3).time, QTime(0, 0));
+    }
+
+    // A FORMAT record whose text is damaged costs only the knowledge whether
+    // its cells are dates: they read as numbers, and the log hears it once.
+    void damagedFormatReadsAsNumbers()
+    {
+        TestWorkbook book;
+        book.addSheet()
+            .date(1, 1, QDate(2024, 3, 1))                // built-in format 14
+            .date(1, 2, QDate(2024, 3, 31), QTime(18, 0)) // the workbook's format 164
+            .number(1, 3, 5);
+        QByteArray stream = xlsWorkbookStream(book);
+        const QList<qsizetype> formats = recordsAt(stream, 0x041E);
+        QCOMPARE(formats.size(), 2);
+        for (const qsizetype at : formats)
+            qToLittleEndian<quint16>(0x7FFF, stream.data() + at + 4 + 2); // more characters than it holds
+        const QString path = saveWorkbook(m_dir, QStringLiteral("format.xls"), xlsWithStream(stream));
+        const auto workbook = FileWorkbookReader().open(path);
+        const Worksheet sheet = workbook->readWorksheet(1);
+        QCOMPARE(sheet.cell(1, 1).type, CellType::Date);
+        QCOMPARE(sheet.cell(1, 1).date, QDate(2024, 3, 1));
+        QCOMPARE(sheet.cell(1, 2).type, CellType::Number);
+        QCOMPARE(sheet.cell(1, 2).number, 45382.75);
+        QCOMPARE(sheet.cell(1, 3).number, 5.0);
+        QCOMPARE(
+            workbook->remarks(),
+            QStringList{QStringLiteral("Súbor %1: poškodený formát čísla (164, 165); jeho bunky sa čítajú "
+                                       "ako čísla, nie ako dátumy.")
+                            .arg(path)});
+        QCOMPARE(FileWorkbookReader()
+                     .open(saveWorkbook(m_dir, QStringLiteral("intact.xls"), xlsBytes(book)))
+                     ->remarks(),
+                 QStringList());
+    }
+
+    // A sheet entry that leads nowhere is refused when that sheet is read,
+    // and so is every sheet after it, whose number hangs on what it was.
+    void brokenSheetEntry_data()
+    {
+        QTest::addColumn<QByteArray>("secondId");
+        QTest::addColumn<QByteArray>("firstId");
+        QTest::addColumn<QString>("readable");
+        QTest::newRow("second with r:id=\"\"")
+            << QByteArray("r:id=\"\"") << QByteArray("r:id=\"rId1\"") << QStringLiteral("yes no no");
+        QTest::newRow("second without r:id")
+            << QByteArray() << QByteArray("r:id=\"rId1\"") << QStringLiteral("yes no no");
+        QTest::newRow("second to a missing relationship")
+            << QByteArray("r:id=\"rId9\"") << QByteArray("r:id=\"rId1\"") << QStringLiteral("yes no no");
+        QTest::newRow("first with r:id=\"\"")
+            << QByteArray("r:id=\"rId1\"") << QByteArray("r:id=\"\"") << QStringLiteral("no no no");
+    }
+    void brokenSheetEntry()
+    {
+        QFETCH(QByteArray, secondId);
+        QFETCH(QByteArray, firstId);
+        QFETCH(QString, readable);
+        const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        const QByteArray workbook = "<workbook xmlns:r=\"" + type.chopped(1) +
+                                    "\"><sheets><sheet name=\"A\" " + firstId + "/><sheet name=\"B\" " +
+                                    secondId + "/><sheet name=\"C\" r:id=\"rId1\"/></sheets></workbook>";
+        const QString path =
+            saveWorkbook(m_dir, QStringLiteral("entries.xlsx"),
+                         zipBytes({{QStringLiteral("_rels/.rels"),
+                                    "<Relationships><Relationship Id=\"rId1\" Type=\"" + type +
+                                        "officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                        "</Relationships>"},
+                                   {QStringLiteral("xl/workbook.xml"), workbook},
+                                   {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                                    "<Relationships><Relationship Id=\"rId1\" Type=\"" + type +
+                                        "worksheet\" Target=\"sheet1.xml\"/></Relationships>"},
+                                   {QStringLiteral("xl/sheet1.xml"), sheetXml("<c r=\"A1\"><v>7</v></c>")}}));
+        const auto book = FileWorkbookReader().open(path);
+        QCOMPARE(book->worksheets().size(), 3);
+        QStringList read;
+        for (int i = 1; i <= 3; ++i) {
+            try {
+                read << (book->readWorksheet(i).cell(1, 1).number == 7 ? QStringLiteral("yes")
+                                                                       : QStringLiteral("wrong"));
+            } catch (const FileError &error) {
+                QCOMPARE(error.message(), kDamaged.arg(path));
+                read << QStringLiteral("no");
+            }
+        }
+        QCOMPARE(read.join(u' '), readable);
     }
 
     // A sheet with values in A1 and XFD1048576 holds two cells, not 17 billion.

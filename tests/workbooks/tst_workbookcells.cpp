@@ -76,41 +76,44 @@ private slots:
         QCOMPARE(zef::cellText(value, kSlovak), expected);
     }
 
-    // Rows and columns count from the used range's top-left cell, B3 here.
-    void usedRangeOrigin_data()
+    // Columns by their letters, rows by their numbers: the used range starting
+    // at B3 moves nothing; it reaches to H40, a formatted empty cell.
+    void lettersAndRowNumbers_data()
     {
         QTest::addColumn<QString>("format");
         QTest::newRow("xls") << QStringLiteral("xls");
         QTest::newRow("xlsx") << QStringLiteral("xlsx");
     }
-    void usedRangeOrigin()
+    void lettersAndRowNumbers()
     {
         QFETCH(QString, format);
         const QString path =
             saveWorkbook(m_dir, QStringLiteral("cells.") + format, workbookBytes(format, fixtureWorkbook()));
         const WorkbookCells cells = WorkbookCells::readFirstWorksheet(FileWorkbookReader(), path, kSlovak);
         QCOMPARE(cells.sheetName(), QStringLiteral("Leták"));
-        QCOMPARE(cells.rowCount(), 38);   // 3 to 40
-        QCOMPARE(cells.columnCount(), 7); // B to H
-        QCOMPARE(cells.text(1, 1), QStringLiteral("Kód"));
-        QCOMPARE(cells.cellName(1, 1), QStringLiteral("B3"));
-        QCOMPARE(cells.text(2, 2), QStringLiteral("Žltý melón ľadový"));
-        QCOMPARE(cells.text(2, 3), QStringLiteral("1,99"));
-        QCOMPARE(cells.text(2, 4), QStringLiteral("8586000123456"));
-        QCOMPARE(cells.text(2, 5), QStringLiteral("01.03.2024"));
-        QCOMPARE(cells.text(2, 6), QStringLiteral("31.03.2024 10:30:15"));
-        QCOMPARE(cells.text(3, 3), QStringLiteral("1234567,891"));
-        QCOMPARE(cells.text(3, 4), QStringLiteral("8586000123457"));
-        QVERIFY(cells.isError(3, 6));
-        QCOMPARE(cells.text(3, 6), QStringLiteral("#N/A"));
-        QCOMPARE(cells.cellName(3, 6), QStringLiteral("G5"));
-        QVERIFY(cells.isError(5, 3));
-        QCOMPARE(cells.cellName(5, 3), QStringLiteral("D7"));
-        QCOMPARE(cells.text(4, 1), QString()); // the empty row
-        QCOMPARE(cells.text(38, 7), QString());
-        QCOMPARE(cells.text(39, 1), QString()); // outside the range
-        QCOMPARE(cells.text(1, 8), QString());
-        QCOMPARE(cells.cellName(10, 5), QStringLiteral("F12"));
+        QCOMPARE(cells.rowCount(), 40);   // 1 to 40
+        QCOMPARE(cells.columnCount(), 8); // A to H
+        QCOMPARE(cells.text(1, 1), QString());
+        QCOMPARE(cells.text(3, 2), QStringLiteral("Kód"));
+        QCOMPARE(cells.cellName(3, 2), QStringLiteral("B3"));
+        QCOMPARE(cells.text(4, 3), QStringLiteral("Žltý melón ľadový"));
+        QCOMPARE(cells.text(4, 4), QStringLiteral("1,99"));
+        QCOMPARE(cells.text(4, 5), QStringLiteral("8586000123456"));
+        QCOMPARE(cells.text(4, 6), QStringLiteral("01.03.2024"));
+        QCOMPARE(cells.text(4, 7), QStringLiteral("31.03.2024 10:30:15"));
+        QCOMPARE(cells.text(5, 4), QStringLiteral("1234567,891"));
+        QCOMPARE(cells.text(5, 5), QStringLiteral("8586000123457"));
+        QVERIFY(cells.isError(5, 7));
+        QCOMPARE(cells.text(5, 7), QStringLiteral("#N/A"));
+        QCOMPARE(cells.cellName(5, 7), QStringLiteral("G5"));
+        QVERIFY(cells.isError(7, 4));
+        QCOMPARE(cells.cellName(7, 4), QStringLiteral("D7"));
+        QCOMPARE(cells.text(6, 2), QString()); // the empty row
+        QCOMPARE(cells.text(40, 8), QString());
+        QCOMPARE(cells.text(41, 2), QString()); // outside the range
+        QCOMPARE(cells.text(3, 9), QString());
+        QCOMPARE(cells.cellName(12, 6), QStringLiteral("F12"));
+        QCOMPARE(cells.rowsWithValues(), (QList<int>{3, 4, 5, 7}));
     }
 
     // The first worksheet even when hidden or behind a chart sheet; none at all is an error.
@@ -141,8 +144,8 @@ private slots:
     }
 
     // Files LibreOffice made from data/flyer.fods (tools/make-test-workbooks.sh):
-    // another writer's layout reads the same. Row 1 and column A are empty,
-    // so the used range starts at B2.
+    // another writer's layout reads the same. Row 1 and column A are empty:
+    // the used range starts at B2, the columns still count from A.
     void otherWritersFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -175,8 +178,8 @@ private slots:
                                    "D6 number 5,97",      "E6 error #DIV/0!",
                                    "G6 number 12345678,9"};
         QCOMPARE(listed, expected);
-        QCOMPARE(cells.rowCount(), 5);
-        QCOMPARE(cells.columnCount(), 6);
+        QCOMPARE(cells.rowCount(), 6);
+        QCOMPARE(cells.columnCount(), 7);
     }
 
     // An empty sheet is the single cell A1, as the spreadsheet reports it.

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cmath>
+#include <limits>
+
 Q_DECLARE_METATYPE(zef::test::XlsOptions)
 Q_DECLARE_METATYPE(zef::test::XlsxOptions)
 
@@ -183,15 +186,27 @@ private slots:
         QCOMPARE(describe(workbook->readWorksheet(1).cell(1, 1)), QStringLiteral("text:prvý hárok"));
     }
 
-    void dateSystem1904_data() { formats(); }
+    // Only the workbook's own workbookPr decides: Excel 2013 and later write
+    // another of the same local name into the extension list after it.
+    void dateSystem1904_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("extension");
+        QTest::newRow("xls") << QStringLiteral("xls") << false;
+        QTest::newRow("xlsx") << QStringLiteral("xlsx") << false;
+        QTest::newRow("xlsx with x15:workbookPr") << QStringLiteral("xlsx") << true;
+    }
     void dateSystem1904()
     {
         QFETCH(QString, format);
+        QFETCH(bool, extension);
         TestWorkbook book;
         book.date1904 = true;
         book.addSheet().date(1, 1, QDate(2024, 3, 1)).date(1, 2, QDate(1999, 12, 31), QTime(23, 59, 59));
-        const QString path =
-            saveWorkbook(m_dir, QStringLiteral("d1904.") + format, workbookBytes(format, book));
+        XlsxOptions options;
+        options.extensionWorkbookPr = extension;
+        const QString path = saveWorkbook(m_dir, QStringLiteral("d1904.") + format,
+                                          format == u"xls" ? xlsBytes(book) : xlsxBytes(book, options));
         const Worksheet sheet = firstSheet(path);
         QCOMPARE(describe(sheet.cell(1, 1)), QStringLiteral("date:2024-03-01"));
         QCOMPARE(describe(sheet.cell(1, 2)), QStringLiteral("date:1999-12-31 23:59:59"));
@@ -227,6 +242,25 @@ private slots:
         XlsOptions big;
         big.container.sectorSize = 4096;
         QTest::newRow("4096-byte sectors") << big;
+        // Other programs' writers.
+        XlsOptions book;
+        book.streamName = QStringLiteral("Book");
+        QTest::newRow("Excel 97 records in a stream named Book") << book;
+        XlsOptions colInfo;
+        colInfo.colInfoSize = 11;
+        QTest::newRow("COLINFO of 11 bytes") << colInfo;
+        XlsOptions fullColInfo;
+        fullColInfo.colInfoSize = 12;
+        QTest::newRow("COLINFO of 12 bytes") << fullColInfo;
+        XlsOptions oldFormula;
+        oldFormula.formulaRecord = 0x0406;
+        QTest::newRow("FORMULA numbered 0x0406") << oldFormula;
+        XlsOptions oldFormula3;
+        oldFormula3.formulaRecord = 0x0206;
+        QTest::newRow("FORMULA numbered 0x0206") << oldFormula3;
+        XlsOptions unknown;
+        unknown.emptyUnknownRecords = true;
+        QTest::newRow("empty records of an unknown type") << unknown;
     }
     void xlsLayouts()
     {
@@ -253,6 +287,12 @@ private slots:
         richInline.inlineStrings = true;
         richInline.stored = true;
         QTest::newRow("rich inline strings, stored") << richInline;
+        XlsxOptions emptyShared;
+        emptyShared.blanksAsEmptySharedStrings = true;
+        QTest::newRow("empty <v/> in shared-string cells") << emptyShared;
+        XlsxOptions extension;
+        extension.extensionWorkbookPr = true;
+        QTest::newRow("x15:workbookPr in the extension list") << extension;
     }
     void xlsxLayouts()
     {
@@ -378,6 +418,66 @@ private slots:
         const Worksheet read = firstSheet(saveWorkbook(m_dir, QStringLiteral("big.xls"), bytes));
         QCOMPARE(read.valueCount(), 7700);
         QCOMPARE(read.cell(7700, 1).text, QStringLiteral("7700") + filler);
+    }
+
+    // A number cell holding NaN is read as it stands, a number; the imports refuse it.
+    void notANumber_data() { formats(); }
+    void notANumber()
+    {
+        QFETCH(QString, format);
+        TestWorkbook book;
+        book.addSheet().number(1, 1, std::numeric_limits<double>::quiet_NaN()).number(1, 2, 1.5);
+        const QString path =
+            saveWorkbook(m_dir, QStringLiteral("nan.") + format, workbookBytes(format, book));
+        const Worksheet sheet = firstSheet(path);
+        QCOMPARE(sheet.cell(1, 1).type, CellType::Number);
+        QVERIFY(std::isnan(sheet.cell(1, 1).number));
+        QCOMPARE(describe(sheet.cell(1, 2)), QStringLiteral("number:1.5"));
+    }
+
+    // Which cell formats make a number a date, in a workbook's own style sheet.
+    void dateFormats()
+    {
+        const QByteArray ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+        const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        QByteArray cells;
+        const QList<QByteArray> formats{"0", "164", "165", "166", "167", "30", "46", "57"};
+        for (qsizetype i = 0; i < formats.size(); ++i)
+            cells += "<c r=\"" + columnLetters(int(i) + 1).toLatin1() + "1\" s=\"" + QByteArray::number(i) +
+                     "\"><v>45352.75</v></c>";
+        QByteArray xfs;
+        for (const QByteArray &id : formats)
+            xfs += "<xf numFmtId=\"" + id + "\"/>";
+        const QString path = saveWorkbook(
+            m_dir, QStringLiteral("formats.xlsx"),
+            zipBytes({{QStringLiteral("_rels/.rels"),
+                       "<Relationships><Relationship Id=\"rId1\" Type=\"" + type +
+                           "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                      {QStringLiteral("xl/workbook.xml"),
+                       "<workbook xmlns=\"" + ns + "\" xmlns:r=\"" + type.chopped(1) +
+                           "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                      {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                       "<Relationships><Relationship Id=\"rId1\" Type=\"" + type +
+                           "worksheet\" Target=\"sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + type +
+                           "styles\" Target=\"styles.xml\"/></Relationships>"},
+                      {QStringLiteral("xl/styles.xml"),
+                       "<styleSheet xmlns=\"" + ns +
+                           "\"><numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/>"
+                           "<numFmt numFmtId=\"165\" formatCode=\"D\"/><numFmt numFmtId=\"166\" "
+                           "formatCode=\"yyyy\"/><numFmt numFmtId=\"167\" formatCode=\"H\"/></numFmts>"
+                           "<cellXfs>" +
+                           xfs + "</cellXfs></styleSheet>"},
+                      {QStringLiteral("xl/sheet1.xml"), "<worksheet xmlns=\"" + ns +
+                                                            "\"><sheetData><row r=\"1\">" + cells +
+                                                            "</row></sheetData></worksheet>"}}));
+        const Worksheet sheet = firstSheet(path);
+        QStringList read;
+        for (int column = 1; column <= formats.size(); ++column)
+            read << describe(sheet.cell(1, column));
+        const QString number = QStringLiteral("number:45352.75");
+        const QString date = QStringLiteral("date:2024-03-01 18:00:00");
+        // general, [h]:mm, D, yyyy, H, East-Asian 30 and 57, built-in [h]:mm:ss (46)
+        QCOMPARE(read, (QStringList{number, number, number, date, number, date, number, date}));
     }
 
     // Characters XML cannot carry are escaped; an escape-like text survives.

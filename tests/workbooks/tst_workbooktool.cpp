@@ -40,10 +40,10 @@ private slots:
             run({QStringLiteral("cells"), path, QStringLiteral("--locale"), QStringLiteral("sk_SK")}));
         QCOMPARE(process->exitCode(), 0);
         QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
-                 QStringLiteral("1\t1\ttext\tNázov\\tA\n"
-                                "1\t2\tnumber\t1234567,891\n"
-                                "2\t1\tdate\t01.03.2024\n"
-                                "2\t3\terror\t#N/A\n"));
+                 QStringLiteral("2\t2\ttext\tNázov\\tA\n"
+                                "2\t3\tnumber\t1234567,891\n"
+                                "3\t2\tdate\t01.03.2024\n"
+                                "3\t4\terror\t#N/A\n"));
     }
 
     // Values in A1 and XFD1048576: two lines at once, not a walk over 17 billion empty cells.

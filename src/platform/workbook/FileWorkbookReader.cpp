@@ -41,13 +41,16 @@ std::unique_ptr<Workbook> openCompoundFile(const QString &path, QFile &file)
     else
         bytes = copy = file.readAll();
     const CompoundFile container(bytes);
-    if (container.hasStream(QStringLiteral("Workbook")))
-        return std::make_unique<XlsWorkbook>(path, container.readStream(QStringLiteral("Workbook")));
+    // Excel 97 and later name the stream "Workbook", Excel 5.0 and 95 "Book";
+    // some writers put Excel 97 records under the old name. The first record
+    // tells the format, and the reader refuses Excel 95 by it.
+    for (const QString &stream : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
+        if (container.hasStream(stream))
+            return std::make_unique<XlsWorkbook>(path, container.readStream(stream));
+    }
     // A password-protected .xlsx is a container with the encrypted package.
     if (container.hasStream(QStringLiteral("EncryptedPackage")))
         fail(Problem::Encrypted);
-    if (container.hasStream(QStringLiteral("Book")))
-        fail(Problem::Excel95);
     fail(Problem::NotWorkbook);
 }
 

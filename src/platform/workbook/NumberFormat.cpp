@@ -4,7 +4,10 @@ namespace zef::workbook {
 
 bool isBuiltInDateFormat(int formatId)
 {
-    return (formatId >= 14 && formatId <= 22) || (formatId >= 45 && formatId <= 47);
+    // 14-22 and 45, 47: dates and times; 27-36 and 50-58: the dates and times
+    // of the East-Asian editions. 46 is "[h]:mm:ss", a duration.
+    return (formatId >= 14 && formatId <= 22) || (formatId >= 27 && formatId <= 36) || formatId == 45 ||
+           formatId == 47 || (formatId >= 50 && formatId <= 58);
 }
 
 namespace {
@@ -28,7 +31,7 @@ bool isDateLetter(char16_t c)
     }
 }
 
-// "[h]", "[mm]", "[ss]": elapsed time, still a time format.
+// "[h]", "[mm]", "[ss]": elapsed time, a duration.
 bool isElapsedTime(QStringView bracketed)
 {
     if (bracketed.isEmpty())
@@ -45,22 +48,26 @@ bool isElapsedTime(QStringView bracketed)
 
 bool isDateFormatCode(QStringView code)
 {
+    int dateLetters = 0;
+    char16_t onlyLetter = 0;
+    // An unclosed quote or bracket ends the scan: it shows the rest as it stands.
     for (qsizetype i = 0; i < code.size(); ++i) {
         const char16_t c = code.at(i).unicode();
         switch (c) {
         case u'"': {
             const qsizetype end = code.indexOf(u'"', i + 1);
-            if (end < 0)
-                return false;
-            i = end;
+            i = end < 0 ? code.size() : end;
             break;
         }
         case u'[': {
             const qsizetype end = code.indexOf(u']', i + 1);
-            if (end < 0)
-                return false;
+            if (end < 0) {
+                i = code.size();
+                break;
+            }
+            // A duration counts hours or minutes past a day: it is no moment in time.
             if (isElapsedTime(code.sliced(i + 1, end - i - 1)))
-                return true;
+                return false;
             i = end;
             break;
         }
@@ -70,11 +77,17 @@ bool isDateFormatCode(QStringView code)
             ++i; // the next character is shown as it is, or sets a width
             break;
         default:
-            if (isDateLetter(c))
-                return true;
+            if (isDateLetter(c)) {
+                ++dateLetters;
+                onlyLetter = QChar(c).toLower().unicode();
+            }
         }
     }
-    return false;
+    // A lone "D", "H" or "S" is a report tool's own format code (a decimal
+    // number, a short text), never a day, an hour or a second on its own.
+    if (dateLetters == 1 && (onlyLetter == u'd' || onlyLetter == u'h' || onlyLetter == u's'))
+        return false;
+    return dateLetters > 0;
 }
 
 } // namespace zef::workbook

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,6 +29,10 @@ public:
     // Reads one worksheet, 1 = the first. Throws FileError (a damaged sheet;
     // an index out of range too).
     virtual Worksheet readWorksheet(int index) const = 0;
+    // What the reader passed over that a person may want to know (a damaged
+    // number format whose cells read as plain numbers), one line each,
+    // naming the file: for the log.
+    virtual QStringList remarks() const { return {}; }
 };
 
 // Opens workbook files. The program reads them without any spreadsheet

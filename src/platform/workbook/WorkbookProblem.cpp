@@ -24,6 +24,10 @@ FileError problemError(const Fault &fault, const QString &path)
                 .arg(path));
     case Problem::TooLarge:
         return FileError(QStringLiteral("Súbor %1 je príliš veľký: %2.").arg(path, fault.detail));
+    case Problem::OldCells:
+        return FileError(QStringLiteral("Súbor %1 má bunky v zázname typu %2, ktorý program nevie prečítať; "
+                                        "uložte ho ako .xlsx alebo .xls 97–2003.")
+                             .arg(path, fault.detail));
     case Problem::Damaged:
         break;
     }

@@ -16,6 +16,7 @@ enum class Problem {
     OldExcel,    // Excel 2.1 to 4.0
     Binary,      // the binary .xlsb format
     Damaged,     // cut short, flipped bytes, references past the end, looping chains
+    OldCells,    // cells in records of an older format the reader does not read (detail: the type)
     TooLarge     // unpacks or holds more than any real workbook (see ReadLimits.h)
 };
 

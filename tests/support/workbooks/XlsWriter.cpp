@@ -320,9 +320,20 @@ private:
             out += record(
                 0x0200,
                 Bytes().u32(firstRow - 1).u32(lastRow).u16(firstColumn - 1).u16(lastColumn).u16(0).data);
+        if (m_options.colInfoSize > 0) // columns A to C 12 characters wide
+            out += record(0x007D, Bytes()
+                                      .u16(0)
+                                      .u16(2)
+                                      .u16(12 * 256)
+                                      .u16(kGeneralXf)
+                                      .u16(0)
+                                      .u16(0)
+                                      .data.left(m_options.colInfoSize));
         bool sharedWritten = false;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const TestCell &cell = cells[i];
+            if (m_options.emptyUnknownRecords && (i == 0 || cells[i - 1].row != cell.row))
+                out += record(0x0000, {});
             switch (cell.kind) {
             case TestCell::Kind::Number:
             case TestCell::Kind::Date: {
@@ -381,7 +392,7 @@ private:
             case TestCell::Kind::NumberFormula: {
                 const QByteArray formula = Bytes().u8(0x1F).f64(cell.number).data; // a constant
                 out += record(
-                    0x0006,
+                    m_options.formulaRecord,
                     cellHead(cell, kGeneralXf) +
                         Bytes().f64(cell.number).u16(0).u32(0).u16(int(formula.size())).raw(formula).data);
                 break;
@@ -393,14 +404,14 @@ private:
                 else
                     formula = Bytes().u8(0x17).raw(unicodeString(cell.text, true)).data;
                 const QByteArray result = Bytes().u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u16(0xFFFF).data;
-                out +=
-                    record(0x0006, cellHead(cell, kGeneralXf) + Bytes()
-                                                                    .raw(result)
-                                                                    .u16(m_options.sharedFormulas ? 0x08 : 0)
-                                                                    .u32(0)
-                                                                    .u16(int(formula.size()))
-                                                                    .raw(formula)
-                                                                    .data);
+                out += record(m_options.formulaRecord,
+                              cellHead(cell, kGeneralXf) + Bytes()
+                                                               .raw(result)
+                                                               .u16(m_options.sharedFormulas ? 0x08 : 0)
+                                                               .u32(0)
+                                                               .u16(int(formula.size()))
+                                                               .raw(formula)
+                                                               .data);
                 if (m_options.sharedFormulas && !sharedWritten) {
                     const QByteArray shared = Bytes().u8(0x17).raw(unicodeString(u"x", true)).data;
                     out += record(0x04BC, Bytes()
@@ -473,8 +484,7 @@ QByteArray xlsWorkbookStream(const TestWorkbook &workbook, const XlsOptions &opt
 
 QByteArray xlsBytes(const TestWorkbook &workbook, const XlsOptions &options)
 {
-    return compoundFileBytes({{QStringLiteral("Workbook"), xlsWorkbookStream(workbook, options)}},
-                             options.container);
+    return compoundFileBytes({{options.streamName, xlsWorkbookStream(workbook, options)}}, options.container);
 }
 
 QByteArray excel95Bytes()

@@ -25,6 +25,14 @@ struct XlsOptions {
     bool labels = false;
     // The workbook is password-protected (FILEPASS).
     bool encrypted = false;
+    // Writers of other programs: the container's stream named as Excel 95
+    // named it ("Book"); COLINFO records of 11 bytes (without the padding
+    // byte; 0 writes none); FORMULA under its Excel 4.0 number 0x0406; a
+    // record of a type no reader knows, with no data, before every row.
+    QString streamName = QStringLiteral("Workbook");
+    int colInfoSize = 0;
+    quint16 formulaRecord = 0x0006;
+    bool emptyUnknownRecords = false;
 };
 
 QByteArray xlsBytes(const TestWorkbook &workbook, const XlsOptions &options = {});

@@ -174,6 +174,19 @@ private:
                                  QStringLiteral("rId%1").arg(relationship));
         }
         d.xml.writeEndElement();
+        if (m_options.extensionWorkbookPr) {
+            const QString x15 =
+                QStringLiteral("http://schemas.microsoft.com/office/spreadsheetml/2010/11/main");
+            d.xml.writeStartElement(kMain, QStringLiteral("extLst"));
+            d.xml.writeStartElement(kMain, QStringLiteral("ext"));
+            d.xml.writeNamespace(x15, QStringLiteral("x15"));
+            d.xml.writeAttribute(QStringLiteral("uri"),
+                                 QStringLiteral("{140A7094-0E35-4892-8432-C4D2E57EDEB5}"));
+            d.xml.writeEmptyElement(x15, QStringLiteral("workbookPr"));
+            d.xml.writeAttribute(QStringLiteral("chartTrackingRefBase"), QStringLiteral("1"));
+            d.xml.writeEndElement();
+            d.xml.writeEndElement();
+        }
         d.xml.writeEndElement();
         return d.finish();
     }
@@ -355,6 +368,10 @@ private:
             break;
         case TestCell::Kind::Blank:
             x.writeAttribute(QStringLiteral("s"), QString::number(kBlankStyle));
+            if (m_options.blanksAsEmptySharedStrings) {
+                x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                x.writeEmptyElement(kMain, QStringLiteral("v"));
+            }
             break;
         case TestCell::Kind::NumberFormula:
             formula(QStringLiteral("ROUND(A1*1.2,2)"));

@@ -20,6 +20,11 @@ struct XlsxOptions {
     bool richText = false;
     // Parts stored uncompressed, so that a flipped byte reaches the XML.
     bool stored = false;
+    // The workbook's extension list holds an x15:workbookPr, as Excel 2013
+    // and later write it.
+    bool extensionWorkbookPr = false;
+    // Blank cells written as shared-string cells with an empty <v/>.
+    bool blanksAsEmptySharedStrings = false;
 };
 
 QByteArray xlsxBytes(const TestWorkbook &workbook, const XlsxOptions &options = {});

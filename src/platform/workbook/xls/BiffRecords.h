@@ -28,6 +28,10 @@ constexpr quint16 kBlank = 0x0201;
 constexpr quint16 kMulBlank = 0x00BE;
 constexpr quint16 kBoolErr = 0x0205;
 constexpr quint16 kFormula = 0x0006;
+// FORMULA as Excel 3.0 and 4.0 numbered it; some writers still use it. The
+// cell, its format and its result lie as in kFormula.
+constexpr quint16 kFormula3 = 0x0206;
+constexpr quint16 kFormula4 = 0x0406;
 constexpr quint16 kString = 0x0207;
 constexpr quint16 kSharedFormula = 0x04BC;
 constexpr quint16 kArray = 0x0221;
@@ -35,6 +39,10 @@ constexpr quint16 kTable = 0x0236;
 constexpr quint16 kDimensions = 0x0200;
 constexpr quint16 kRow = 0x0208;
 constexpr quint16 kColInfo = 0x007D;
+// Cell records of Excel 2.1 (BLANK, INTEGER, NUMBER, LABEL, BOOLERR, the
+// formula's STRING) and an early RK: their layout differs from the records
+// above, so a sheet holding them is refused rather than read without them.
+constexpr quint16 kOldCellRecords[] = {0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0007, 0x007E};
 // The first record of Excel 2.1, 3.0 and 4.0 files.
 constexpr quint16 kBof2 = 0x0009;
 constexpr quint16 kBof3 = 0x0209;

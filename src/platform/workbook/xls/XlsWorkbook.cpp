@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zef::workbook {
@@ -87,16 +88,16 @@ CellPosition cellPosition(const QByteArray &stream, const BiffRecord &record, qs
     return {u16At(stream, record.offset) + 1, column, u16At(stream, record.offset + 4)};
 }
 
-// A record with a fixed layout that is too short, or a type no BIFF8 record
-// has: the length of a record before it was damaged, and the records since
-// are read out of step (cells lost, others made up from the bytes).
+// A record with a fixed layout that is too short: the length of a record
+// before it was damaged, and the records since are read out of step (cells
+// lost, others made up from the bytes). Records of a type the reader does not
+// know are skipped by their length, an empty one too; COLINFO's last two
+// bytes are padding that older writers leave out.
 bool isOutOfStep(const BiffRecord &record)
 {
     switch (record.type) {
-    case 0x0000:
-        return true;
     case biff::kColInfo:
-        return record.size < 12;
+        return record.size < 10;
     case biff::kRow:
         return record.size < 16;
     case biff::kDimensions:
@@ -104,6 +105,14 @@ bool isOutOfStep(const BiffRecord &record)
     default:
         return false;
     }
+}
+
+// Said once per file, whatever the number of damaged formats.
+QString damagedFormatsRemark(const QString &path, const QStringList &ids)
+{
+    return QStringLiteral("Súbor %1: poškodený formát čísla (%2); jeho bunky sa čítajú ako čísla, "
+                          "nie ako dátumy.")
+        .arg(path, ids.join(QLatin1StringView(", ")));
 }
 
 } // namespace
@@ -131,6 +140,7 @@ void XlsWorkbook::readGlobals()
 
     QHash<int, bool> dateFormats;
     std::vector<quint16> xfFormats;
+    QStringList damagedFormats;
     while (records.next(&record) && record.type != biff::kEof) {
         switch (record.type) {
         case biff::kFilePass:
@@ -164,9 +174,18 @@ void XlsWorkbook::readGlobals()
             break;
         }
         case biff::kFormat: {
-            ContinuedData data(m_stream, record);
-            const int id = data.u16();
-            dateFormats.insert(id, isDateFormatCode(data.unicodeString()));
+            if (record.size < 2)
+                break; // not even its number: no cell can name it
+            const int id = u16At(m_stream, record.offset);
+            try {
+                ContinuedData data(m_stream, record);
+                data.skip(2);
+                dateFormats.insert(id, isDateFormatCode(data.unicodeString()));
+            } catch (const Fault &) {
+                // Only whether its cells show dates is lost: they read as numbers.
+                dateFormats.insert(id, false);
+                damagedFormats.append(QString::number(id));
+            }
             break;
         }
         case biff::kXf:
@@ -181,6 +200,8 @@ void XlsWorkbook::readGlobals()
     m_dateXf.reserve(xfFormats.size());
     for (const quint16 id : xfFormats)
         m_dateXf.push_back(dateFormats.value(id, isBuiltInDateFormat(id)));
+    if (!damagedFormats.isEmpty())
+        m_remarks.append(damagedFormatsRemark(m_path, damagedFormats));
 }
 
 QList<WorksheetInfo> XlsWorkbook::worksheets() const
@@ -310,7 +331,9 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
                 cells.addBoolean(at.row, at.column, value != 0);
             break;
         }
-        case biff::kFormula: {
+        case biff::kFormula:
+        case biff::kFormula3:
+        case biff::kFormula4: {
             const CellPosition at = cellPosition(m_stream, record, 14);
             const qsizetype result = record.offset + 6;
             if (u16At(m_stream, result + 6) != 0xFFFF) {
@@ -333,6 +356,9 @@ Worksheet XlsWorkbook::readSheet(const Sheet &sheet) const
             break;
         }
         default:
+            if (std::ranges::find(biff::kOldCellRecords, record.type) != std::end(biff::kOldCellRecords))
+                throw Fault{Problem::OldCells,
+                            QStringLiteral("0x%1").arg(record.type, 4, 16, QLatin1Char('0'))};
             break;
         }
     }

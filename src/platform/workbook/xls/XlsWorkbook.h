@@ -20,6 +20,7 @@ public:
     QString filePath() const override { return m_path; }
     QList<WorksheetInfo> worksheets() const override;
     Worksheet readWorksheet(int index) const override;
+    QStringList remarks() const override { return m_remarks; }
 
 private:
     struct Sheet {
@@ -37,6 +38,7 @@ private:
     QStringList m_sharedStrings;
     std::vector<bool> m_dateXf;
     bool m_date1904 = false;
+    QStringList m_remarks;
 };
 
 } // namespace zef::workbook

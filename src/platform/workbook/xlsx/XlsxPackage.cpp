@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QIODevice>
+#include <QSet>
 #include <QUrl>
 
 #include <quazip.h>
@@ -130,6 +131,14 @@ XlsxPackage::XlsxPackage(const QString &path) : m_zip(std::make_unique<QuaZip>(p
 {
     if (!m_zip->open(QuaZip::mdUnzip))
         damaged();
+    // Parts are matched without regard to case, so names differing only in case are the same part.
+    QSet<QString> names;
+    for (const QString &name : m_zip->getFileNameList()) {
+        const QString key = name.toCaseFolded();
+        if (names.contains(key))
+            damaged();
+        names.insert(key);
+    }
 }
 
 XlsxPackage::~XlsxPackage() = default;

@@ -29,6 +29,7 @@ public:
     QString elementText();
 
     QStringView name() const { return m_xml.name(); }
+    QStringView namespaceUri() const { return m_xml.namespaceUri(); }
     QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
     QStringView text() const { return m_xml.text(); }
     bool isStartElement() const { return m_xml.isStartElement(); }
@@ -48,7 +49,8 @@ private:
 // The ZIP package of an Office Open XML file: its parts (named without a
 // leading "/", matched without regard to case) and the relationships that
 // lead from one part to the next. Broken ZIP data or XML throws
-// Problem::Damaged.
+// Problem::Damaged, and so does a package holding two entries of the same
+// name: which of them is the part is anyone's guess.
 class XlsxPackage {
 public:
     explicit XlsxPackage(const QString &path);

@@ -149,6 +149,12 @@ private:
     void store(ValueType type, bool date)
     {
         const QStringView value = QStringView(m_value).trimmed();
+        // An empty <v/> holds no value (a text formula's empty result aside):
+        // the cell is empty, whatever its type says.
+        if (value.isEmpty() && type != ValueType::FormulaText && type != ValueType::InlineText) {
+            m_cells.touch(m_row, m_column);
+            return;
+        }
         switch (type) {
         case ValueType::SharedText: {
             bool ok = false;
@@ -177,10 +183,6 @@ private:
             break;
         }
         case ValueType::Number: {
-            if (value.isEmpty()) {
-                m_cells.touch(m_row, m_column);
-                return;
-            }
             // Numbers are written with a point whatever the workstation's settings.
             bool ok = false;
             const double number = value.toDouble(&ok);

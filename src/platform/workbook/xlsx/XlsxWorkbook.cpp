@@ -67,18 +67,30 @@ void XlsxWorkbook::readWorkbook(const QString &part)
     };
     QList<Listed> listed;
     m_package->readXml(part, [&](XmlPart &xml) {
-        bool root = true;
+        // Only the workbook's own elements count, in its namespace and right
+        // under it: an extension list repeats local names (Excel 2013 and
+        // later write an x15:workbookPr of their own there).
+        QString mainNamespace;
+        int depth = 0;
         while (xml.next() != QXmlStreamReader::EndDocument) {
+            if (xml.isEndElement())
+                --depth;
             if (!xml.isStartElement())
                 continue;
+            ++depth;
             // A word processing or presentation document has another root.
-            if (root && xml.name() != u"workbook")
-                fail(Problem::NotWorkbook);
-            root = false;
+            if (depth == 1) {
+                if (xml.name() != u"workbook")
+                    fail(Problem::NotWorkbook);
+                mainNamespace = xml.namespaceUri().toString();
+                continue;
+            }
+            if (xml.namespaceUri() != mainNamespace)
+                continue;
             const QXmlStreamAttributes attributes = xml.attributes();
-            if (xml.name() == u"workbookPr") {
+            if (depth == 2 && xml.name() == u"workbookPr") {
                 m_date1904 = isTrue(attributes.value(QLatin1StringView("date1904")));
-            } else if (xml.name() == u"sheet") {
+            } else if (depth == 3 && xml.name() == u"sheet") {
                 Listed sheet;
                 sheet.info.name = attributes.value(QLatin1StringView("name")).toString();
                 const QStringView state = attributes.value(QLatin1StringView("state"));
@@ -95,12 +107,17 @@ void XlsxWorkbook::readWorkbook(const QString &part)
     QHash<QString, XlsxPackage::Relationship> byId;
     for (const XlsxPackage::Relationship &relationship : m_package->relationships(part))
         byId.insert(relationship.id, relationship);
+    // An entry that leads nowhere cannot be read; nor can the sheets after
+    // it, whose numbers hang on whether it was a worksheet. The sheets
+    // before it are read as usual (an import reads the first).
+    bool broken = false;
     for (const Listed &sheet : listed) {
         const auto it = byId.constFind(sheet.relationshipId);
-        if (it == byId.cend())
-            damaged();
+        broken = broken || sheet.relationshipId.isEmpty() || it == byId.cend();
+        if (broken)
+            m_sheets.push_back({sheet.info, QString()});
         // Chart sheets, dialog sheets and macro sheets are not worksheets.
-        if (isType(*it, QLatin1StringView("/worksheet")))
+        else if (isType(*it, QLatin1StringView("/worksheet")))
             m_sheets.push_back({sheet.info, it->target});
     }
 }
@@ -161,7 +178,7 @@ Worksheet XlsxWorkbook::readWorksheet(int index) const
 
 Worksheet XlsxWorkbook::readSheet(const Sheet &sheet) const
 {
-    if (!m_package->contains(sheet.part))
+    if (sheet.part.isEmpty() || !m_package->contains(sheet.part))
         damaged();
     WorksheetBuilder cells(sheet.info.name, sheet.info.hidden, m_sharedStrings);
     const XlsxCellStyles styles{m_dateXf, m_date1904};

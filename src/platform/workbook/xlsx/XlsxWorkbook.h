@@ -25,7 +25,7 @@ public:
 private:
     struct Sheet {
         WorksheetInfo info;
-        QString part;
+        QString part; // "": a broken entry, or one after it (read as damaged)
     };
 
     QString workbookPart() const;
