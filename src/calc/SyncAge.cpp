@@ -41,9 +41,9 @@ SyncAge syncAge(SyncSource source, const SyncRun &run, const QString &zasobyMark
     SyncAge age;
     if (run.ran && (run.failed || run.report.notConnected)) {
         age.warn = true;
-        age.text = source == SyncSource::Oberon
-                       ? QStringLiteral("Synchronizácia zlyhala – zásoby: ") + marksText(zasobyMark, predajeMark)
-                       : QStringLiteral("Synchronizácia zlyhala");
+        age.text = source == SyncSource::Oberon ? QStringLiteral("Synchronizácia zlyhala – zásoby: ") +
+                                                      marksText(zasobyMark, predajeMark)
+                                                : QStringLiteral("Synchronizácia zlyhala");
         age.hint = run.report.notConnected
                        ? QStringLiteral("Databáza predajne nie je dostupná: návrh počíta so zásobami a "
                                         "predajmi z predchádzajúcej synchronizácie.")
@@ -60,9 +60,10 @@ SyncAge syncAge(SyncSource source, const SyncRun &run, const QString &zasobyMark
     case SyncSource::Oberon: {
         age.text = QStringLiteral("Zásoby: ") + marksText(zasobyMark, predajeMark);
         age.warn = stale(syncedAt(zasobyMark), now) || stale(syncedAt(predajeMark), now);
-        age.hint = age.warn ? QStringLiteral("Zásoby alebo predaje sú staršie ako jeden deň: návrh počíta so "
-                                             "starými číslami.")
-                            : QStringLiteral("Návrh počíta so zásobami a predajmi z poslednej synchronizácie.");
+        age.hint = age.warn
+                       ? QStringLiteral("Zásoby alebo predaje sú staršie ako jeden deň: návrh počíta so "
+                                        "starými číslami.")
+                       : QStringLiteral("Návrh počíta so zásobami a predajmi z poslednej synchronizácie.");
         return age;
     }
     case SyncSource::EuroOffice:

@@ -13,7 +13,8 @@ public:
     explicit OberonCardCreation(Services &services) : m_services(services) {}
 
     enum class Outcome {
-        NotConnected, // the shop link is off, or the shop database could not be opened: the page keeps its fields
+        NotConnected, // the shop link is off, or the shop database could not be opened: the page keeps its
+                      // fields
         Refused,      // a value that cannot be written (named in a message): the page keeps its fields
         Done,         // created, found already in Oberon, or not an Oberon shop: the page resets
     };

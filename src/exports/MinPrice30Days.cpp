@@ -230,10 +230,9 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
                 audit.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + window->from +
                            QStringLiteral(" do ") + window->to);
             } else {
-                audit.line(
-                    QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
-                                   "obdobie predajov nie je určené; na kartách je predajná cena s DPH "
-                                   "(Cena1)."));
+                audit.line(QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
+                                          "obdobie predajov nie je určené; na kartách je predajná cena s DPH "
+                                          "(Cena1)."));
             }
             audit.line(QStringLiteral("------"));
 
@@ -332,9 +331,9 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
         } else {
             // The cards have their new prices; only a file (or a log line)
             // after them failed.
-            reportPriceJobFailure(services, outcome, input.overviewId,
-                                  Error(error.message() +
-                                        QStringLiteral("\n\nMinimálne ceny na kartách sa zmenili.")));
+            reportPriceJobFailure(
+                services, outcome, input.overviewId,
+                Error(error.message() + QStringLiteral("\n\nMinimálne ceny na kartách sa zmenili.")));
             outcome.status = ExportOutcome::Status::Stopped;
             outcome.processed = written;
             outcome.rows = changed;

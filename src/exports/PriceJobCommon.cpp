@@ -92,8 +92,7 @@ QString fileNameWithSuffix(const QString &fileName, const QString &suffix)
     return fileName.left(dot) + suffix + fileName.mid(dot);
 }
 
-ChangeReport::ChangeReport(Services &services, const PriceJobInput &input, Texts texts,
-                           const QString &suffix)
+ChangeReport::ChangeReport(Services &services, const PriceJobInput &input, Texts texts, const QString &suffix)
     : m_services(services), m_texts(std::move(texts)), m_capacity(input.capacity)
 {
     const QString fileName = suffix.isEmpty() ? input.fileName : fileNameWithSuffix(input.fileName, suffix);
@@ -117,8 +116,7 @@ void ChangeReport::failed(const QString &what)
 void ChangeReport::open()
 {
     if (!m_problem.isEmpty())
-        throw FileError(QStringLiteral("Prehľad zmien \"%1\" sa nedá zapísať: %2; nič sa nezmenilo.")
-                            .arg(QDir::toNativeSeparators(m_target), m_problem));
+        failed(m_problem);
     const QFileInfo target(m_target);
     if (!target.absoluteDir().exists()) {
         if (!m_texts.missingFolder.isEmpty())

@@ -7,10 +7,10 @@
 
 #include "calc/ProposalChart.h"
 #include "calc/ProposalModel.h"
-#include "platform/sql/DbError.h"
 #include "calc/widgets/CalculationPage.h"
 #include "calc/widgets/ProposalChartWidget.h"
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
+#include "platform/sql/DbError.h"
 #include "sqldialect/TSqlDialect.h"
 #include "support/CentralStatementHook.h"
 #include "support/EuroOfficeStandIn.h"

@@ -98,33 +98,55 @@ void TestProposalFigures::syncAge_data()
     const SyncSource euroOffice = SyncSource::EuroOffice;
     // Now is 01.03.2024 10:00; a mark stands two hours before its run.
     QTest::newRow("Oberon marks of this morning")
-        << oberon << "" << "2024-03-01 05:30:00" << "2024-03-01 05:31:10"
+        << oberon << ""
+        << "2024-03-01 05:30:00"
+        << "2024-03-01 05:31:10"
         << "Zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << false;
     QTest::newRow("Oberon stock older than a day")
-        << oberon << "" << "2024-02-28 06:00:00" << "2024-03-01 05:31:10"
+        << oberon << ""
+        << "2024-02-28 06:00:00"
+        << "2024-03-01 05:31:10"
         << "Zásoby: 28.02.2024 08:00, predaje: 01.03.2024 07:31" << true;
-    QTest::newRow("Oberon never synchronised") << oberon << "" << "" << ""
+    QTest::newRow("Oberon never synchronised") << oberon << ""
+                                               << ""
+                                               << ""
                                                << "Zásoby: nikdy, predaje: nikdy" << true;
-    QTest::newRow("Oberon date alone") << oberon << "" << "2024-03-01" << "2024-03-01"
+    QTest::newRow("Oberon date alone") << oberon << ""
+                                       << "2024-03-01"
+                                       << "2024-03-01"
                                        << "Zásoby: 01.03.2024 02:00, predaje: 01.03.2024 02:00" << false;
     QTest::newRow("Oberon just failed")
-        << oberon << "failed" << "2024-03-01 05:30:00" << "2024-03-01 05:31:10"
+        << oberon << "failed"
+        << "2024-03-01 05:30:00"
+        << "2024-03-01 05:31:10"
         << "Synchronizácia zlyhala – zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << true;
     // Unreachable is no exception, and is still no success.
     QTest::newRow("Oberon unreachable")
-        << oberon << "unreachable" << "2024-03-01 05:30:00" << "2024-03-01 05:31:10"
+        << oberon << "unreachable"
+        << "2024-03-01 05:30:00"
+        << "2024-03-01 05:31:10"
         << "Synchronizácia zlyhala – zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << true;
     // A partner whose marks are defaults only (never moved) is not warned
     // after a good run.
-    QTest::newRow("Oberon good run, default marks")
-        << oberon << "ok" << "2020-01-01 00:00:00" << "" << "Zásoby a predaje: 01.03.2024 10:00" << false;
-    QTest::newRow("EuroOffice good run") << euroOffice << "ok" << "" << ""
+    QTest::newRow("Oberon good run, default marks") << oberon << "ok"
+                                                    << "2020-01-01 00:00:00"
+                                                    << ""
+                                                    << "Zásoby a predaje: 01.03.2024 10:00" << false;
+    QTest::newRow("EuroOffice good run") << euroOffice << "ok"
+                                         << ""
+                                         << ""
                                          << "Zásoby a predaje: 01.03.2024 10:00" << false;
-    QTest::newRow("EuroOffice failed") << euroOffice << "failed" << "" << ""
+    QTest::newRow("EuroOffice failed") << euroOffice << "failed"
+                                       << ""
+                                       << ""
                                        << "Synchronizácia zlyhala" << true;
-    QTest::newRow("EuroOffice without a run") << euroOffice << "" << "" << ""
+    QTest::newRow("EuroOffice without a run") << euroOffice << ""
+                                              << ""
+                                              << ""
                                               << "Zásoby a predaje: z poslednej synchronizácie" << false;
-    QTest::newRow("no shop link") << SyncSource::None << "" << "" << ""
+    QTest::newRow("no shop link") << SyncSource::None << ""
+                                  << ""
+                                  << ""
                                   << "Zásoby a predaje: bez prepojenia na systém predajne" << false;
 }
 

@@ -306,9 +306,9 @@ private slots:
         QCOMPARE(shownCard(), QStringLiteral("Vlastné mlieko|8581111111111||ks|20|1,50||||"));
 
         h->dialogs.shown.clear();
-        for (const auto &[name, value] : {std::pair{"ExternalDB_Use", "1"}, std::pair{"ExternalDB_Typ", "MSSQL2005"},
-                                          std::pair{"ExternalDB_IP", "eo-server"},
-                                          std::pair{"ExternalDB_Sklad", "1"}})
+        for (const auto &[name, value] :
+             {std::pair{"ExternalDB_Use", "1"}, std::pair{"ExternalDB_Typ", "MSSQL2005"},
+              std::pair{"ExternalDB_IP", "eo-server"}, std::pair{"ExternalDB_Sklad", "1"}})
             h->fx.setIni(QLatin1String(name), QLatin1String(value));
         EuroOfficeStandIn eo;
         h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{

@@ -162,9 +162,9 @@ void TestExportLines::lines_data()
         << QVariantList{QStringLiteral("a;b"), QStringLiteral("plain")} << "a;bplain"
         << "\"a;b\";plain";
     // The shops' readers take the values bare: a double quote alone is no reason to quote.
-    QTest::newRow("double quote stays bare") << QVariantList{QStringLiteral("TV 32\""), QStringLiteral("say \"hi\"")}
-                                             << "TV 32\"say \"hi\""
-                                             << "TV 32\";say \"hi\"";
+    QTest::newRow("double quote stays bare")
+        << QVariantList{QStringLiteral("TV 32\""), QStringLiteral("say \"hi\"")} << "TV 32\"say \"hi\""
+        << "TV 32\";say \"hi\"";
     QTest::newRow("quote beside a semicolon doubled inside the quotes")
         << QVariantList{QStringLiteral("a;\"b\"")} << "a;\"b\""
         << "\"a;\"\"b\"\"\"";

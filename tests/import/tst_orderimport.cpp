@@ -526,8 +526,7 @@ void TestOrderImport::linesWithMoreFieldsThanTheFirstKeepTheirIdentifier()
 void TestOrderImport::identifierIsItsFirstTenCharacters()
 {
     addShops();
-    const QString file =
-        QStringLiteral("100;2;%1 ;pozn\r\n200;1;%2xyz\r\n100;3;%2\r\n").arg(kShopA, kShopB);
+    const QString file = QStringLiteral("100;2;%1 ;pozn\r\n200;1;%2xyz\r\n100;3;%2\r\n").arg(kShopA, kShopB);
     importFile(h->writeFile(QStringLiteral("dlhe.csv"), ansi(file)));
     QCOMPARE(sentItems(12345), QStringList{"1:2"});
     QCOMPARE(sentItems(23456), (QStringList{"1:3", "2:1"}));

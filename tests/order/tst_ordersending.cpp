@@ -1,6 +1,5 @@
 #include "OrderHarness.h"
 #include "order/InvoicePrefill.h"
-#include "support/FailingStatements.h"
 #include "order/OrderSending.h"
 #include "order/OrderThresholds.h"
 #include "platform/sql/DbError.h"
@@ -8,6 +7,7 @@
 #include "shopdb/ShopDb.h"
 #include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
+#include "support/FailingStatements.h"
 
 #include <QTest>
 
@@ -479,8 +479,9 @@ void TestOrderSending::invoiceWithRepeatedGoodsSumsThem()
     QVERIFY(h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
     const QString summed = QStringLiteral(" je na fakture v 2 riadkoch, mnozstva boli spocitane do jednej "
                                           "polozky: ");
-    QCOMPARE(h.localLogTexts(), (QStringList{QStringLiteral("Faktura 0221000003: tovar 300") + summed + u'8',
-                                             QStringLiteral("Faktura 0221000003: tovar 900") + summed + u'6'}));
+    QCOMPARE(h.localLogTexts(),
+             (QStringList{QStringLiteral("Faktura 0221000003: tovar 300") + summed + u'8',
+                          QStringLiteral("Faktura 0221000003: tovar 900") + summed + u'6'}));
 }
 
 // With each central statement failing in turn: the old working order with

@@ -276,10 +276,9 @@ void CalculationPage::showSyncAge(const SyncRun &run)
     }
     // Only Oberon keeps marks.
     const bool oberon = source == SyncSource::Oberon;
-    const SyncAge age =
-        syncAge(source, run, oberon ? m_services.GetINI(QStringLiteral("KalkulaciaZasoby")) : QString(),
-                oberon ? m_services.GetINI(QStringLiteral("KalkulaciaPredaje")) : QString(),
-                m_services.clock.now());
+    const SyncAge age = syncAge(
+        source, run, oberon ? m_services.GetINI(QStringLiteral("KalkulaciaZasoby")) : QString(),
+        oberon ? m_services.GetINI(QStringLiteral("KalkulaciaPredaje")) : QString(), m_services.clock.now());
     LB_Kalkulacia_Synchronizacia->setText(age.warn ? QStringLiteral("⚠ ") + age.text : age.text);
     LB_Kalkulacia_Synchronizacia->setToolTip(age.hint);
     LB_Kalkulacia_Synchronizacia->setStyleSheet(

@@ -43,7 +43,8 @@ JobOutcome runExport(ShellHarness &h, const QString &position)
 {
     RecordingFeedback feedback;
     JobContext context{h.services, feedback};
-    return CommandLineJobs::standard().run(context, {QStringLiteral("zef"), QStringLiteral("export"), position});
+    return CommandLineJobs::standard().run(context,
+                                           {QStringLiteral("zef"), QStringLiteral("export"), position});
 }
 
 } // namespace

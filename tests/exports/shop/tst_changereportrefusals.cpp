@@ -22,10 +22,10 @@ private slots:
 namespace {
 
 enum class Refusal {
-    TargetIsFolder,     // a folder stands where the report goes
-    NoTemporaryFile,    // the name leaves no room for the temporary file's
-    NameOutsideFolder,  // FILE_NAME_SQL names a file outside CESTA
-    MissingFolder,      // CESTA does not exist
+    TargetIsFolder,    // a folder stands where the report goes
+    NoTemporaryFile,   // the name leaves no room for the temporary file's
+    NameOutsideFolder, // FILE_NAME_SQL names a file outside CESTA
+    MissingFolder,     // CESTA does not exist
 };
 
 } // namespace
@@ -95,11 +95,12 @@ void TestChangeReportRefusals::refusedReportChangesNothing()
     QCOMPARE(f.run().status, Status::Failed);
 
     QCOMPARE(f.shop.value(QStringLiteral("select count(*) from stock_extendedsalepricing")).toInt(), 2);
-    QCOMPARE(f.shop.value(QStringLiteral("select count(*) from stock_extendedsalepricing_stockcarditems"))
-                 .toInt(),
-             2);
-    QCOMPARE(f.shop.value(QStringLiteral("select count(*) from information_schema.views where "
-                                         "table_schema=database() and table_name like 'zef_min_cena%'"))
+    QCOMPARE(
+        f.shop.value(QStringLiteral("select count(*) from stock_extendedsalepricing_stockcarditems")).toInt(),
+        2);
+    QCOMPARE(f.shop
+                 .value(QStringLiteral("select count(*) from information_schema.views where "
+                                       "table_schema=database() and table_name like 'zef_min_cena%'"))
                  .toInt(),
              0);
     QCOMPARE(f.shop.texts(cardState), before);
