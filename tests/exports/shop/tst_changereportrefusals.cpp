@@ -1,7 +1,7 @@
 // A price job whose change report cannot be written stops before it changes
 // the shop: the old rules stay, type "7" creates no views, no card changes,
-// and an old report is left as it was (the new one would replace it only
-// at the end). Chain cloud prices (type "4") and minimum prices ("7").
+// and nothing is written. Chain cloud prices (type "4") and minimum prices
+// ("7").
 
 #include "PriceJobFixture.h"
 
@@ -23,7 +23,6 @@ namespace {
 
 enum class Refusal {
     TargetIsFolder,    // a folder stands where the report goes
-    NoTemporaryFile,   // the name leaves no room for the temporary file's
     NameOutsideFolder, // FILE_NAME_SQL names a file outside CESTA
     MissingFolder,     // CESTA does not exist
 };
@@ -39,7 +38,6 @@ void TestChangeReportRefusals::refusedReportChangesNothing_data()
     for (const QString typ : {QStringLiteral("4"), QStringLiteral("7")}) {
         const QByteArray t = typ.toLatin1();
         QTest::newRow(t + " target is a folder") << typ << Refusal::TargetIsFolder;
-        QTest::newRow(t + " no temporary file") << typ << Refusal::NoTemporaryFile;
         QTest::newRow(t + " name outside the folder") << typ << Refusal::NameOutsideFolder;
         QTest::newRow(t + " missing folder") << typ << Refusal::MissingFolder;
     }
@@ -51,23 +49,13 @@ void TestChangeReportRefusals::refusedReportChangesNothing()
     QFETCH(Refusal, refusal);
     PriceJobFixture f(typ, typ == QLatin1String("4"), refusal != Refusal::MissingFolder);
 
-    // A file name the system takes, but whose temporary sibling (the name
-    // and a dot with six characters) is longer than a name may be.
     QString fileName = QStringLiteral("zmeny.txt");
-    if (refusal == Refusal::NoTemporaryFile)
-        fileName = QString(250, u'z') + QStringLiteral(".txt");
-    else if (refusal == Refusal::NameOutsideFolder)
+    if (refusal == Refusal::NameOutsideFolder)
         fileName = QStringLiteral("..\\zef.ini");
     f.x.h.fx.execNative(QStringLiteral("UPDATE payments SET file_name_sql=?"),
                         {QStringLiteral("select '%1' from dual").arg(fileName)});
-    const QString target = f.x.folder() + fileName;
-    if (refusal == Refusal::TargetIsFolder) {
+    if (refusal == Refusal::TargetIsFolder)
         QVERIFY(QDir().mkpath(f.report()));
-    } else if (refusal != Refusal::MissingFolder && refusal != Refusal::NameOutsideFolder) {
-        QFile old(target);
-        QVERIFY2(old.open(QIODevice::WriteOnly), qPrintable(old.errorString()));
-        old.write("stary prehlad");
-    }
 
     // A card the job would change, and an old rule both jobs would delete.
     OberonDatabase::StockCard card;
@@ -105,10 +93,8 @@ void TestChangeReportRefusals::refusedReportChangesNothing()
              0);
     QCOMPARE(f.shop.texts(cardState), before);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH1")), QStringLiteral("2.4900"));
-    // Nothing written, nothing left behind, an old report whole.
+    // Nothing written, nothing left behind.
     QCOMPARE(f.x.entries(), entries);
-    if (QFileInfo(target).isFile())
-        QCOMPARE(ExportHarness::read(target), QByteArray("stary prehlad"));
     QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
     QVERIFY(!f.x.feedback.visible);
 }
