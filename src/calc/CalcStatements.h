@@ -97,10 +97,15 @@ inline const QString kDailySales =
     QStringLiteral("select den, pocet from predaje where partner=:partner and kod_id=:kod_id and "
                    "den>=to_date(:den,'DD.MM.YYYY') order by den");
 
+// Whether the central database keeps those daily sales at all: the table is
+// not among the ones every central database has.
+inline const QString kDailySalesSource = QStringLiteral("select den, pocet from predaje where 1=0");
+
 inline QStringList all()
 {
     return {kCategories,
             kDailySales,
+            kDailySalesSource,
             kProposal,
             kProposalWithoutCategory,
             kCategoryCards,

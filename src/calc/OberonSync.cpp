@@ -1,5 +1,6 @@
 #include "calc/OberonSync.h"
 
+#include "calc/CalcStatements.h"
 #include "calc/CentralSyncWriter.h"
 #include "calc/ShopConnectionLost.h"
 #include "calc/ShopQuantity.h"
@@ -103,13 +104,12 @@ OberonSync::Outcome OberonSync::run(int *phasesDone)
         return Outcome::NotConnected;
 
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov zasoby - zaciatok"));
-    // Every value is checked before the first row is read, so a wrong one
-    // leaves both phases untouched.
+    // The stock phase's values are checked before its first row is read, so
+    // a wrong one leaves both phases untouched.
     const QString sklad = m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     oberonTable(QStringLiteral("skladovekarty"), sklad);
     const QString stockMark = stockMarkForRun(m_services.GetINI(kStockMark),
                                               m_services.GetINI(QStringLiteral("KalkulaciaPosunDni")));
-    const SalesWindow sales = salesWindow(m_services.GetINI(kSalesMark), m_services.clock.now());
 
     if (!stockPhase(sklad, stockMark))
         return Outcome::Stopped;
@@ -118,6 +118,9 @@ OberonSync::Outcome OberonSync::run(int *phasesDone)
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov zasoby - koniec"));
     m_services.LogovanieSubor(QStringLiteral("Synchronizacia udajov predaje - zaciatok"));
     m_progress.heading(QStringLiteral("Aktualizujem predaje..."));
+    // The sales mark is read at the sales step: one that cannot be
+    // understood ends the run there, with the stock and its mark stored.
+    const SalesWindow sales = salesWindow(m_services.GetINI(kSalesMark), m_services.clock.now());
     if (!salesPhase(sales))
         return Outcome::Stopped;
     if (phasesDone)
@@ -137,7 +140,7 @@ bool OberonSync::stockPhase(const QString &sklad, const QString &stockMark)
     if (!twoCodePass(sklad, stockMark, writer))
         return false;
     writer.commit();
-    moveMark(kStockMark);
+    moveMark(calcstatements::kMoveStockMark);
     return true;
 }
 
@@ -205,7 +208,7 @@ bool OberonSync::salesPhase(const SalesWindow &window)
     if (rows && !salesPass(*rows, writer))
         return false;
     writer.commit();
-    moveMark(kSalesMark);
+    moveMark(calcstatements::kMoveSalesMark);
     return true;
 }
 
@@ -239,16 +242,12 @@ void OberonSync::createSalesViews()
     }
 }
 
-void OberonSync::moveMark(const QString &mark)
+void OberonSync::moveMark(const QString &statement)
 {
     // The central database's time less two hours: cards changed in the shop
     // while this run read them are read again next time. A partner with
     // only a default mark has no row of their own, and the mark stays.
-    m_services.db.exec(
-        QStringLiteral("update ini set val=to_char(sysdate-2/24,'YYYY-MM-DD hh24:mi:ss') where "
-                       "ini='") +
-            mark + QStringLiteral("' and partner=:partner"),
-        {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    m_services.db.exec(statement, {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
 }
 
 ShopQuery OberonSync::shopQuery(const QString &sql, const QVariantMap &binds)

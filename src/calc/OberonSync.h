@@ -38,7 +38,7 @@ private:
     bool salesPhase(const SalesWindow &window);
     bool salesPass(ShopQuery &rows, CentralSyncWriter &writer);
     void createSalesViews();
-    void moveMark(const QString &mark);
+    void moveMark(const QString &statement);
 
     ShopQuery shopQuery(const QString &sql, const QVariantMap &binds = {});
     bool nextRow(ShopQuery &rows);

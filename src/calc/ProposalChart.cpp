@@ -1,6 +1,9 @@
 #include "calc/ProposalChart.h"
 
 #include "calc/CalcStatements.h"
+#include "calc/ProposalExplanation.h"
+#include "platform/RegionalFormat.h"
+#include "platform/sql/DbError.h"
 #include "services/Services.h"
 
 #include <QHash>
@@ -15,6 +18,33 @@ double ProposalChartData::top() const
     for (const double s : sales)
         top = std::max(top, s);
     return top;
+}
+
+QString proposalChartTip(const ProposalChartData &data, const RegionalFormat &regional)
+{
+    if (data.isEmpty())
+        return {};
+    double sum = 0;
+    for (const double s : data.sales)
+        sum += s;
+    return QStringLiteral("Predaj za %1: %2 ks, zásoba: %3 ks, minimum: %4 ks")
+        .arg(daysText(int(data.days.size())), regional.formatNumber(sum), regional.formatNumber(data.zasoba),
+             regional.formatNumber(data.minimum));
+}
+
+QString proposalChartUnavailable()
+{
+    return QStringLiteral("Graf predajov nie je k dispozícii: centrálna databáza neposkytuje denné predaje.");
+}
+
+bool ProposalChart::sourceAvailable()
+{
+    try {
+        m_services.db.query(calcstatements::kDailySalesSource);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 ProposalChartData ProposalChart::load(const QString &kodId, int pocetDni, double zasoba, double minimum)

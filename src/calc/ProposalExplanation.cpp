@@ -17,15 +17,6 @@ double number(const QVariant &value)
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
-QString daysText(int days)
-{
-    if (days == 1)
-        return QStringLiteral("1 deň");
-    if (days >= 2 && days <= 4)
-        return QStringLiteral("%1 dni").arg(days);
-    return QStringLiteral("%1 dní").arg(days);
-}
-
 // The proposal the order-up-to rule gives for these figures.
 qint64 ruleProposal(double need, qint64 rounding)
 {
@@ -38,6 +29,15 @@ qint64 ruleProposal(double need, qint64 rounding)
 }
 
 } // namespace
+
+QString daysText(int days)
+{
+    if (days == 1)
+        return QStringLiteral("1 deň");
+    if (days >= 2 && days <= 4)
+        return QStringLiteral("%1 dni").arg(days);
+    return QStringLiteral("%1 dní").arg(days);
+}
 
 QString vysvetlenieNavrhu(const ProposalFigures &figures, int pocetDni, const RegionalFormat &regional)
 {

@@ -26,4 +26,7 @@ struct ProposalFigures {
 // told, never another number.
 QString vysvetlenieNavrhu(const ProposalFigures &figures, int pocetDni, const RegionalFormat &regional);
 
+// A number of days as Slovak counts them: "1 deň", "2 dni", "5 dní".
+QString daysText(int days);
+
 } // namespace zef

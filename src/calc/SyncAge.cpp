@@ -28,25 +28,54 @@ bool stale(const QDateTime &at, const QDateTime &now)
     return !at.isValid() || at.secsTo(now) > kStaleSecs;
 }
 
+QString marksText(const QString &zasobyMark, const QString &predajeMark)
+{
+    return shown(syncedAt(zasobyMark)) + QStringLiteral(", predaje: ") + shown(syncedAt(predajeMark));
+}
+
 } // namespace
 
-SyncAge syncAge(const QString &zasobyMark, const QString &predajeMark, const QDateTime &now, bool failed)
+SyncAge syncAge(SyncSource source, const SyncRun &run, const QString &zasobyMark, const QString &predajeMark,
+                const QDateTime &now)
 {
-    const QDateTime zasoby = syncedAt(zasobyMark);
-    const QDateTime predaje = syncedAt(predajeMark);
     SyncAge age;
-    age.text = (failed ? QStringLiteral("Synchronizácia zlyhala – zásoby: ") : QStringLiteral("Zásoby: ")) +
-               shown(zasoby) + QStringLiteral(", predaje: ") + shown(predaje);
-    const bool old = stale(zasoby, now) || stale(predaje, now);
-    age.warn = failed || old;
-    if (failed)
-        age.hint = QStringLiteral("Synchronizácia so systémom predajne zlyhala: návrh počíta so zásobami a "
-                                  "predajmi z predchádzajúcej synchronizácie.");
-    else if (old)
-        age.hint = QStringLiteral("Zásoby alebo predaje sú staršie ako jeden deň: návrh počíta so starými "
-                                  "číslami.");
-    else
-        age.hint = QStringLiteral("Návrh počíta so zásobami a predajmi z poslednej synchronizácie.");
+    if (run.ran && (run.failed || run.report.notConnected)) {
+        age.warn = true;
+        age.text = source == SyncSource::Oberon ? QStringLiteral("Synchronizácia zlyhala – zásoby: ") +
+                                                      marksText(zasobyMark, predajeMark)
+                                                : QStringLiteral("Synchronizácia zlyhala");
+        age.hint = run.report.notConnected
+                       ? QStringLiteral("Databáza predajne nie je dostupná: návrh počíta so zásobami a "
+                                        "predajmi z predchádzajúcej synchronizácie.")
+                       : QStringLiteral("Synchronizácia so systémom predajne zlyhala: návrh počíta so "
+                                        "zásobami a predajmi z predchádzajúcej synchronizácie.");
+        return age;
+    }
+    if (run.ran && run.report.branchSelected) {
+        age.text = QStringLiteral("Zásoby a predaje: ") + shown(now);
+        age.hint = QStringLiteral("Návrh počíta so zásobami a predajmi z tejto synchronizácie.");
+        return age;
+    }
+    switch (source) {
+    case SyncSource::Oberon: {
+        age.text = QStringLiteral("Zásoby: ") + marksText(zasobyMark, predajeMark);
+        age.warn = stale(syncedAt(zasobyMark), now) || stale(syncedAt(predajeMark), now);
+        age.hint = age.warn
+                       ? QStringLiteral("Zásoby alebo predaje sú staršie ako jeden deň: návrh počíta so "
+                                        "starými číslami.")
+                       : QStringLiteral("Návrh počíta so zásobami a predajmi z poslednej synchronizácie.");
+        return age;
+    }
+    case SyncSource::EuroOffice:
+        age.text = QStringLiteral("Zásoby a predaje: z poslednej synchronizácie");
+        age.hint = QStringLiteral("EuroOffice neeviduje čas synchronizácie; pri otvorení stránky sa "
+                                  "synchronizácia nespúšťa (KalkulaciaAutoUpdate).");
+        return age;
+    case SyncSource::None:
+        break;
+    }
+    age.text = QStringLiteral("Zásoby a predaje: bez prepojenia na systém predajne");
+    age.hint = QStringLiteral("Prepojenie na databázu predajne nie je zapnuté (ExternalDB_Use).");
     return age;
 }
 

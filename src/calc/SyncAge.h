@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/StockSalesSync.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,9 +16,22 @@ struct SyncAge {
     bool warn = false;
 };
 
-// From the marks KalkulaciaZasoby and KalkulaciaPredaje ("yyyy-mm-dd
-// hh:nn:ss", empty before the first synchronisation). failed: the
-// synchronisation of this entry stopped on an error.
-SyncAge syncAge(const QString &zasobyMark, const QString &predajeMark, const QDateTime &now, bool failed);
+// Which system the shop's figures come from.
+enum class SyncSource { None, EuroOffice, Oberon };
+
+// What the synchronisation at this entry of the page did.
+struct SyncRun {
+    bool ran = false;    // it ran (KalkulaciaAutoUpdate "1")
+    bool failed = false; // it stopped on an error
+    StockSalesSync::Report report;
+};
+
+// A run that failed, or found the shop's database unreachable, warns; a run
+// that went through is the age. Without a run, only Oberon keeps marks
+// (KalkulaciaZasoby and KalkulaciaPredaje, "yyyy-mm-dd hh:nn:ss", empty
+// before the first synchronisation) that tell when the figures came;
+// EuroOffice keeps none, and a partner without a shop link has none.
+SyncAge syncAge(SyncSource source, const SyncRun &run, const QString &zasobyMark, const QString &predajeMark,
+                const QDateTime &now);
 
 } // namespace zef

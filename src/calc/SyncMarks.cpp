@@ -12,10 +12,11 @@ namespace {
 // MySQL's earliest date and time, so every card with a change date is read.
 const QString kBeforeEveryChange = QStringLiteral("1000-01-01 00:00:00");
 
-QString wrongValue(const QString &parameter, const QString &value, const QString &expected)
+QString wrongValue(const QString &parameter, const QString &value, const QString &expected,
+                   const QString &what = QStringLiteral("Synchronizácia"))
 {
-    return QStringLiteral("Synchronizácia sa nespustila: parameter %1 má hodnotu \"%2\", %3")
-        .arg(parameter, value, expected);
+    return QStringLiteral("%1 sa nespustila: parameter %2 má hodnotu \"%3\", %4")
+        .arg(what, parameter, value, expected);
 }
 
 bool allDigits(const QString &text)
@@ -79,8 +80,10 @@ SalesWindow salesWindow(const QString &KalkulaciaPredaje, const QDateTime &now)
     const QString month = KalkulaciaPredaje.mid(5, 2);
     const QString day = KalkulaciaPredaje.mid(8, 2);
     if (!allDigits(year) || !allDigits(month) || !allDigits(day))
+        // Read at the sales step, after the stock was stored.
         throw Error(wrongValue(QStringLiteral("KalkulaciaPredaje"), KalkulaciaPredaje,
-                               QStringLiteral("ktorá nie je dátum v tvare RRRR-MM-DD hh:mm:ss.")));
+                               QStringLiteral("ktorá nie je dátum v tvare RRRR-MM-DD hh:mm:ss."),
+                               QStringLiteral("Synchronizácia predajov")));
     const QDate date(year.toInt(), month.toInt(), day.toInt());
     if (!date.isValid()) {
         window.days = 5;

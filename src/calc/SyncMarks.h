@@ -8,8 +8,8 @@ namespace zef {
 // The two marks of an Oberon shop's synchronisation (server parameters
 // KalkulaciaZasoby and KalkulaciaPredaje, "yyyy-mm-dd hh:nn:ss") and the
 // shift KalkulaciaPosunDni, turned into what one run reads. A value that
-// cannot be understood stops the run before anything is read or written,
-// with an Error naming the parameter and its value.
+// cannot be understood stops the run before its phase reads or writes
+// anything, with an Error naming the parameter and its value.
 
 // The moment after which the stock passes read changed cards: the stock mark
 // moved back by KalkulaciaPosunDni days ("" counts as "0"; a shift of 0 keeps

@@ -60,6 +60,13 @@ NewOberonCard newCard(const CardFields &f)
 
 OberonCardCreation::Outcome OberonCardCreation::ZalozitSkladovuKartuVOberone(CardFields &f)
 {
+    // The parameters are read at the press: an administrator may switch the
+    // link while the page is open.
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) != QLatin1String("1")) {
+        m_services.dialogs.inform(QStringLiteral("Prepojenie na informačný systém predajne je vypnuté, "
+                                                 "kartu v Oberone nie je možné založiť."));
+        return Outcome::NotConnected;
+    }
     m_services.GetINI(QStringLiteral("ExternalDB_Sklad"));
     m_services.shopDb.ConnectToExternalDB();
     ShopConnection &shop = m_services.shopDb.DB_Connect_External;

@@ -13,9 +13,10 @@ public:
     explicit OberonCardCreation(Services &services) : m_services(services) {}
 
     enum class Outcome {
-        NotConnected, // the shop database could not be opened: the page keeps its fields
-        Refused,      // a value that cannot be written (named in a message): the page keeps its fields
-        Done,         // created, found already in Oberon, or not an Oberon shop: the page resets
+        // The shop link is off, or the shop database could not be opened: the page keeps its fields.
+        NotConnected,
+        Refused, // a value that cannot be written (named in a message): the page keeps its fields
+        Done,    // created, found already in Oberon, or not an Oberon shop: the page resets
     };
     // Once the shop is an Oberon one, the fields are completed in place
     // (price "0" for none, the barcode between bars) for the page to show.

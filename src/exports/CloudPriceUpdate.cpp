@@ -63,8 +63,10 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
     try {
         ChangeReport report(services, input,
                             {QStringLiteral("Neexistuje adresár na export štatistiky zmien cien: "), true});
-        // A report name outside CESTA stops the job before anything is deleted.
-        report.check();
+        // A report that cannot be written (a name outside CESTA, a missing
+        // folder, an old report that cannot be replaced) stops the job
+        // before anything is deleted.
+        report.open();
         services.logBoth(kLogPrefix +
                          QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"));
         {
@@ -86,7 +88,7 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
                                       count);
             services.logBoth(QStringLiteral("Aktualizacia cien z SORBA Cloud - start, pocet kariet:") +
                              QString::number(count));
-            report.open();
+            report.announce();
             QString unfinishedCard;
             try {
                 int position = 0;

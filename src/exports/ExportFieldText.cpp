@@ -179,10 +179,13 @@ qsizetype firstUnwritableValue(const QVariantList &row)
 
 namespace {
 
+// Only a value that would break the line into other columns or lines is
+// quoted; a double quote alone (a name such as TV 32") stays as it is,
+// since the shops' readers take the values bare.
 bool needsQuotes(const QString &text)
 {
     for (const QChar c : text)
-        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n')
+        if (c == u';' || c == u'\r' || c == u'\n')
             return true;
     return false;
 }

@@ -47,8 +47,9 @@ std::optional<QString> exactDecimalText(const QString &text, QChar decimalSepara
 qsizetype firstUnwritableValue(const QVariantList &row);
 
 // A line of a shop data query: the values joined by ";". A value holding
-// ";", a double quote, CR or LF is quoted as CSV (inner quotes doubled), so
-// the reader still finds the columns; every other value stays bare.
+// ";", CR or LF is quoted as CSV (inner quotes doubled), so the reader still
+// finds the columns and lines; every other value stays bare, a double quote
+// included.
 QString shopExportLine(const QVariantList &row, const RegionalFormat &regional);
 
 } // namespace zef::exports

@@ -7,7 +7,6 @@
 #include "shopdb/OberonTables.h"
 #include "shopdb/ShopDb.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringBuilder>
 
@@ -162,13 +161,22 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
     ShopConnection &shop = shopDb.DB_Connect_External;
     ConnectionTransactions host(shop.database());
 
-    QString keptReport;
+    // Set once the cards' unit has lasted: a report that fails after it
+    // leaves a run that changed the cards.
+    bool cardsWritten = false;
+    qint64 changed = 0;
+    qint64 written = 0;
     try {
         ChangeReport report(
             services, input,
             {QStringLiteral("Neexistuje adresár na export minimálnych cien za 30 dní: "), false});
-        // A report name outside CESTA stops the job before anything is deleted.
-        report.check();
+        // Beside the report, how each minimum came about; the report keeps
+        // the block the shops' tools read.
+        ChangeReport audit(services, input, {QString(), false}, QStringLiteral("-audit"));
+        // Both files are started before anything is deleted: a report that
+        // cannot be written stops the job with the shop as it was.
+        report.open();
+        audit.open();
         services.logBoth(kLogPrefix +
                          QStringLiteral("Vymaz starsich uz neplatnych akcii 6 mesiacov dozadu - start"));
         {
@@ -187,6 +195,8 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
         ShopQuery list = shop.query(kCardsInValidPromotion);
         const int count = list.size();
         if (count == 0) {
+            report.discard();
+            audit.discard();
             services.logBoth(
                 QStringLiteral("Prepocet min. cien sa spustil, ale v Oberone zrejme nie su ziadne "
                                "akcie s tovarmi pre prepocet."));
@@ -198,16 +208,15 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
             return outcome;
         }
 
-        qint64 changed = 0;
         CardWriter writer(shop, cards);
         {
             PriceJobProgress progress(
                 feedback, QStringLiteral("Aktualizácia minimálnych predajných cien za 30 dní dozadu"), count);
             services.logBoth(QStringLiteral("Aktualizacia cien C_4 - start, pocet kariet:") +
                              QString::number(count));
-            report.open();
+            report.announce();
 
-            // The window the views count sales in, for the report's head and
+            // The window the views count sales in, for the audit's head and
             // the per-day trail.
             std::optional<SalesWindow> window;
             ShopQuery reference = shop.query(kReferenceRule);
@@ -215,18 +224,17 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
                 window = SalesWindow{reference.value(QStringLiteral("idnum")),
                                      reference.text(QStringLiteral("window_from")),
                                      reference.text(QStringLiteral("datebegin"))};
-                report.line(QStringLiteral("Referenčná akcia: id ") + reference.text(QStringLiteral("id")) +
-                            QStringLiteral(", názov: ") + reference.text(QStringLiteral("name")) +
-                            QStringLiteral(", začiatok (datebegin): ") + window->to);
-                report.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + window->from +
-                            QStringLiteral(" do ") + window->to);
+                audit.line(QStringLiteral("Referenčná akcia: id ") + reference.text(QStringLiteral("id")) +
+                           QStringLiteral(", názov: ") + reference.text(QStringLiteral("name")) +
+                           QStringLiteral(", začiatok (datebegin): ") + window->to);
+                audit.line(QStringLiteral("Obdobie predajov (bez hraničných okamihov): od ") + window->from +
+                           QStringLiteral(" do ") + window->to);
             } else {
-                report.line(
-                    QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
-                                   "obdobie predajov nie je určené; na kartách je predajná cena s DPH "
-                                   "(Cena1)."));
+                audit.line(QStringLiteral("Referenčná akcia: žiadna akcia nezačala za posledných 6 mesiacov, "
+                                          "obdobie predajov nie je určené; na kartách je predajná cena s DPH "
+                                          "(Cena1)."));
             }
-            report.line(QStringLiteral("------"));
+            audit.line(QStringLiteral("------"));
 
             const auto writeGroup = [&](const QList<ListedCard> &group) {
                 const QHash<qint64, QList<DayMinimum>> days = dailyMinimums(shop, S, window, group);
@@ -240,31 +248,35 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
                     report.line(QStringLiteral("EAN: ") % card.ean);
                     report.line(QStringLiteral("Predajná cena s DPH (Cena1): ") % card.c1);
                     report.line(QStringLiteral("Prepočítaná min. cena za 30 dní dozadu  : ") % m);
-                    report.line(QStringLiteral("Pôvodná cena 4 s DPH: ") % card.c4);
+                    report.line(QStringLiteral("------\n\r"));
+                    audit.line(QStringLiteral("Názov karty: ") % card.nazov);
+                    audit.line(QStringLiteral("EAN: ") % card.ean);
+                    audit.line(QStringLiteral("Pôvodná cena 4 s DPH: ") % card.c4);
                     for (qsizetype i = 0; i < sales.size(); ++i) {
                         const DayMinimum &day = sales.at(i);
                         if (fromSales && i == lowest)
-                            report.line(QStringLiteral("  predaj dňa ") % day.den %
-                                        QStringLiteral(", najnižšia cena: ") % day.cena %
-                                        QStringLiteral("  <- minimum"));
+                            audit.line(QStringLiteral("  predaj dňa ") % day.den %
+                                       QStringLiteral(", najnižšia cena: ") % day.cena %
+                                       QStringLiteral("  <- minimum"));
                         else
-                            report.line(QStringLiteral("  predaj dňa ") % day.den %
-                                        QStringLiteral(", najnižšia cena: ") % day.cena);
+                            audit.line(QStringLiteral("  predaj dňa ") % day.den %
+                                       QStringLiteral(", najnižšia cena: ") % day.cena);
                     }
                     if (sales.isEmpty())
-                        report.line(
+                        audit.line(
                             QStringLiteral("  bez predajov v období: použitá predajná cena s DPH (Cena1)"));
                     else if (!fromSales)
-                        report.line(
+                        audit.line(
                             QStringLiteral("  najnižšia cena je 0: použitá predajná cena s DPH (Cena1)"));
                     if (m.isEmpty()) {
-                        report.line(QStringLiteral("  karta nemá predajnú cenu s DPH: zostala bez zmeny"));
+                        audit.line(QStringLiteral("  karta nemá predajnú cenu s DPH: zostala bez zmeny"));
                     } else {
+                        audit.line(QStringLiteral("  nová cena 4 s DPH: ") % m);
                         writer.add(card.idnum, m);
                         if (canonicalPrice(m) != canonicalPrice(card.c4))
                             ++changed;
                     }
-                    report.line(QStringLiteral("------\n\r"));
+                    audit.line(QStringLiteral("------"));
                 }
             };
 
@@ -289,34 +301,43 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
             }
             writeGroup(group);
             writer.flush();
+            // Both files on the disk before the cards' change lasts; they
+            // take their names only once it has: a failed commit leaves the
+            // old report and the cards as they were.
             report.writeNow();
-            // The report first: should the cards' commit fail, it goes again.
-            if (report.keep())
-                keptReport = report.target();
-            try {
-                unit.commit();
-            } catch (const Error &) {
-                if (!keptReport.isEmpty())
-                    QFile::remove(keptReport);
-                keptReport.clear();
-                throw;
-            }
+            audit.writeNow();
+            unit.commit();
+            cardsWritten = true;
+            written = writer.written();
         }
+        const bool kept = report.keep();
+        audit.keep();
         services.logBoth(QStringLiteral("Prepocet min. cien 30 dni dozadu - koniec"));
         services.LogovanieSubor(kLogPrefix + QStringLiteral("pocet zapisanych kariet: ") +
-                                QString::number(writer.written()) +
-                                QStringLiteral(", pocet zmenenych kariet: ") + QString::number(changed));
+                                QString::number(written) + QStringLiteral(", pocet zmenenych kariet: ") +
+                                QString::number(changed));
         outcome.status = ExportOutcome::Status::Done;
         outcome.rows = changed;
-        if (!keptReport.isEmpty()) {
-            outcome.target = keptReport;
+        if (kept) {
+            outcome.target = report.target();
             services.dialogs.inform(QStringLiteral("Prepočet minim. cien 30 dní dozadu je ukončený. "
                                                    "Stlačením OK sa zobrazí prehľad jednotlivých "
                                                    "položiek a prepočítaných cien vo Vašej databáze."));
-            services.shell.open(keptReport);
+            services.shell.open(outcome.target);
         }
     } catch (const Error &error) {
-        reportPriceJobFailure(services, outcome, input.overviewId, error);
+        if (!cardsWritten) {
+            reportPriceJobFailure(services, outcome, input.overviewId, error);
+        } else {
+            // The cards have their new prices; only a file (or a log line)
+            // after them failed.
+            reportPriceJobFailure(
+                services, outcome, input.overviewId,
+                Error(error.message() + QStringLiteral("\n\nMinimálne ceny na kartách sa zmenili.")));
+            outcome.status = ExportOutcome::Status::Stopped;
+            outcome.processed = written;
+            outcome.rows = changed;
+        }
     }
     return outcome;
 }

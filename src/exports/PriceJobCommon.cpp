@@ -84,17 +84,26 @@ void PriceJobProgress::note(const QString &text)
     m_feedback.setStatus(2, text);
 }
 
-ChangeReport::ChangeReport(Services &services, const PriceJobInput &input, Texts texts)
+QString fileNameWithSuffix(const QString &fileName, const QString &suffix)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0)
+        return fileName + suffix;
+    return fileName.left(dot) + suffix + fileName.mid(dot);
+}
+
+ChangeReport::ChangeReport(Services &services, const PriceJobInput &input, Texts texts, const QString &suffix)
     : m_services(services), m_texts(std::move(texts)), m_capacity(input.capacity)
 {
+    const QString fileName = suffix.isEmpty() ? input.fileName : fileNameWithSuffix(input.fileName, suffix);
     // The export engine's rule for every file an overview writes: a plain
     // file name from FILE_NAME_SQL, no ".." step in CESTA, and a relative
     // folder inside the program's folder. Otherwise a name such as
-    // "..\zef.ini" would delete and overwrite a file outside CESTA.
-    m_problem = fileNameProblem(input.fileName);
+    // "..\zef.ini" would overwrite a file outside CESTA.
+    m_problem = fileNameProblem(fileName);
     if (m_problem.isEmpty())
         m_problem = folderProblem(input.CESTA);
-    m_target = chooseExportTarget(services.dialogs, QStringLiteral("1"), input.CESTA, input.fileName, true,
+    m_target = chooseExportTarget(services.dialogs, QStringLiteral("1"), input.CESTA, fileName, true,
                                   services.settings.folder());
 }
 
@@ -104,34 +113,37 @@ void ChangeReport::failed(const QString &what)
                         .arg(QDir::toNativeSeparators(m_target), what));
 }
 
-void ChangeReport::check() const
-{
-    if (!m_problem.isEmpty())
-        throw FileError(QStringLiteral("Prehľad zmien \"%1\" sa nedá zapísať: %2; nič sa nezmenilo.")
-                            .arg(QDir::toNativeSeparators(m_target), m_problem));
-}
-
 void ChangeReport::open()
 {
-    check();
-    const QString shown = QDir::toNativeSeparators(m_target);
-    m_services.logBoth(QStringLiteral("Nazov suboru:") + shown);
+    if (!m_problem.isEmpty())
+        failed(m_problem);
     const QFileInfo target(m_target);
-    if (!target.absoluteDir().exists())
-        m_services.dialogs.inform(m_texts.missingFolder + shown);
+    if (!target.absoluteDir().exists()) {
+        if (!m_texts.missingFolder.isEmpty())
+            m_services.dialogs.inform(m_texts.missingFolder + QDir::toNativeSeparators(m_target));
+        failed(QStringLiteral("priečinok neexistuje"));
+    }
     if (target.isDir())
         failed(QStringLiteral("cieľ je priečinok, názov súboru chýba"));
-    if (target.exists() && !QFile::remove(m_target))
-        failed(QStringLiteral("starý súbor sa nedá vymazať"));
+    // Also refused here: an old report that cannot be replaced.
+    m_file = std::make_unique<ExportFile>(m_target, ExportFile::Encoding::Ansi);
+    m_file->setCapacity(m_capacity);
+    if (!m_file->open()) {
+        const QString why = m_file->errorString();
+        m_file.reset();
+        failed(why);
+    }
+}
+
+void ChangeReport::announce()
+{
+    const QString shown = QDir::toNativeSeparators(m_target);
+    m_services.logBoth(QStringLiteral("Nazov suboru:") + shown);
     const QString afterDelete = QStringLiteral("After delete:") + shown;
     if (m_texts.afterDeleteToBoth)
         m_services.logBoth(afterDelete);
     else
         m_services.LogovanieSubor(afterDelete);
-    m_file = std::make_unique<ExportFile>(m_target, ExportFile::Encoding::Ansi);
-    m_file->setCapacity(m_capacity);
-    if (!m_file->open())
-        failed(m_file->errorString());
 }
 
 void ChangeReport::line(const QString &text)
@@ -154,6 +166,10 @@ bool ChangeReport::keep()
     if (m_lines == 0) {
         m_file->cancel();
         m_file.reset();
+        // What the run reports is that nothing changed: no report, also no
+        // old one that would tell of an earlier run as if it were this one.
+        if (QFileInfo(m_target).isFile())
+            QFile::remove(m_target);
         return false;
     }
     if (!m_file->commit())

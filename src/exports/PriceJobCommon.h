@@ -62,32 +62,37 @@ private:
 // The change report of a price job: CESTA followed by the file name, under
 // the export engine's rule for target files (a plain file name, no ".."
 // step, a relative folder inside the program's folder). Opening it checks
-// that rule, logs its name, warns (with the job's message) when the folder
-// is missing, deletes an old report and starts the new one, which takes the
-// target's name only when kept: a run that fails leaves no half report
-// unless the job keeps it on purpose. Failures throw FileError.
+// that rule, warns (with the job's message) when the folder is missing and
+// starts the new report in a temporary file beside the target; the old
+// report stays as it was until keep() puts the new one in its place, so a
+// run that fails or changes nothing it reports leaves the old one whole
+// (unless the job keeps a half report on purpose). Failures throw FileError.
 class ChangeReport {
 public:
     struct Texts {
-        QString missingFolder;  // followed by the target path
+        QString missingFolder;  // followed by the target path; empty: not shown
         bool afterDeleteToBoth; // "After delete:" to the central log as well
     };
-    ChangeReport(Services &services, const PriceJobInput &input, Texts texts);
+    // suffix goes before the file name's extension: a second file of the
+    // same run beside the report.
+    ChangeReport(Services &services, const PriceJobInput &input, Texts texts, const QString &suffix = {});
 
     const QString &target() const { return m_target; }
-    // Throws FileError when the target breaks the rule; a job calls it
-    // before its first change.
-    void check() const;
+    // Throws FileError when the target cannot take the report; a job calls
+    // it before its first change.
     void open();
+    // The report's name to the logs, where the job announces its report.
+    void announce();
     void line(const QString &text);
     // Puts what is written so far on the disk, so a full disk is known
     // before the change it describes is made lasting.
     void writeNow();
     bool isEmpty() const { return m_lines == 0; }
     qint64 lines() const { return m_lines; }
-    // Keeps a report with lines and throws an empty one away; true when kept.
+    // Puts a report with lines in place of the old one; a run that reported
+    // nothing leaves no report (the old one is removed). True when kept.
     bool keep();
-    // Throws the report away (the run was undone).
+    // Throws the new report away; the old one stays (the run was undone).
     void discard();
 
 private:
@@ -101,6 +106,10 @@ private:
     std::unique_ptr<ExportFile> m_file;
     qint64 m_lines = 0;
 };
+
+// The file name with suffix before its extension ("zmeny.txt" ->
+// "zmeny-audit.txt").
+QString fileNameWithSuffix(const QString &fileName, const QString &suffix);
 
 // A price job stopped: logs it and shows the driver's or file's text.
 void reportPriceJobFailure(Services &services, ExportOutcome &outcome, const QString &overviewId,

@@ -8,7 +8,6 @@
 #include "shopdb/OberonTables.h"
 #include "shopdb/ShopDb.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace zef::exports {
@@ -84,17 +83,33 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
         services.logBoth(text + QStringLiteral(" - stop"));
     };
 
-    QString keptReport;
+    // The change report is this program's own addition to the maintenance:
+    // when it cannot be written the job runs without it, logs why and says
+    // so at the end.
+    std::optional<ChangeReport> report;
+    QString reportProblem;
+    const auto reportStep = [&](const auto &work) {
+        if (!report)
+            return;
+        try {
+            work(*report);
+        } catch (const FileError &error) {
+            reportProblem = error.message();
+            services.LogovanieSubor(QStringLiteral("Zmena sadzieb DPH - prehlad zmien sa nevytvori: ") +
+                                    QString(reportProblem).replace(u'\n', u' '));
+            report->discard();
+            report.reset();
+        }
+    };
+    bool cardsWritten = false;
+    qint64 changed = 0;
     try {
-        // The report's target is checked and opened before anything changes:
-        // a name outside CESTA, a missing folder or a full disk stops the job
-        // with every price as it was.
-        std::optional<ChangeReport> report;
         if (!input.CESTA.isEmpty()) {
-            report.emplace(services, input,
-                           ChangeReport::Texts{
-                               QStringLiteral("Neexistuje adresár na export zmien sadzieb DPH: "), true});
-            report->open();
+            report.emplace(services, input, ChangeReport::Texts{QString(), true});
+            reportStep([](ChangeReport &r) {
+                r.open();
+                r.announce();
+            });
         }
         const QHash<qint64, CardVat> before = readCards(shop, cards);
 
@@ -178,7 +193,6 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
         const QHash<qint64, CardVat> after = readCards(shop, cards);
         QList<qint64> keys = after.keys();
         std::sort(keys.begin(), keys.end());
-        qint64 changed = 0;
         for (const qint64 idnum : keys) {
             const CardVat &now = after.value(idnum);
             const auto old = before.constFind(idnum);
@@ -192,27 +206,23 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
             if (lines.isEmpty())
                 continue;
             ++changed;
-            if (!report)
-                continue;
-            report->line(QStringLiteral("Názov karty: ") + now.nazov);
-            report->line(QStringLiteral("EAN: ") + now.ean);
-            for (const QString &line : lines)
-                report->line(line);
-            report->line(QStringLiteral("------"));
+            reportStep([&](ChangeReport &r) {
+                r.line(QStringLiteral("Názov karty: ") + now.nazov);
+                r.line(QStringLiteral("EAN: ") + now.ean);
+                for (const QString &line : lines)
+                    r.line(line);
+                r.line(QStringLiteral("------"));
+            });
         }
-        if (report) {
-            report->writeNow();
-            if (report->keep())
-                keptReport = report->target();
-        }
-        try {
-            unit.commit();
-        } catch (const Error &) {
-            if (!keptReport.isEmpty())
-                QFile::remove(keptReport);
-            keptReport.clear();
-            throw;
-        }
+        reportStep([](ChangeReport &r) { r.writeNow(); });
+        unit.commit();
+        cardsWritten = true;
+        // The report takes its name once the rates it lists have lasted.
+        QString keptReport;
+        reportStep([&](ChangeReport &r) {
+            if (r.keep())
+                keptReport = r.target();
+        });
         services.LogovanieSubor(QStringLiteral("Zmena sadzieb DPH - pocet zmenenych kariet: ") +
                                 QString::number(changed));
         outcome.status = ExportOutcome::Status::Done;
@@ -226,8 +236,17 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
             "zmeňte."));
         if (!keptReport.isEmpty())
             services.shell.open(keptReport);
+        if (!reportProblem.isEmpty())
+            services.dialogs.inform(reportProblem +
+                                    QStringLiteral("\n\nSadzby DPH sa nastavili bez prehľadu zmien."));
     } catch (const Error &error) {
         reportPriceJobFailure(services, outcome, input.overviewId, error);
+        // A failure after the unit (a closing log line) finds the rates set.
+        if (cardsWritten) {
+            outcome.status = ExportOutcome::Status::Stopped;
+            outcome.processed = changed;
+            outcome.rows = changed;
+        }
     }
     return outcome;
 }

@@ -362,7 +362,10 @@ OrderImport::FileCheck OrderImport::checkFile() const
         line.line = CSVSubor.SourceLineIndex(r) + 1;
         line.intKod = CSVSubor.GetValue(0, r);
         line.quantity = CSVSubor.GetValue(1, r);
-        line.identifier = CSVSubor.GetValue(2, r);
+        // A shop is named by the field's first 10 characters (partner and
+        // password interleaved): a blank before ";note" or more text after
+        // them is no other shop.
+        line.identifier = CSVSubor.GetValue(2, r).left(10).trimmed();
         line.note = CSVSubor.GetValue(3, r);
         if (fields.join(QString()).contains(QChar(0)))
             checked.binary = true;

@@ -36,6 +36,9 @@ bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
     copy.insert(QStringLiteral("partner"), p);
     m_services.db.exec(orderstatements::kCopyInvoice, copy);
     transaction.commit();
+    // Invoiced goods now stand in the working order: sending is blocked
+    // before anything else can fail and leave them sendable.
+    m_services.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = true;
 
     const SqlRows repeated = m_services.db.query(orderstatements::kRepeatedInvoiceGoods, invoice);
     for (int r = 0; r < repeated.count(); ++r)
@@ -43,7 +46,6 @@ bool InvoicePrefill::BT_IMG_NacitajPolozkyFakturyClick()
             QStringLiteral("Faktura ") + answer + QStringLiteral(": tovar ") + repeated.text(r, 0) +
             QStringLiteral(" je na fakture v ") + repeated.text(r, 1) +
             QStringLiteral(" riadkoch, mnozstva boli spocitane do jednej polozky: ") + repeated.text(r, 2));
-    m_services.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj = true;
     return true;
 }
 

@@ -230,11 +230,13 @@ inline const QString kWholesalerOrder = QStringLiteral(
 
 // The working order holds one line per goods: goods on several invoice lines
 // (a deposit packaging under each bottle, say) become one line with the
-// quantities and totals summed.
+// quantities and totals summed, and the price their total gives (the mean of
+// the lines' prices by quantity), so price times quantity is the total.
 inline const QString kCopyInvoice = QStringLiteral(
     "insert into obj (partner,id,kod_id,pocet,cena,celkom) select :partner,min(id_r),kod_id,sum(pocet),"
-    "max(cena),sum(pocet*cena) from faktura_obsah@kelto fo, faktura_list@kelto fl where fl.rid=fo.rid_o "
-    "and fl.miesto_dod=:rid_md and fo.rid_o=:rid_o group by kod_id");
+    "decode(sum(pocet),0,max(cena),sum(pocet*cena)/sum(pocet)),sum(pocet*cena) from faktura_obsah@kelto fo, "
+    "faktura_list@kelto fl where fl.rid=fo.rid_o and fl.miesto_dod=:rid_md and fo.rid_o=:rid_o group by "
+    "kod_id");
 // Goods on more than one line of the invoice, for the local log.
 inline const QString kRepeatedInvoiceGoods = QStringLiteral(
     "select kod_id, count(*) as riadkov, sum(pocet) as pocet from faktura_obsah@kelto fo, "

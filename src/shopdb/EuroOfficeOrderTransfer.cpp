@@ -220,7 +220,7 @@ void EuroOfficeOrderTransfer::VlozenieObjednavkyDoExternalDB()
         EuroOfficeLine line;
         line.id_r = wholeNumberOf(items.value(i, QStringLiteral("id")));
         line.mnozstvo = wholeNumberOf(items.value(i, QStringLiteral("pocet")));
-        // An item without the wholesaler's price is written with none.
+        // An item without the wholesaler's price is written with the price 0.
         const QVariant cena = items.value(i, QStringLiteral("cena"));
         line.cena_s = cena.isNull() ? QVariant(0) : QVariant(cena.toDouble());
         findCard(shop, items.value(i, QStringLiteral("ean")), items.value(i, QStringLiteral("int_kod")),

@@ -5,10 +5,12 @@
 #include "CalcHarness.h"
 #include "SyncHarness.h"
 
+#include "calc/ProposalChart.h"
 #include "calc/ProposalModel.h"
 #include "calc/widgets/CalculationPage.h"
 #include "calc/widgets/ProposalChartWidget.h"
 #include "calc/widgets/TForm_KalkulacieZmeny.h"
+#include "platform/sql/DbError.h"
 #include "sqldialect/TSqlDialect.h"
 #include "support/CentralStatementHook.h"
 #include "support/EuroOfficeStandIn.h"
@@ -187,6 +189,7 @@ private slots:
     void enteringSynchronisesTheShop();
     void escapeGoesBack();
     void figuresBesideTheProposal();
+    void chartWithoutDailySalesSaysWhy();
     void statusFollowsTheOberonSynchronisation();
     void statusFollowsTheEuroOfficeSynchronisation();
     void emptyFillAndNextEntryLeaveAnEmptyBar();
@@ -543,6 +546,9 @@ void TestCalculationPage::figuresBesideTheProposal()
     addProposalData(h);
     h.sold(1, 0, 4);
     h.sold(2, 1, 2);
+    // An Oberon shop not synchronised at this entry: its marks tell the age.
+    h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"), CalcHarness::kPartner);
+    h.fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MYSQL"), CalcHarness::kPartner);
     h.fx.setIni(QStringLiteral("KalkulaciaZasoby"), QStringLiteral("2024-02-27 06:00:00"),
                 CalcHarness::kPartner);
     h.fx.setIni(QStringLiteral("KalkulaciaPredaje"), QStringLiteral("2024-03-01 07:00:00"),
@@ -561,6 +567,30 @@ void TestCalculationPage::figuresBesideTheProposal()
     t.page.DBGridNavrh->setCurrentIndex(t.page.proposalModel()->index(1, ProposalModel::NAZOV));
     QCOMPARE(t.page.Chart_Navrh->data().sales.last(), 4.0);
     QCOMPARE(t.page.Chart_Navrh->data().minimum, 5.0);
+}
+
+// A central database without the daily sales: asked once at the entry, the
+// picture stays empty and its tooltip says why; the proposal stands.
+void TestCalculationPage::chartWithoutDailySalesSaysWhy()
+{
+    CalcHarness h;
+    addProposalData(h);
+    auto reads = std::make_shared<int>(0);
+    h.db().setDriverWrapper(CentralStatementHook::wrapper([reads](const QString &sql) {
+        if (sql.contains(QStringLiteral("from predaje"))) {
+            ++*reads;
+            throw DbError(QStringLiteral("ORA-00942: table or view does not exist"), sql);
+        }
+    }));
+    PageUnderTest t(h.services);
+    t.enter();
+    QVERIFY(t.page.proposalModel()->rowCount() >= 2);
+    QVERIFY(t.page.Chart_Navrh->data().isEmpty());
+    QCOMPARE(t.page.Chart_Navrh->toolTip(), proposalChartUnavailable());
+    t.page.DBGridNavrh->setCurrentIndex(t.page.proposalModel()->index(1, ProposalModel::NAZOV));
+    QVERIFY(t.page.Chart_Navrh->data().isEmpty());
+    QCOMPARE(*reads, 1);
+    QCOMPARE(h.dialogs.texts(QStringLiteral("error")), QStringList());
 }
 
 // Through the page's own label and bar: each heading is on the page while
@@ -632,6 +662,10 @@ void TestCalculationPage::statusFollowsTheEuroOfficeSynchronisation()
     QVERIFY(!anyBusyBar(*seen));
     QCOMPARE(page.LB_Kalkulacia_Status->text(), QString());
     QCOMPARE(page.ProgressBarKalkulacia->value(), 0);
+    // EuroOffice keeps no marks: the age is this good run's, not a warning.
+    QCOMPARE(page.LB_Kalkulacia_Synchronizacia->text(),
+             QStringLiteral("Zásoby a predaje: ") +
+                 h.fx.clock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
 // Filling from an empty proposal moves the bar over no rows: it stays an

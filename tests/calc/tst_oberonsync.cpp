@@ -3,7 +3,9 @@
 
 #include "SyncHarness.h"
 
+#include "calc/CalcStatements.h"
 #include "calc/ShopConnectionLost.h"
+#include "support/CentralStatementHook.h"
 
 #include <QTest>
 
@@ -72,9 +74,11 @@ private slots:
     void salesDays_data();
     void salesDays();
     void firstRunMakesTheViews();
+    void marksMovedByTheCheckedStatements();
     void salesViewsFailingOtherwiseKeepTheMark();
     void wrongParameters_data();
     void wrongParameters();
+    void badSalesMarkEndsAtTheSalesStep();
     void unreachableShop();
     void warehouseWithoutCardTable();
     void stop_data();
@@ -314,8 +318,12 @@ void TestOberonSync::salesDays()
     if (wrong) {
         QVERIFY2(failure.contains(QStringLiteral("KalkulaciaPredaje")) && failure.contains(mark),
                  qPrintable(failure));
-        QCOMPARE(h.mark(kStockMark), stockMark);
+        // The run ends at the sales step: the stock pass and its mark are done.
+        QVERIFY(stockMark != h.movedMark());
+        QCOMPARE(h.mark(kStockMark), h.movedMark());
         QCOMPARE(h.mark(kSalesMark), mark);
+        QCOMPARE(h.localLogTexts().mid(h.localLogTexts().size() - 3),
+                 (QStringList{kStockStart, kStockEnd, kSalesStart}));
         return;
     }
     QCOMPARE(failure, QString());
@@ -344,6 +352,24 @@ void TestOberonSync::firstRunMakesTheViews()
     h.setMark(kSalesMark, SyncHarness::text(h.serverNow.addDays(-1)));
     QCOMPARE(h.failureOf(), QString());
     QCOMPARE(h.centralSales(), QStringList{QStringLiteral("1:0=2")});
+}
+
+// The marks move by the statements the schema test proves, not by a text
+// of their own beside them.
+void TestOberonSync::marksMovedByTheCheckedStatements()
+{
+    SyncHarness h;
+    addCentralCards(h);
+    makeSalesViews(h);
+    auto sent = std::make_shared<QStringList>();
+    h.db().setDriverWrapper(CentralStatementHook::wrapper([sent](const QString &sql) { *sent << sql; }));
+
+    QCOMPARE(h.failureOf(), QString());
+
+    QCOMPARE(sent->filter(QStringLiteral("update ini")),
+             (QStringList{calcstatements::kMoveStockMark, calcstatements::kMoveSalesMark}));
+    QCOMPARE(h.mark(kStockMark), h.movedMark());
+    QCOMPARE(h.mark(kSalesMark), h.movedMark());
 }
 
 void TestOberonSync::salesViewsFailingOtherwiseKeepTheMark()
@@ -383,11 +409,6 @@ void TestOberonSync::wrongParameters_data()
         << QStringLiteral(
                "Číslo skladu (ExternalDB_Sklad) môže obsahovať iba číslice: 1 where 1=1; drop table "
                "SkladMain");
-    QTest::newRow("sales mark that is no date")
-        << "KalkulaciaPredaje"
-        << "x"
-        << QStringLiteral("Synchronizácia sa nespustila: parameter KalkulaciaPredaje má hodnotu \"x\", ktorá "
-                          "nie je dátum v tvare RRRR-MM-DD hh:mm:ss.");
 }
 
 void TestOberonSync::wrongParameters()
@@ -408,6 +429,26 @@ void TestOberonSync::wrongParameters()
     QCOMPARE(h.mark(kStockMark), stockMark);
     QCOMPARE(h.mark(kSalesMark), salesMark);
     QCOMPARE(h.shop.tables().contains(QStringLiteral("skladmain")), true);
+}
+
+// The sales mark is read at the sales step: one that is no date ends the
+// run there, after the stock pass and its mark.
+void TestOberonSync::badSalesMarkEndsAtTheSalesStep()
+{
+    SyncHarness h;
+    addCentralCards(h);
+    h.addShopCard({QStringLiteral("11111111")}, 4);
+    h.setMark(kSalesMark, QStringLiteral("x"));
+
+    QCOMPARE(h.failureOf(),
+             QStringLiteral("Synchronizácia predajov sa nespustila: parameter KalkulaciaPredaje má hodnotu "
+                            "\"x\", ktorá nie je dátum v tvare RRRR-MM-DD hh:mm:ss."));
+
+    QCOMPARE(h.centralStock(), QStringList{QStringLiteral("1=4")});
+    QCOMPARE(h.mark(kStockMark), h.movedMark());
+    QCOMPARE(h.mark(kSalesMark), QStringLiteral("x"));
+    QVERIFY(h.centralSales().isEmpty());
+    QCOMPARE(h.localLogTexts(), (QStringList{kConnecting, kStockStart, kStockEnd, kSalesStart}));
 }
 
 void TestOberonSync::unreachableShop()

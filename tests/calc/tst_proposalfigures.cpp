@@ -6,6 +6,7 @@
 
 #include "calc/ProposalChart.h"
 #include "calc/SyncAge.h"
+#include "platform/RegionalFormat.h"
 
 #include <QTest>
 
@@ -18,6 +19,8 @@ class TestProposalFigures : public QObject {
 private slots:
     void chartDrawsTheDaysTheProposalCounts();
     void chartWithoutDays();
+    void chartTip_data();
+    void chartTip();
     void syncAge_data();
     void syncAge();
 };
@@ -56,39 +59,113 @@ void TestProposalFigures::chartWithoutDays()
     QCOMPARE(data.top(), 3.0);
 }
 
+void TestProposalFigures::chartTip_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("tip");
+    // Sales of 1,5 a day; stock 12,25, minimum 3.
+    QTest::newRow("one day") << 1 << "Predaj za 1 deň: 1,5 ks, zásoba: 12,25 ks, minimum: 3 ks";
+    QTest::newRow("two days") << 2 << "Predaj za 2 dni: 3 ks, zásoba: 12,25 ks, minimum: 3 ks";
+    QTest::newRow("five days") << 5 << "Predaj za 5 dní: 7,5 ks, zásoba: 12,25 ks, minimum: 3 ks";
+}
+
+void TestProposalFigures::chartTip()
+{
+    QFETCH(int, days);
+    QFETCH(QString, tip);
+    ProposalChartData data;
+    for (int i = 0; i < days; ++i) {
+        data.days << QDate(2024, 3, 1).addDays(i);
+        data.sales << 1.5;
+    }
+    data.zasoba = 12.25;
+    data.minimum = 3;
+    QCOMPARE(proposalChartTip(data, RegionalFormat(QLocale(QStringLiteral("sk_SK")))), tip);
+    QCOMPARE(proposalChartTip({}, RegionalFormat(QLocale(QStringLiteral("sk_SK")))), QString());
+}
+
+Q_DECLARE_METATYPE(SyncSource)
+
 void TestProposalFigures::syncAge_data()
 {
+    QTest::addColumn<SyncSource>("source");
+    QTest::addColumn<QString>("run"); // "" none, "ok", "failed", "unreachable"
     QTest::addColumn<QString>("zasoby");
     QTest::addColumn<QString>("predaje");
-    QTest::addColumn<bool>("failed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warn");
+    const SyncSource oberon = SyncSource::Oberon;
+    const SyncSource euroOffice = SyncSource::EuroOffice;
     // Now is 01.03.2024 10:00; a mark stands two hours before its run.
-    QTest::newRow("this morning") << "2024-03-01 05:30:00"
-                                  << "2024-03-01 05:31:10" << false
-                                  << "Zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << false;
-    QTest::newRow("stock older than a day")
-        << "2024-02-28 06:00:00"
-        << "2024-03-01 05:31:10" << false << "Zásoby: 28.02.2024 08:00, predaje: 01.03.2024 07:31" << true;
-    QTest::newRow("never synchronised") << ""
-                                        << "" << false << "Zásoby: nikdy, predaje: nikdy" << true;
-    QTest::newRow("just failed")
+    QTest::newRow("Oberon marks of this morning")
+        << oberon << ""
         << "2024-03-01 05:30:00"
-        << "2024-03-01 05:31:10" << true
+        << "2024-03-01 05:31:10"
+        << "Zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << false;
+    QTest::newRow("Oberon stock older than a day")
+        << oberon << ""
+        << "2024-02-28 06:00:00"
+        << "2024-03-01 05:31:10"
+        << "Zásoby: 28.02.2024 08:00, predaje: 01.03.2024 07:31" << true;
+    QTest::newRow("Oberon never synchronised") << oberon << ""
+                                               << ""
+                                               << ""
+                                               << "Zásoby: nikdy, predaje: nikdy" << true;
+    QTest::newRow("Oberon date alone") << oberon << ""
+                                       << "2024-03-01"
+                                       << "2024-03-01"
+                                       << "Zásoby: 01.03.2024 02:00, predaje: 01.03.2024 02:00" << false;
+    QTest::newRow("Oberon just failed")
+        << oberon << "failed"
+        << "2024-03-01 05:30:00"
+        << "2024-03-01 05:31:10"
         << "Synchronizácia zlyhala – zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << true;
-    QTest::newRow("date alone") << "2024-03-01"
-                                << "2024-03-01" << false
-                                << "Zásoby: 01.03.2024 02:00, predaje: 01.03.2024 02:00" << false;
+    // Unreachable is no exception, and is still no success.
+    QTest::newRow("Oberon unreachable")
+        << oberon << "unreachable"
+        << "2024-03-01 05:30:00"
+        << "2024-03-01 05:31:10"
+        << "Synchronizácia zlyhala – zásoby: 01.03.2024 07:30, predaje: 01.03.2024 07:31" << true;
+    // A partner whose marks are defaults only (never moved) is not warned
+    // after a good run.
+    QTest::newRow("Oberon good run, default marks") << oberon << "ok"
+                                                    << "2020-01-01 00:00:00"
+                                                    << ""
+                                                    << "Zásoby a predaje: 01.03.2024 10:00" << false;
+    QTest::newRow("EuroOffice good run") << euroOffice << "ok"
+                                         << ""
+                                         << ""
+                                         << "Zásoby a predaje: 01.03.2024 10:00" << false;
+    QTest::newRow("EuroOffice failed") << euroOffice << "failed"
+                                       << ""
+                                       << ""
+                                       << "Synchronizácia zlyhala" << true;
+    QTest::newRow("EuroOffice without a run") << euroOffice << ""
+                                              << ""
+                                              << ""
+                                              << "Zásoby a predaje: z poslednej synchronizácie" << false;
+    QTest::newRow("no shop link") << SyncSource::None << ""
+                                  << ""
+                                  << ""
+                                  << "Zásoby a predaje: bez prepojenia na systém predajne" << false;
 }
 
 void TestProposalFigures::syncAge()
 {
+    QFETCH(SyncSource, source);
+    QFETCH(QString, run);
     QFETCH(QString, zasoby);
     QFETCH(QString, predaje);
-    QFETCH(bool, failed);
     QFETCH(QString, text);
     QFETCH(bool, warn);
-    const SyncAge age = zef::syncAge(zasoby, predaje, QDateTime(QDate(2024, 3, 1), QTime(10, 0)), failed);
+    SyncRun done;
+    done.ran = !run.isEmpty();
+    done.failed = run == QLatin1String("failed");
+    done.report.branchSelected = done.ran;
+    done.report.notConnected = run == QLatin1String("unreachable");
+    done.report.phasesDone = run == QLatin1String("ok") ? 2 : 0;
+    const SyncAge age =
+        zef::syncAge(source, done, zasoby, predaje, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     QCOMPARE(age.text, text);
     QCOMPARE(age.warn, warn);
     QVERIFY(!age.hint.isEmpty());

@@ -1,5 +1,8 @@
 #include "cards/CardLookup.h"
 #include "cards/widgets/CardRegisterPage.h"
+#include "shopdb/ShopDb.h"
+#include "sqldialect/TSqlDialect.h"
+#include "support/EuroOfficeStandIn.h"
 #include "support/ServicesFixture.h"
 
 #include <QApplication>
@@ -59,6 +62,15 @@ class TestCardRegisterPage : public QObject {
         return QStringList({f.nazov, f.ean, f.kodPolozky, f.mj, f.dph, f.cena, f.jcMj, f.jcKoeficient,
                             f.dodKod, f.hmotnost})
             .join(u'|');
+    }
+
+    void showOwnCard()
+    {
+        page->EB_Ean->setFocus();
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("8581111111111"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        QVERIFY(!page->GB_CisKarty->isHidden());
+        QCOMPARE(shownCard(), QStringLiteral("Vlastné mlieko|8581111111111||ks|20|1,50||||"));
     }
 
 private slots:
@@ -148,11 +160,17 @@ private slots:
         QCOMPARE(h->dialogs.shown, shown);
     }
 
+    // After a card is shown, a code of an unsupported length clears its
+    // fields and source; the group stays as it was.
     void unsupportedLengthShowsNothing()
     {
+        showOwnCard();
+        page->EB_Ean->setFocus();
+        page->EB_Ean->selectAll();
         QTest::keyClicks(page->EB_Ean, QStringLiteral("1234567890"));
         QTest::keyClick(page->EB_Ean, Qt::Key_Return);
-        QVERIFY(page->GB_CisKarty->isHidden());
+        QVERIFY(!page->GB_CisKarty->isHidden());
+        QCOMPARE(page->LB_CisKarty_ZdrojCiselnika->text(), QString());
         QCOMPARE(shownCard(), QStringLiteral("|||||||||"));
     }
 
@@ -267,35 +285,40 @@ private slots:
         QCOMPARE(back.count(), 2);
     }
 
-    void oberonButtonOnlyForAnOberonShop_data()
+    // The shop link is read when the button is pressed, not when the page
+    // opened: switched off meanwhile, the press says so and the card stays;
+    // switched to an EuroOffice shop, the press creates nothing there and
+    // clears the page.
+    void oberonButtonDecidedAtThePress()
     {
-        QTest::addColumn<QString>("use");
-        QTest::addColumn<QString>("typ");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("hint");
-        QTest::newRow("link off") << "0"
-                                  << "MYSQL" << false
-                                  << "Prepojenie na informačný systém predajne je vypnuté, kartu v Oberone "
-                                     "nie je možné založiť.";
-        QTest::newRow("EuroOffice") << "1"
-                                    << "MSSQL" << false
-                                    << "Informačný systém predajne nie je Oberon, kartu v Oberone nie je "
-                                       "možné založiť.";
-        QTest::newRow("Oberon") << "1"
-                                << "MYSQL" << true
-                                << "Založí kartu ako novú skladovú kartu v Oberone predajne.";
-    }
-    void oberonButtonOnlyForAnOberonShop()
-    {
-        QFETCH(QString, use);
-        QFETCH(QString, typ);
-        QFETCH(bool, enabled);
-        QFETCH(QString, hint);
-        h->fx.setIni(QStringLiteral("ExternalDB_Use"), use);
-        h->fx.setIni(QStringLiteral("ExternalDB_Typ"), typ);
+        h->fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"));
+        h->fx.setIni(QStringLiteral("ExternalDB_Typ"), QStringLiteral("MYSQL"));
         page->enterForPartner(kLabel);
-        QCOMPARE(page->BT_CisKarty_ZalozitSkladovuKartuVOberone->isEnabled(), enabled);
-        QCOMPARE(page->BT_CisKarty_ZalozitSkladovuKartuVOberone->toolTip(), hint);
+        showOwnCard();
+        QVERIFY(page->BT_CisKarty_ZalozitSkladovuKartuVOberone->isEnabled());
+
+        h->fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("0"));
+        QTest::mouseClick(page->BT_CisKarty_ZalozitSkladovuKartuVOberone, Qt::LeftButton);
+        QCOMPARE(h->dialogs.shown, QStringList{QStringLiteral("inform: Prepojenie na informačný systém "
+                                                              "predajne je vypnuté, kartu v Oberone nie je "
+                                                              "možné založiť.")});
+        QVERIFY(!page->GB_CisKarty->isHidden());
+        QCOMPARE(shownCard(), QStringLiteral("Vlastné mlieko|8581111111111||ks|20|1,50||||"));
+
+        h->dialogs.shown.clear();
+        for (const auto &[name, value] :
+             {std::pair{"ExternalDB_Use", "1"}, std::pair{"ExternalDB_Typ", "MSSQL2005"},
+              std::pair{"ExternalDB_IP", "eo-server"}, std::pair{"ExternalDB_Sklad", "1"}})
+            h->fx.setIni(QLatin1String(name), QLatin1String(value));
+        EuroOfficeStandIn eo;
+        h->shopDb.setMssqlStandIn(ShopDb::MssqlStandIn{
+            eo.databaseFile(), [](QSqlDatabase &db) { sqldialect::registerTSqlFunctions(db); },
+            [](const QString &tsql) { return sqldialect::translateTSql(tsql); }});
+        QTest::mouseClick(page->BT_CisKarty_ZalozitSkladovuKartuVOberone, Qt::LeftButton);
+        QCOMPARE(h->dialogs.shown, QStringList());
+        QVERIFY(page->GB_CisKarty->isHidden());
+        QCOMPARE(shownCard(), QStringLiteral("|||||||||"));
+        QCOMPARE(page->LB_CisKarty_PocetKariet->text(), QStringLiteral("Počet kariet: 2"));
     }
 
     void enterWithEmptyCodeDoesNothing()

@@ -56,6 +56,7 @@ private slots:
     {
         h = std::make_unique<ServicesFixture>();
         h->state.Partner = QStringLiteral("7");
+        h->fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"), 7);
     }
     void cleanup()
     {
@@ -199,6 +200,22 @@ private slots:
         QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
                  OberonCardCreation::Outcome::NotConnected);
         QCOMPARE(f, shown());
+    }
+
+    // The link is read at the press: switched off, nothing is tried and the
+    // page keeps its card.
+    void linkOffSaysSoAndKeepsPage()
+    {
+        start();
+        h->fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("0"), 7);
+        CardFields f = shown();
+        QCOMPARE(OberonCardCreation(h->services).ZalozitSkladovuKartuVOberone(f),
+                 OberonCardCreation::Outcome::NotConnected);
+        QCOMPARE(f, shown());
+        QCOMPARE(h->dialogs.texts(QStringLiteral("inform")),
+                 QStringList(QStringLiteral("Prepojenie na informačný systém predajne je vypnuté, kartu v "
+                                            "Oberone nie je možné založiť.")));
+        QCOMPARE(cardsWithCode(), QStringList());
     }
 };
 

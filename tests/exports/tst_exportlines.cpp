@@ -158,10 +158,16 @@ void TestExportLines::lines_data()
                                                     QDate(2024, 1, 2)}
                                     << "05.03.2024 07:08:0902.01.2024"
                                     << "05.03.2024 07:08:09;02.01.2024";
-    QTest::newRow("semicolon and quote are quoted on the shop side")
-        << QVariantList{QStringLiteral("a;b"), QStringLiteral("say \"hi\""), QStringLiteral("plain")}
-        << "a;bsay \"hi\"plain"
-        << "\"a;b\";\"say \"\"hi\"\"\";plain";
+    QTest::newRow("semicolon is quoted on the shop side")
+        << QVariantList{QStringLiteral("a;b"), QStringLiteral("plain")} << "a;bplain"
+        << "\"a;b\";plain";
+    // The shops' readers take the values bare: a double quote alone is no reason to quote.
+    QTest::newRow("double quote stays bare")
+        << QVariantList{QStringLiteral("TV 32\""), QStringLiteral("say \"hi\"")} << "TV 32\"say \"hi\""
+        << "TV 32\";say \"hi\"";
+    QTest::newRow("quote beside a semicolon doubled inside the quotes")
+        << QVariantList{QStringLiteral("a;\"b\"")} << "a;\"b\""
+        << "\"a;\"\"b\"\"\"";
     QTest::newRow("line breaks are quoted")
         << QVariantList{QStringLiteral("x\ny"), QStringLiteral("r\rs")} << "x\nyr\rs"
         << "\"x\ny\";\"r\rs\"";

@@ -49,6 +49,7 @@ private slots:
     void badFiles_data();
     void badFiles();
     void linesWithMoreFieldsThanTheFirstKeepTheirIdentifier();
+    void identifierIsItsFirstTenCharacters();
     void automaticJobImportsAndSendsWithoutMessages();
     void automaticJobBelowTheMinimumSendsAndLogs();
     void automaticJobLeavesPendingLinesItDidNotStore();
@@ -522,6 +523,19 @@ void TestOrderImport::linesWithMoreFieldsThanTheFirstKeepTheirIdentifier()
     QCOMPARE(h->pending(), 1);
 }
 
+// A blank before ";note", or text after the ten characters, still names
+// the shop of the first ten.
+void TestOrderImport::identifierIsItsFirstTenCharacters()
+{
+    addShops();
+    const QString file = QStringLiteral("100;2;%1 ;pozn\r\n200;1;%2xyz\r\n100;3;%2\r\n").arg(kShopA, kShopB);
+    importFile(h->writeFile(QStringLiteral("dlhe.csv"), ansi(file)));
+    QCOMPARE(sentItems(12345), QStringList{"1:2"});
+    QCOMPARE(sentItems(23456), (QStringList{"1:3", "2:1"}));
+    QCOMPARE(h->pending(), 0);
+    QCOMPARE(h->dialogs.texts(QStringLiteral("error")), QStringList());
+}
+
 void TestOrderImport::automaticJobImportsAndSendsWithoutMessages()
 {
     addShops();
@@ -557,7 +571,8 @@ void TestOrderImport::automaticJobBelowTheMinimumSendsAndLogs()
     h->state.CenyOnline = true;
     h->fx.setIni(QStringLiteral("ObjMinimalnaHodnota"), QStringLiteral("100000"));
     const QString file = QStringLiteral("100;2;%1\r\n200;1;%2\r\n").arg(kShopA, kShopB);
-    QVERIFY(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("auto.csv"), ansi(file))));
+    QCOMPARE(h->import.Automat_ImportObjednavky(h->writeFile(QStringLiteral("auto.csv"), ansi(file))),
+             OrderImport::AutomatResult::Done);
     QCOMPARE(ordersOf(12345), 1);
     QCOMPARE(ordersOf(23456), 1);
     QCOMPARE(h->dialogs.shown, QStringList());

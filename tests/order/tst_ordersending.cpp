@@ -7,6 +7,7 @@
 #include "shopdb/ShopDb.h"
 #include "sqldialect/TSqlDialect.h"
 #include "support/EuroOfficeStandIn.h"
+#include "support/FailingStatements.h"
 
 #include <QTest>
 
@@ -65,6 +66,7 @@ private slots:
     void sentOrderAppearsInEuroOffice();
     void invoicePrefillReplacesOrderAndBlocksSending();
     void invoiceWithRepeatedGoodsSumsThem();
+    void invoicePrefillBlocksOnceLinesStand();
     void invoicePrefillCancelled_data();
     void invoicePrefillCancelled();
     void thresholds_data();
@@ -456,8 +458,9 @@ void TestOrderSending::invoicePrefillReplacesOrderAndBlocksSending()
 
 void TestOrderSending::invoiceWithRepeatedGoodsSumsThem()
 {
-    // Goods 300 on two lines, each with its deposit bottle 900: one line per
-    // goods in the working order, quantities summed, said in the log.
+    // Goods 300 on two lines at two prices, each with its deposit bottle 900:
+    // one line per goods in the working order, quantities and totals summed,
+    // the price the one that gives the total, said in the log.
     OrderHarness h;
     twoItems(h);
     h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod) VALUES "
@@ -465,19 +468,51 @@ void TestOrderSending::invoiceWithRepeatedGoodsSumsThem()
     h.fx.execNative(
         QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
                        "('0221000003', 1, 300, 4, 1.5), ('0221000003', 2, 900, 4, 0.25),"
-                       "('0221000003', 3, 100, 10, 0.8), ('0221000003', 4, 300, 2, 1.5),"
+                       "('0221000003', 3, 100, 10, 0.8), ('0221000003', 4, 300, 4, 1),"
                        "('0221000003', 5, 900, 2, 0.25)"));
 
     h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000003"));
     QVERIFY(InvoicePrefill(h.services).BT_IMG_NacitajPolozkyFakturyClick());
 
     QCOMPARE(rowsText(h, QStringLiteral("select id, kod_id, pocet, cena, celkom from obj order by id")),
-             (QStringList{"1|300|6|1.5|9", "2|900|6|0.25|1.5", "3|100|10|0.8|8"}));
+             (QStringList{"1|300|8|1.25|10", "2|900|6|0.25|1.5", "3|100|10|0.8|8"}));
     QVERIFY(h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj);
     const QString summed = QStringLiteral(" je na fakture v 2 riadkoch, mnozstva boli spocitane do jednej "
-                                          "polozky: 6");
-    QCOMPARE(h.localLogTexts(), (QStringList{QStringLiteral("Faktura 0221000003: tovar 300") + summed,
-                                             QStringLiteral("Faktura 0221000003: tovar 900") + summed}));
+                                          "polozky: ");
+    QCOMPARE(h.localLogTexts(),
+             (QStringList{QStringLiteral("Faktura 0221000003: tovar 300") + summed + u'8',
+                          QStringLiteral("Faktura 0221000003: tovar 900") + summed + u'6'}));
+}
+
+// With each central statement failing in turn: the old working order with
+// sending allowed, or the invoice's lines with sending blocked, never the
+// invoice's lines open to sending.
+void TestOrderSending::invoicePrefillBlocksOnceLinesStand()
+{
+    StatementFailure failure;
+    const int points = walkFailurePoints(failure, [&](int) {
+        OrderHarness h;
+        twoItems(h);
+        const QStringList old = h.items();
+        h.fx.execNative(QStringLiteral("INSERT INTO kelto.faktura_list (rid, miesto_dod) VALUES "
+                                       "('0221000004', '062000001')"));
+        h.fx.execNative(
+            QStringLiteral("INSERT INTO kelto.faktura_obsah (rid_o, id_r, kod_id, pocet, cena) VALUES "
+                           "('0221000004', 1, 300, 4, 1.5), ('0221000004', 2, 300, 2, 1.5)"));
+        h.dialogs.answerConfirm(true).answerInput(QStringLiteral("0221000004"));
+        failure.attach(h.db());
+        try {
+            InvoicePrefill(h.services).BT_IMG_NacitajPolozkyFakturyClick();
+        } catch (const Error &) {
+        }
+        failure.stop();
+        if (h.state.ZoskenovanieCislaFaktury_ZamedzitOdoslanieObj)
+            QCOMPARE(h.items().size(), 1);
+        else
+            QCOMPARE(h.items(), old);
+    });
+    // Begin, delete, copy, commit and the read of repeated goods after it.
+    QVERIFY(points >= 5);
 }
 
 void TestOrderSending::invoicePrefillCancelled_data()

@@ -83,17 +83,20 @@ void CalculationPage::BT_IMG_KalkulaciaClick(const std::function<void()> &showPa
         showPage();
     repaint();
 
-    bool syncFailed = false;
+    SyncRun run;
     if (m_services.GetINI(QStringLiteral("KalkulaciaAutoUpdate")) == QLatin1String("1")) {
         const BusyPage busy([this](bool on) { setBusy(on); });
         // A shop that cannot be read still leaves the figures of the last
         // synchronisation: the error is shown and the proposal loaded from them.
-        syncFailed =
-            !runGuarded(m_services.dialogs, [this] { External_DB_Update_Udajov(m_services, *m_feedback); });
+        StockSalesSync sync(m_services, *m_feedback);
+        run.ran = true;
+        run.failed = !runGuarded(m_services.dialogs, [&sync] { sync.External_DB_Update_Udajov(); });
+        run.report = sync.report();
     }
     if (m_left)
         return;
-    showSyncAge(syncFailed);
+    showSyncAge(run);
+    m_chartSource = ProposalChart(m_services).sourceAvailable();
     loadProposal(true);
 }
 
@@ -241,6 +244,10 @@ void CalculationPage::showExplanation()
 
 void CalculationPage::showChart(int row)
 {
+    if (!m_chartSource) {
+        Chart_Navrh->setData({}, proposalChartUnavailable());
+        return;
+    }
     ProposalChartData data;
     if (row >= 0 && m_loadedDays > 0) {
         try {
@@ -254,14 +261,24 @@ void CalculationPage::showChart(int row)
             data = {};
         }
     }
-    Chart_Navrh->setData(data);
+    Chart_Navrh->setData(data, proposalChartTip(data, m_services.regional));
 }
 
-void CalculationPage::showSyncAge(bool failed)
+void CalculationPage::showSyncAge(const SyncRun &run)
 {
-    const SyncAge age =
-        syncAge(m_services.GetINI(QStringLiteral("KalkulaciaZasoby")),
-                m_services.GetINI(QStringLiteral("KalkulaciaPredaje")), m_services.clock.now(), failed);
+    SyncSource source = SyncSource::None;
+    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) == QLatin1String("1")) {
+        const QString typ = m_services.GetINI(QStringLiteral("ExternalDB_Typ"));
+        if (typ == QLatin1String("MYSQL"))
+            source = SyncSource::Oberon;
+        else if (typ == QLatin1String("MSSQL2005"))
+            source = SyncSource::EuroOffice;
+    }
+    // Only Oberon keeps marks.
+    const bool oberon = source == SyncSource::Oberon;
+    const SyncAge age = syncAge(
+        source, run, oberon ? m_services.GetINI(QStringLiteral("KalkulaciaZasoby")) : QString(),
+        oberon ? m_services.GetINI(QStringLiteral("KalkulaciaPredaje")) : QString(), m_services.clock.now());
     LB_Kalkulacia_Synchronizacia->setText(age.warn ? QStringLiteral("⚠ ") + age.text : age.text);
     LB_Kalkulacia_Synchronizacia->setToolTip(age.hint);
     LB_Kalkulacia_Synchronizacia->setStyleSheet(

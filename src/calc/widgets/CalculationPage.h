@@ -24,6 +24,7 @@ class BarFeedback;
 class ProposalModel;
 class TForm_KalkulacieZmeny;
 class ProposalChartWidget;
+struct SyncRun;
 
 // Page index 2 "3.Kalkulacia": the order proposal of one category per tab,
 // why each line proposes what it does, the editing of the calculation
@@ -106,9 +107,9 @@ private:
     void reloadKeeping(const QString &kodId);
     void showExplanation();
     void showChart(int row);
-    // The age of the figures beside the tabs; failed: this entry's
-    // synchronisation stopped on an error.
-    void showSyncAge(bool failed);
+    // The age of the figures beside the tabs, from this entry's
+    // synchronisation or, without one, from the shop's marks.
+    void showSyncAge(const SyncRun &run);
     // Widens columns whose heading does not fit; the name column gives way.
     void fitColumns();
     int currentRow() const;
@@ -125,6 +126,9 @@ private:
     std::optional<ProposalCategory> m_loadedCategory;
     bool m_noGoodsShown = false;
     int m_loadedDays = 0;
+    // The central database keeps the daily sales the picture draws (found
+    // out at each entry of the page).
+    bool m_chartSource = true;
     bool m_busy = false;
     // Set by the return: an entry or fill still running does nothing more.
     bool m_left = false;

@@ -20,20 +20,9 @@ ProposalChartWidget::ProposalChartWidget(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ProposalChart"));
 }
 
-void ProposalChartWidget::setData(const ProposalChartData &data)
+void ProposalChartWidget::setData(const ProposalChartData &data, const QString &tip)
 {
     m_data = data;
-    QString tip;
-    if (!m_data.isEmpty()) {
-        double sum = 0;
-        for (const double s : m_data.sales)
-            sum += s;
-        tip = QStringLiteral("Predaj za %1 dní: %2 ks, zásoba: %3 ks, minimum: %4 ks")
-                  .arg(m_data.days.size())
-                  .arg(sum)
-                  .arg(m_data.zasoba)
-                  .arg(m_data.minimum);
-    }
     setToolTip(tip);
     update();
 }

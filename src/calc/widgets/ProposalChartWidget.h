@@ -13,7 +13,8 @@ class ProposalChartWidget : public QWidget {
 public:
     explicit ProposalChartWidget(QWidget *parent = nullptr);
 
-    void setData(const ProposalChartData &data);
+    // tip: what the picture shows, or why it shows nothing.
+    void setData(const ProposalChartData &data, const QString &tip);
     const ProposalChartData &data() const { return m_data; }
 
 protected:

@@ -166,6 +166,8 @@ void CardRegisterPage::build()
     BT_CisKarty_ZalozitSkladovuKartuVOberone =
         pictureButton(QStringLiteral("BT_CisKarty_ZalozitSkladovuKartuVOberone"),
                       QStringLiteral("Založiť skladovú kartu v Oberone"), GB_CisKarty);
+    BT_CisKarty_ZalozitSkladovuKartuVOberone->setToolTip(
+        QStringLiteral("Založí kartu ako novú skladovú kartu v Oberone predajne."));
     BT_CisKarty_Zavriet =
         pictureButton(QStringLiteral("BT_CisKarty_Zavriet"), QStringLiteral("Zavrieť"), GB_CisKarty);
     bottom->addWidget(BT_CisKarty_UlozKartu);
@@ -291,24 +293,7 @@ void CardRegisterPage::enterForPartner(const QString &nazovLine)
     EB_CisKarty_Ean->setEnabled(false);
     EB_CisKarty_KodPolozky->setEnabled(false);
     LB_CisKarty_Status->clear();
-    showOberonAvailability();
     EB_Ean->setFocus();
-}
-
-void CardRegisterPage::showOberonAvailability()
-{
-    // Creating a card in Oberon needs the shop link switched on and an
-    // Oberon shop; elsewhere the button would only end in a driver error.
-    QString why;
-    if (m_services.GetINI(QStringLiteral("ExternalDB_Use")) != QLatin1String("1"))
-        why = QStringLiteral("Prepojenie na informačný systém predajne je vypnuté, kartu v Oberone nie je "
-                             "možné založiť.");
-    else if (m_services.GetINI(QStringLiteral("ExternalDB_Typ")) != QLatin1String("MYSQL"))
-        why =
-            QStringLiteral("Informačný systém predajne nie je Oberon, kartu v Oberone nie je možné založiť.");
-    BT_CisKarty_ZalozitSkladovuKartuVOberone->setEnabled(why.isEmpty());
-    BT_CisKarty_ZalozitSkladovuKartuVOberone->setToolTip(
-        why.isEmpty() ? QStringLiteral("Založí kartu ako novú skladovú kartu v Oberone predajne.") : why);
 }
 
 void CardRegisterPage::selectScanTarget()

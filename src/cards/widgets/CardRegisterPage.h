@@ -65,7 +65,6 @@ protected:
 private:
     void build();
     QList<QWidget *> tabCycle() const;
-    void showOberonAvailability();
     void selectScanTarget();
     void resetPage();
     void showCount();

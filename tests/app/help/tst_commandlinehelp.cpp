@@ -65,6 +65,9 @@ void TestCommandLineHelp::answers_data()
     const QString workbook = QStringLiteral(ZEF_WORKBOOK_TOOL);
     QTest::newRow("zef --help") << zef << QStringList{"--help"} << 0 << "zef synchro"
                                 << "";
+    QTest::newRow("zef --help names the dry run")
+        << zef << QStringList{"--help"} << 0 << "zef import --dry-run SÚBOR"
+        << "";
     QTest::newRow("zef -h names the exit codes") << zef << QStringList{"-h"} << 0 << "Návratový kód"
                                                  << "";
     QTest::newRow("zef --help names zef.ini") << zef << QStringList{"--help"} << 0 << "zef.ini"

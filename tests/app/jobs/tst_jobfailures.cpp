@@ -585,13 +585,17 @@ void TestJobFailures::jobs_data()
     const auto vatKept = [](Scheduled &s) {
         QCOMPARE(vatState(s), (QStringList{"1:4/2.4560/20.00", "2:4/2.4560/20.00"}));
     };
-    QTest::newRow("export type 8 x report folder missing")
-        << exportFirst << 1 << QStringLiteral("Prehlad c. 1 (typ 8): chyba: Prehľad zmien ")
+    // The change report is the program's own: the maintenance runs without it.
+    QTest::newRow("export type 8 x report folder missing (runs without its report)")
+        << exportFirst << 0
+        << QStringLiteral("Zmena sadzieb DPH - prehlad zmien sa nevytvori: Prehľad zmien ")
         << JobCase{[type8](Scheduled &s) {
                        type8(s);
                        QDir(s.out()).removeRecursively();
                    },
-                   vatKept};
+                   [](Scheduled &s) {
+                       QCOMPARE(vatState(s), (QStringList{"1:2/2.4600/23.00", "2:2/2.4600/23.00"}));
+                   }};
     QTest::newRow("export type 8 x bad warehouse number")
         << exportFirst << 1
         << QStringLiteral("Prehlad c. 1 (typ 8): chyba: Číslo skladu (ExternalDB_Sklad) \"1;2\"")

@@ -39,14 +39,12 @@ void addOverview(ShellHarness &h, int id, const QVariant &used, const QString &c
          {QStringLiteral("a"), autoSave}});
 }
 
-// True when the job ends by closing the program, as the automatic export always does.
-bool runExport(ShellHarness &h, const QString &position)
+JobOutcome runExport(ShellHarness &h, const QString &position)
 {
     RecordingFeedback feedback;
     JobContext context{h.services, feedback};
-    const JobOutcome outcome =
-        CommandLineJobs::standard().run(context, {QStringLiteral("zef"), QStringLiteral("export"), position});
-    return outcome == JobOutcome::Done || outcome == JobOutcome::FailedAndClosed;
+    return CommandLineJobs::standard().run(context,
+                                           {QStringLiteral("zef"), QStringLiteral("export"), position});
 }
 
 } // namespace
@@ -82,7 +80,9 @@ void TestExportJob::positionCountsTheListOfAllOverviews()
     addOverview(h, 4, 1, out, QStringLiteral("1"));
     addOverview(h, 7, 0, out, QStringLiteral("1"));
 
-    QVERIFY(runExport(h, position));
+    // A file written is the job done; a position the list does not have
+    // ran nothing, and the program still closes.
+    QCOMPARE(runExport(h, position), written.isEmpty() ? JobOutcome::FailedAndClosed : JobOutcome::Done);
 
     QCOMPARE(QDir(out).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
     const QStringList central = h.centralLogTexts();
@@ -131,7 +131,7 @@ void TestExportJob::demoOverviewRunsUnattended()
     // message, the file beside the program.
     ShellHarness h(ServicesFixture::Database::Reachable, CentralDbFixture::Data::Demo);
     h.state.Partner = QStringLiteral("12345");
-    QVERIFY(runExport(h, QStringLiteral("6")));
+    QCOMPARE(runExport(h, QStringLiteral("6")), JobOutcome::Done);
     QCOMPARE(h.dialogs.shown, QStringList());
     const QString last = h.localLogTexts().last();
     QVERIFY2(last.contains(QStringLiteral("koniec: subor ")), qPrintable(last));

@@ -38,13 +38,17 @@ struct PriceJobFixture {
 
     exports::ExportOutcome run(qint64 capacity = -1) { return x.run(kOverview, true, capacity); }
     QString report() const { return x.folder() + QStringLiteral("zmeny.txt"); }
-    // The report as text (it is written in the ANSI code page).
-    QString reportText() const
+    // The audit trail of type "7" beside the report.
+    QString audit() const { return x.folder() + QStringLiteral("zmeny-audit.txt"); }
+    // A file as text (the reports are written in the ANSI code page).
+    static QString fileText(const QString &path)
     {
-        QFile file(report());
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? CodePage::fromAnsi(file.readAll())
                                               : QStringLiteral("<missing>");
     }
+    QString reportText() const { return fileText(report()); }
+    QString auditText() const { return fileText(audit()); }
     // A card column as the server's exact text ("" for NULL).
     QString cardText(int idnum, const QString &column)
     {

@@ -7,7 +7,8 @@ using namespace zef::test;
 using Status = exports::ExportOutcome::Status;
 
 // The lowest price of the 30 days before the latest promotion began, written
-// as each promoted card's fourth sale price, with its audit trail.
+// as each promoted card's fourth sale price; the report keeps the block the
+// shops' tools read, the audit trail beside it says how each price came about.
 class TestMinPrices : public QObject {
     Q_OBJECT
 private slots:
@@ -115,13 +116,16 @@ void TestMinPrices::minimumOfTheWindow()
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), c4);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajna4")), QStringLiteral("0.0000"));
 
-    const QString report = f.reportText();
     const QString m = c4.startsWith(QStringLiteral("2.99")) ? QStringLiteral("2.9900") : c4.left(4);
-    QVERIFY2(
-        report.contains(QStringLiteral("Názov karty: Čaj\r\nEAN: |85800001|\r\nPredajná cena s DPH (Cena1): "
-                                       "2.9900\r\nPrepočítaná min. cena za 30 dní dozadu  : ") +
-                        m + QStringLiteral("\r\nPôvodná cena 4 s DPH: 3.5000\r\n")),
-        qPrintable(report));
+    // The report holds the four-line block and nothing else.
+    QCOMPARE(f.reportText(),
+             QStringLiteral("Názov karty: Čaj\r\nEAN: |85800001|\r\nPredajná cena s DPH (Cena1): "
+                            "2.9900\r\nPrepočítaná min. cena za 30 dní dozadu  : ") +
+                 m + QStringLiteral("\r\n------\n\r\r\n"));
+    const QString audit = f.auditText();
+    QVERIFY2(audit.contains(QStringLiteral("Názov karty: Čaj\r\nEAN: |85800001|\r\nPôvodná cena 4 s DPH: "
+                                           "3.5000\r\n")),
+             qPrintable(audit));
     // The marked day is the day of the minimum the card received.
     const QString minimumDay = PriceJobFixture::serverDay(kReferenceDay)
                                    .addDays(movements.startsWith(QStringLiteral("-10"))  ? -5
@@ -131,9 +135,9 @@ void TestMinPrices::minimumOfTheWindow()
                                                                                          : -2)
                                    .toString(QStringLiteral("yyyy-MM-dd"));
     const QString expected = minimumLine.contains(u'%') ? minimumLine.arg(minimumDay) : minimumLine;
-    QVERIFY2(report.contains(expected + QStringLiteral("\r\n")), qPrintable(report));
-    QVERIFY(report.endsWith(QStringLiteral("------\n\r\r\n")));
-    QVERIFY(report.startsWith(QStringLiteral("Referenčná akcia: id ")));
+    QVERIFY2(audit.contains(expected + QStringLiteral("\r\n")), qPrintable(audit));
+    QVERIFY(audit.startsWith(QStringLiteral("Referenčná akcia: id ")));
+    QVERIFY(audit.endsWith(QStringLiteral("  nová cena 4 s DPH: ") + m + QStringLiteral("\r\n------\r\n")));
     QCOMPARE(
         f.x.h.dialogs.texts(QStringLiteral("inform")),
         QStringList(QStringLiteral("Prepočet minim. cien 30 dní dozadu je ukončený. Stlačením OK sa zobrazí "
@@ -171,6 +175,7 @@ void TestMinPrices::noCardInPromotionTouchesNoReport()
 
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(ExportHarness::read(f.report()), QByteArray("stary prehlad"));
+    QCOMPARE(f.x.entries(), QStringList(QStringLiteral("zmeny.txt")));
     QCOMPARE(
         f.x.h.dialogs.texts(QStringLiteral("inform")),
         QStringList(QStringLiteral("Prepočet minim. cien za posledných 30 dní nie je možný, nakoľko sa v "
@@ -219,7 +224,7 @@ void TestMinPrices::noReferenceRuleGivesRegularPrice()
     addMovements(f, id, QStringLiteral("-2:1:1.00:3"));
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("1.7900"));
-    QVERIFY(f.reportText().startsWith(QStringLiteral("Referenčná akcia: žiadna akcia nezačala")));
+    QVERIFY(f.auditText().startsWith(QStringLiteral("Referenčná akcia: žiadna akcia nezačala")));
 }
 
 // The reference rule is the one of the highest id among the rules begun in
@@ -243,8 +248,8 @@ void TestMinPrices::referenceRuleOfTheHighestId()
 
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH4")), QStringLiteral("2.4900"));
-    QVERIFY2(f.reportText().startsWith(QStringLiteral("Referenčná akcia: id 30, názov: Leták 4")),
-             qPrintable(f.reportText()));
+    QVERIFY2(f.auditText().startsWith(QStringLiteral("Referenčná akcia: id 30, názov: Leták 4")),
+             qPrintable(f.auditText()));
     QCOMPARE(f.shop.texts(QStringLiteral("select concat(sk_idnum, ':', min_cena) from zef_min_cena_30days")),
              QStringList{QStringLiteral("%1:2.49").arg(id)});
 
@@ -324,6 +329,12 @@ void TestMinPrices::lostConnectionUndoesAllAndRerunFinishes()
     PriceJobFixture f(QStringLiteral("7"));
     fill(f);
     const QStringList before = f.shop.texts(prices);
+    // The previous run's files stay whole until this run's replace them.
+    for (const QString &path : {f.report(), f.audit()}) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stary prehlad");
+    }
     f.x.feedback.onStep = [&] {
         if (f.x.feedback.position == 1050)
             f.killShopConnection();
@@ -331,12 +342,16 @@ void TestMinPrices::lostConnectionUndoesAllAndRerunFinishes()
     QCOMPARE(f.run().status, Status::Failed);
     QVERIFY(!f.x.feedback.visible);
     QCOMPARE(f.shop.texts(prices), before);
-    QVERIFY(!QFile::exists(f.report()));
+    QCOMPARE(ExportHarness::read(f.report()), QByteArray("stary prehlad"));
+    QCOMPARE(ExportHarness::read(f.audit()), QByteArray("stary prehlad"));
+    QCOMPARE(f.x.entries(), QStringList({QStringLiteral("zmeny-audit.txt"), QStringLiteral("zmeny.txt")}));
     QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
 
     f.x.feedback.onStep = nullptr;
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.shop.texts(prices), whole.shop.texts(prices));
+    QCOMPARE(f.reportText(), whole.reportText());
+    QCOMPARE(f.auditText(), whole.auditText());
 }
 
 QTEST_GUILESS_MAIN(TestMinPrices)

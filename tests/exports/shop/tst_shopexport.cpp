@@ -105,7 +105,8 @@ void TestShopExport::shopQueryToFile_data()
     QTest::addColumn<QByteArray>("file");
     const QString values =
         QStringLiteral("select a, null, b, price from export_test where id < 4 order by id");
-    const QByteArray valuesFile("12;;ab;1,5\r\n;;\"x;y\";\r\n7;;\"say \"\"hi\"\"\";0,25\r\n");
+    // A value holding ";" is quoted; a double quote alone is not.
+    const QByteArray valuesFile("12;;ab;1,5\r\n;;\"x;y\";\r\n7;;say \"hi\";0,25\r\n");
     QTest::newRow("Oberon: numbers, NULLs, quoting") << ShopSystem::Oberon << values << valuesFile;
     QTest::newRow("EuroOffice: numbers, NULLs, quoting") << ShopSystem::EuroOffice << values << valuesFile;
     // SQL Server's datetime reaches the program as a date; the SQLite stand-in
@@ -114,7 +115,7 @@ void TestShopExport::shopQueryToFile_data()
         << ShopSystem::Oberon << QStringLiteral("select id, d from export_test where id < 4 order by id")
         << QByteArray("1;05.03.2024\r\n2;05.03.2024 07:08:09\r\n3;\r\n");
     const QString lineBreaks = QStringLiteral("select b from export_test where id >= 3 order by id");
-    const QByteArray lineBreaksFile("\"say \"\"hi\"\"\"\r\n\"two\r\nlines\"\r\n\"cr\ronly\"\r\n");
+    const QByteArray lineBreaksFile("say \"hi\"\r\n\"two\r\nlines\"\r\n\"cr\ronly\"\r\n");
     QTest::newRow("Oberon: line breaks quoted") << ShopSystem::Oberon << lineBreaks << lineBreaksFile;
     QTest::newRow("EuroOffice: line breaks quoted") << ShopSystem::EuroOffice << lineBreaks << lineBreaksFile;
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace zef;
 using namespace zef::test;
 using Status = exports::ExportOutcome::Status;
@@ -17,8 +19,8 @@ private slots:
     void messagesLogsAndReport();
     void emptyCentralListsGoOn();
     void lostConnectionUndoesRatesAndRerunFinishes();
-    void reportThatCannotBeWrittenChangesNoPrice_data();
-    void reportThatCannotBeWrittenChangesNoPrice();
+    void reportThatCannotBeWrittenRunsWithout_data();
+    void reportThatCannotBeWrittenRunsWithout();
 };
 
 namespace {
@@ -238,6 +240,12 @@ void TestVatRates::lostConnectionUndoesRatesAndRerunFinishes()
 
     PriceJobFixture f(QStringLiteral("8"));
     fill(f);
+    // The previous run's report stays whole until this run's replaces it.
+    {
+        QFile old(f.report());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stary prehlad");
+    }
     f.x.feedback.onStep = [&] {
         if (f.x.feedback.position == 3)
             f.killShopConnection();
@@ -250,39 +258,62 @@ void TestVatRates::lostConnectionUndoesRatesAndRerunFinishes()
     QCOMPARE(f.shop.texts(QStringLiteral("select distinct concat(ZaokruhlenieCP,'/',CenaPredajSDPH1) from "
                                          "SkladoveKarty00001")),
              QStringList{QStringLiteral("4/2.4560")});
-    QVERIFY(!QFile::exists(f.report()));
+    QCOMPARE(ExportHarness::read(f.report()), QByteArray("stary prehlad"));
+    QCOMPARE(f.x.entries(), QStringList(QStringLiteral("zmeny.txt")));
     f.x.feedback.onStep = nullptr;
     QCOMPARE(f.run().status, Status::Done);
     QCOMPARE(f.shop.texts(state), whole.shop.texts(state));
 }
 
-// The report is opened before anything changes: a missing folder, or a
-// name from FILE_NAME_SQL that would leave CESTA, stops the job with every
-// card as it was (the rounding of the prices included).
-void TestVatRates::reportThatCannotBeWrittenChangesNoPrice_data()
+// The change report is this program's own: a missing folder, a name from
+// FILE_NAME_SQL that would leave CESTA or a full disk do not stop the
+// maintenance. The job runs without it, logs one line and says so at the end.
+void TestVatRates::reportThatCannotBeWrittenRunsWithout_data()
 {
     QTest::addColumn<bool>("withFolder");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("missing folder") << false << QStringLiteral("zmeny.txt");
-    QTest::newRow("name outside the folder") << true << QStringLiteral("..\\zef.ini");
-    QTest::newRow("name with a folder") << true << QStringLiteral("../zef.ini");
+    QTest::addColumn<qint64>("capacity");
+    QTest::newRow("missing folder") << false << QStringLiteral("zmeny.txt") << qint64(-1);
+    QTest::newRow("name outside the folder") << true << QStringLiteral("..\\zef.ini") << qint64(-1);
+    QTest::newRow("name with a folder") << true << QStringLiteral("../zef.ini") << qint64(-1);
+    QTest::newRow("full disk") << true << QStringLiteral("zmeny.txt") << qint64(10);
 }
 
-void TestVatRates::reportThatCannotBeWrittenChangesNoPrice()
+void TestVatRates::reportThatCannotBeWrittenRunsWithout()
 {
     QFETCH(bool, withFolder);
     QFETCH(QString, fileName);
+    QFETCH(qint64, capacity);
     PriceJobFixture f(QStringLiteral("8"), false, withFolder);
     f.x.h.fx.execNative(QStringLiteral("UPDATE payments SET file_name_sql=?"),
                         {QStringLiteral("select '%1' from dual").arg(fileName)});
     vatCard(f, QStringLiteral("|85800001|"), 20, QStringLiteral("19"));
     const QString state = QStringLiteral(
         "select concat(ZaokruhlenieCP,'/',CenaPredajSDPH1,'/',SadzbaDPH) from SkladoveKarty00001");
+    const QByteArray ini = ExportHarness::read(f.x.h.dir.path() + QStringLiteral("/zef.ini"));
 
-    QCOMPARE(f.run().status, Status::Failed);
+    const exports::ExportOutcome outcome = f.run(capacity);
+    QCOMPARE(outcome.status, Status::Done);
+    QCOMPARE(outcome.target, QString());
 
-    QCOMPARE(f.shop.texts(state), QStringList{QStringLiteral("4/2.4560/20.00")});
-    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
+    QCOMPARE(f.shop.texts(state), QStringList{QStringLiteral("2/2.4600/19.00")});
+    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")), QStringList());
+    const QStringList informs = f.x.h.dialogs.texts(QStringLiteral("inform"));
+    QVERIFY2(informs.size() >= 2 && informs.at(informs.size() - 2) == kFinal, qPrintable(informs.join(u'|')));
+    QVERIFY2(informs.last().startsWith(QStringLiteral("Prehľad zmien")) &&
+                 informs.last().endsWith(QStringLiteral("Sadzby DPH sa nastavili bez prehľadu zmien.")),
+             qPrintable(informs.last()));
+    const QStringList local = f.x.h.localLogTexts();
+    QCOMPARE(std::count_if(local.begin(), local.end(),
+                           [](const QString &line) {
+                               return line.startsWith(
+                                   QStringLiteral("Zmena sadzieb DPH - prehlad zmien sa nevytvori: "));
+                           }),
+             1);
+    QCOMPARE(f.x.h.shell.opened, QStringList());
+    if (withFolder)
+        QCOMPARE(f.x.entries(), QStringList());
+    QCOMPARE(ExportHarness::read(f.x.h.dir.path() + QStringLiteral("/zef.ini")), ini);
 }
 
 QTEST_GUILESS_MAIN(TestVatRates)

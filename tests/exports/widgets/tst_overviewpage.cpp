@@ -135,9 +135,11 @@ void TestOverviewPage::enterRunsTheRowAndTheStatusLineTellsTheResult()
     QCOMPARE(page.LB_Prehlady_Status->text(),
              QStringLiteral("Zapísané riadky: 1 – ") +
                  QDir::toNativeSeparators(x.folder() + QStringLiteral("a.csv")));
-    // The hint under the list stays inside the window.
-    QVERIFY(page.Label15->geometry().bottom() < 575);
-    QVERIFY(page.LB_Prehlady_Status->geometry().bottom() < 575);
+    // What a person reads is whole: the hint's wrapped lines fit its box, the
+    // status line's text its width.
+    QVERIFY(page.Label15->heightForWidth(page.Label15->width()) <= page.Label15->height());
+    QVERIFY(page.LB_Prehlady_Status->fontMetrics().horizontalAdvance(page.LB_Prehlady_Status->text()) <=
+            page.LB_Prehlady_Status->contentsRect().width());
 }
 
 QTEST_MAIN(TestOverviewPage)
