@@ -49,8 +49,10 @@ QString orderColumn(const ImportReport &report, const ImportReportShop &shop)
         return QStringLiteral("ZEF") + shop.orderNumber;
     if (shop.reason != ImportReason::None)
         return reasonText(shop.reason);
+    // A dry run stored nothing: it says where the lines would go.
     if (shop.kind == ImportReportShop::Kind::SingleOrder)
-        return QStringLiteral("v rozpracovanej objednávke");
+        return report.dryRun() ? QStringLiteral("vložilo by sa do rozpracovanej objednávky")
+                               : QStringLiteral("v rozpracovanej objednávke");
     return report.dryRun() ? QStringLiteral("odoslala by sa") : QString();
 }
 

@@ -4,11 +4,26 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace zef {
+
+namespace {
+
+// A message box is only as wide as its text: a short message would cut the
+// title. A spacer under the text keeps the box wide enough for the title.
+void widenForTitle(QMessageBox &box)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(WidgetDialogs::titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 WidgetDialogs::WidgetDialogs(QWidget *parent) : m_parent(parent)
 {
@@ -23,12 +38,14 @@ void WidgetDialogs::inform(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok,
                     m_parent);
+    widenForTitle(box);
     box.exec();
 }
 
 void WidgetDialogs::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    widenForTitle(box);
     box.exec();
 }
 
@@ -39,6 +56,7 @@ bool WidgetDialogs::confirm(const QString &text)
     QPushButton *yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
     box.setDefaultButton(no);
+    widenForTitle(box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -55,6 +73,7 @@ int WidgetDialogs::choose(const QString &text, const QStringList &buttons)
         box.setDefaultButton(pushButtons.last());
         box.setEscapeButton(pushButtons.last());
     }
+    widenForTitle(box);
     box.exec();
     return int(pushButtons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }
@@ -96,7 +115,9 @@ int WidgetDialogs::titleWidth(const QString &title)
 {
     QFont font = QApplication::font();
     font.setBold(true);
-    const QString shown = title + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    // Where the desktop adds the program's display name, it stands beside the title.
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const QString shown = displayName == title ? title : title + QStringLiteral(" — ") + displayName;
     // Room for the window's icon and its buttons beside the text.
     return QFontMetrics(font).horizontalAdvance(shown) * 5 / 4 + 160;
 }
