@@ -72,10 +72,20 @@ ImportReportWindow::ImportReportWindow(const ImportReport &report, const QString
                                           "neodoslalo.")
                          : QStringLiteral("Import súboru %1."))
             .arg(report.file.isEmpty() ? QStringLiteral("(rozpracovaný import)") : report.file);
-    if (report.fileReason != ImportReason::None)
-        summary +=
-            QStringLiteral("\n") + reasonText(report.fileReason) +
-            (report.fileReasonDetail.isEmpty() ? QString() : QStringLiteral(": ") + report.fileReasonDetail);
+    // A refused file's lines stand in the table below with their reason:
+    // the reason once, without the message that told the person to import
+    // again (in a dry run nothing was imported to begin with). An error that
+    // stopped the run has only its text to tell what happened.
+    if (report.fileReason != ImportReason::None) {
+        summary += QStringLiteral("\n") + reasonText(report.fileReason);
+        if (report.fileReason == ImportReason::Stopped && !report.fileReasonDetail.isEmpty())
+            summary += QStringLiteral(": ") + report.fileReasonDetail;
+        else if (report.fileReason == ImportReason::QuantityRefused ||
+                 report.fileReason == ImportReason::NotTextFile)
+            summary += report.dryRun()
+                           ? QStringLiteral(". Import by súbor odmietol celý, nič by sa neuložilo.")
+                           : QStringLiteral(". Súbor bol odmietnutý celý, nič sa neuložilo.");
+    }
     summary += QStringLiteral("\nNeobjednané riadky: %1").arg(report.notOrderedLines());
     if (!reportPath.isEmpty())
         summary += QStringLiteral("\nReport: ") + reportPath;

@@ -44,7 +44,7 @@ template <typename T> void whenShown(const std::function<void(T *)> &action)
 // has the focus at that moment.
 void keys(const QString &text)
 {
-    QTest::keyClicks(nullptr, text);
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), text);
 }
 
 void enter()
