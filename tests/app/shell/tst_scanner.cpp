@@ -6,6 +6,7 @@
 #include "order/WorkingOrderModel.h"
 #include "order/widgets/OrderPage.h"
 #include "order/widgets/TFormInfoOTovare.h"
+#include "platform/widgets/Look.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,6 +68,7 @@ private slots:
     void scanLandsInTheGoodsBox();
     void enterAloneOnALineStillChangesItsQuantity();
     void roundingToThePackageIsSaid();
+    void tabReachesTheLinks();
 
 private:
     void activate();
@@ -251,6 +253,24 @@ void TestScanner::roundingToThePackageIsSaid()
     enter();
     QCOMPARE(h->workingOrderItems(12345), (QStringList{QStringLiteral("100:24"), QStringLiteral("200:25")}));
     QCOMPARE(page->LB_Zaokruhlenie->text(), QStringLiteral("zaokrúhlené na celé balenie: 24 ks"));
+}
+
+// The keyboard walks the start page's tiles and then its links; Enter opens a link.
+void TestScanner::tabReachesTheLinks()
+{
+    StartPage *start = form->TabSheet1;
+    QCOMPARE(QApplication::focusWidget(), start->BT_IMG_Objednavka);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(reached, (QList<QWidget *>{start->BT_IMG_Prehlady, start->BT_IMG_CiselnikKariet,
+                                        start->BT_IMG_Koniec, start->IMG_Avu, start->IMG_Kelto,
+                                        start->IMG_Sorba, start->IMG_AnyDesk, start->LB_www_zef}));
+    start->IMG_Kelto->setFocus(Qt::TabFocusReason);
+    enter();
+    QCOMPARE(h->shell.opened, QStringList{h->settings.webKelto()});
 }
 
 QTEST_MAIN(TestScanner)
