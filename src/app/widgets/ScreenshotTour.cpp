@@ -88,7 +88,8 @@ void ScreenshotTour::orderPage()
             d->reject();
     });
     m_window.services().dialogs.saveFileName(QStringLiteral("Uložiť export"),
-                                             QStringLiteral("CSV Súbor|*.csv"), QStringLiteral("export.csv"));
+                                             QStringLiteral("Textový súbor|*.txt;*.csv;*.log;*.ini"),
+                                             QStringLiteral("export.csv"));
 
     dryRunSummary();
 

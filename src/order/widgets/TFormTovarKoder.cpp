@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zef {
 
 namespace {
@@ -119,7 +121,9 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     DBGrid1->setPalette(palette);
     for (int c = 0; c < kColumnCount; ++c) {
-        DBGrid1->setColumnWidth(c, kColumns[c].width);
+        // A heading is never cut: a column is at least as wide as its heading.
+        DBGrid1->setColumnWidth(c,
+                                std::max(kColumns[c].width, DBGrid1->horizontalHeader()->sectionSizeHint(c)));
         DBGrid1->setColumnHidden(c, !kColumns[c].visible);
     }
     // The chooser is only as wide as the goods box: every column stays in

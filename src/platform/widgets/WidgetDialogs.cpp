@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,40 @@ void widenForTitle(QMessageBox &box)
         grid->addItem(new QSpacerItem(WidgetDialogs::titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Qt's own file dialog (where the desktop has no native one) writes sizes
+// and dates in the form of the process's system locale, which on a machine
+// set up in English gives "76 bytes" and "13 Dec": they are written in the
+// program's regional form instead, as every other number it shows.
+class RegionalFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale regional;
+        switch (index.column()) {
+        case 1: // size
+            return files->isDir(source) ? QString()
+                                        : regional.formattedDataSize(files->size(source), 2,
+                                                                     QLocale::DataSizeTraditionalFormat);
+        case 3: // last modified
+            return regional.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+QString runFileDialog(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new RegionalFileList(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 } // namespace
@@ -94,21 +130,27 @@ QString WidgetDialogs::inputBox(const QString &title, const QString &prompt, con
 
 QString WidgetDialogs::openFileName(const QString &title, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFilter(filter));
+    QFileDialog dialog(m_parent, title, QString(), qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString WidgetDialogs::saveFileName(const QString &title, const QString &filter, const QString &suggestedName)
 {
-    return QFileDialog::getSaveFileName(m_parent, title, suggestedName, qtFilter(filter));
+    QFileDialog dialog(m_parent, title, suggestedName, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return runFileDialog(dialog);
 }
 
 QString WidgetDialogs::saveFileNameIn(const QString &title, const QString &folder,
                                       const QString &suggestedName, bool askOverwrite)
 {
     const QString start = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
-    return QFileDialog::getSaveFileName(m_parent, title, start, QString(), nullptr,
-                                        askOverwrite ? QFileDialog::Options()
-                                                     : QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(m_parent, title, start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !askOverwrite);
+    return runFileDialog(dialog);
 }
 
 int WidgetDialogs::titleWidth(const QString &title)
