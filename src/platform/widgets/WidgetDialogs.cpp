@@ -6,10 +6,14 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace zef {
 
@@ -56,6 +60,16 @@ public:
 QString runFileDialog(QFileDialog &dialog)
 {
     dialog.setProxyModel(new RegionalFileList(&dialog));
+    // The size, type and date columns as wide as what they hold, the name
+    // taking the rest: nothing of them is cut.
+    if (auto *view = dialog.findChild<QTreeView *>()) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 440));
+    }
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
