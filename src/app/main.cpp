@@ -93,8 +93,10 @@ int main(int argc, char *argv[])
     }
 
     ZefApplication app(argc, argv);
+    // The application's title, which the message boxes carry. No display
+    // name: the desktop would add it to every window's own caption (the main
+    // window's "ZEF-Objednávanie" would read "ZEF-Objednávanie — ZEF Objednávanie").
     QApplication::setApplicationName(QStringLiteral("ZEF Objednávanie"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEF Objednávanie"));
 
     const QString iniPath = besideExecutable(".ini");
     const QString logPath = besideExecutable(".log");

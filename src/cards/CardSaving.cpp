@@ -23,15 +23,6 @@ QString pointsForCommas(QString text)
     return text.replace(u',', u'.');
 }
 
-// The register knows the rates the shop can sell at; anything else is the
-// standard rate.
-QString knownRate(const QString &dph)
-{
-    static const QStringList rates = {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("19"),
-                                      QStringLiteral("23")};
-    return rates.contains(dph) ? dph : QStringLiteral("23");
-}
-
 // Oracle keeps an empty text as NULL: bound so, a card without a barcode
 // neither matches nor collides with other cards without one, on either database.
 QVariant orNull(const QString &text)
@@ -40,6 +31,30 @@ QVariant orNull(const QString &text)
 }
 
 } // namespace
+
+QString CardSaving::savedRate(const QString &typed)
+{
+    // The register knows the rates the shop can sell at. A reduced rate
+    // typed from an old price list must stay reduced: turning 10 into the
+    // standard rate would tax a food item at 23.
+    static const QStringList rates = {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("19"),
+                                      QStringLiteral("23")};
+    if (rates.contains(typed))
+        return typed;
+    if (typed == QLatin1String("10"))
+        return QStringLiteral("5");
+    return QStringLiteral("23");
+}
+
+QString CardSaving::savedRateNote(const QString &typed)
+{
+    if (typed.isEmpty())
+        return QString();
+    const QString saved = savedRate(typed);
+    if (saved == typed)
+        return QString();
+    return QStringLiteral("Uloží sa sadzba DPH %1 % (namiesto zadanej %2).").arg(saved, typed);
+}
 
 int CardSaving::pocetKariet()
 {
@@ -75,7 +90,7 @@ CardSaving::Outcome CardSaving::UlozKartu(const CardFields &f)
                                {QStringLiteral("ean"), orNull(f.ean)},
                                {QStringLiteral("kod"), orNull(f.kodPolozky)},
                                {QStringLiteral("mj"), orNull(f.mj)},
-                               {QStringLiteral("dph"), knownRate(f.dph)},
+                               {QStringLiteral("dph"), savedRate(f.dph)},
                                {QStringLiteral("cena"), orNull(pointsForCommas(f.cena))},
                                {QStringLiteral("jcmj"), orNull(f.jcMj)},
                                {QStringLiteral("jck"), orNull(pointsForCommas(f.jcKoeficient))},

@@ -25,6 +25,14 @@ public:
     // "select count(*) ..." of the partner's cards.
     int pocetKariet();
 
+    // The VAT rate a card is saved with: 0, 5, 19 and 23 as typed; the
+    // rates that were replaced move as the VAT job moves them (10 to 5,
+    // 20 to 23); any other text becomes the standard rate 23.
+    static QString savedRate(const QString &typed);
+    // The line the page shows while the rate to be saved differs from the
+    // one typed; empty when they agree or nothing is typed.
+    static QString savedRateNote(const QString &typed);
+
 private:
     Services &m_services;
 };

@@ -1,6 +1,7 @@
 #include "exports/CloudPriceUpdate.h"
 
 #include "exports/PriceJobStatements.h"
+#include "platform/Error.h"
 #include "platform/Feedback.h"
 #include "platform/sql/SqlTransaction.h"
 #include "services/Services.h"
@@ -36,6 +37,15 @@ ExportOutcome runCloudPriceUpdate(Services &services, Feedback &feedback, const 
 {
     ExportOutcome outcome;
     outcome.typ = QStringLiteral("4");
+    // With the link switched off the shop's connection settings are not
+    // meant to be used: the attempt would only end in the advice to restart
+    // the computer, and the log would not say why nothing changed.
+    if (services.GetINI(QStringLiteral("ExternalDB_Use")) != QLatin1String("1")) {
+        reportPriceJobFailure(services, outcome, input.overviewId,
+                              Error(QStringLiteral("Prepojenie na informačný systém predajne je vypnuté "
+                                                   "(ExternalDB_Use), ceny na kartách sa nezmenili.")));
+        return outcome;
+    }
     const QString S = checkedSklad(services, outcome, input.overviewId);
     if (S.isEmpty())
         return outcome;

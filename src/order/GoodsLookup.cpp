@@ -1,6 +1,7 @@
 #include "order/GoodsLookup.h"
 
 #include "order/CartonCode.h"
+#include "order/NotFoundMessage.h"
 #include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Helpers.h"
@@ -106,7 +107,7 @@ LookupResult GoodsLookup::NacitajZadanyTovar(const QString &text, GoodsChooser &
     if (result.status != LookupResult::Status::Escaped) {
         trace(QStringLiteral("Vkladanie tovaru - Nenaslo sa ani podla ean, ani int_kod, ani fulltext, "
                              "zobrazujem Tovar Nenajdeny"));
-        m_services.dialogs.inform(QStringLiteral("Tovar nenájdený."));
+        m_services.dialogs.inform(notFoundMessage(m_services, text, isNumber));
         result.status = LookupResult::Status::NotFound;
     }
     return result;

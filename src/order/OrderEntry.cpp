@@ -297,10 +297,21 @@ OrderEntry::Plan OrderEntry::plan(const QString &kod_id, const QString &pocet)
 
     const qint64 n = toInteger(pocet);
     plan.pieces = roundedToPackages(n, vb, soldByPackage);
+    plan.roundedUp = plan.pieces > n;
     if (serverParameter(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1") &&
-        !state.VkladanieTovaruDoObjednavkyZKalkulacie)
+        !state.VkladanieTovaruDoObjednavkyZKalkulacie) {
+        // Packages typed: the pieces are the packages' content, nothing is rounded.
         plan.pieces = (soldByPackage && vb != 1) ? vb * n : n;
+        plan.roundedUp = false;
+    }
     return plan;
+}
+
+QString OrderEntry::roundingNote(const Plan &plan)
+{
+    if (plan.outcome != Plan::Outcome::Write || !plan.roundedUp)
+        return QString();
+    return QStringLiteral("zaokrúhlené na celé balenie: %1 ks").arg(plan.pieces);
 }
 
 OrderEntry::Plan OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)

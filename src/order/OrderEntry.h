@@ -51,7 +51,13 @@ public:
         // Whether the working order holds the goods already, when the same
         // read told it (saves the writer a round trip).
         std::optional<bool> itemExists;
+        // Write: the typed pieces were rounded up to whole packages.
+        bool roundedUp = false;
     };
+
+    // The line the order page shows once a rounded quantity was accepted
+    // ("zaokrúhlené na celé balenie: 40 ks"); empty when nothing was rounded.
+    static QString roundingNote(const Plan &plan);
 
     // The rules of VlozTovarDoObj without its effects: reads only, shows and
     // logs nothing (the import's dry run asks this).

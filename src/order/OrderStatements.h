@@ -83,6 +83,12 @@ inline QString goodsNameMatches(const QString &goodsCondition)
            QStringLiteral(" and nazov_bez_diakritiky like :pattern and rownum=1");
 }
 
+// A code the lookup found nothing for, asked among the goods out of use
+// (used not 1): a discarded card is named to the worker instead of "not found".
+inline const QString kDiscardedGoods =
+    QStringLiteral("select int_kod,nazov from karty where rownum=1 and nvl(used,0)<>1 and "
+                   "(kod_id in (select kod_id from ciarove_kody where ean=:ean) or int_kod=:int_kod)");
+
 // The chooser's three groups: goods of earlier orders ("OBJ."), names starting
 // with the text, names containing it elsewhere; each price is the partner's
 // own from the wholesaler.
@@ -262,6 +268,7 @@ inline QStringList all()
     };
     statements << goodsFactsOf(3) << allowedGoodsOf(3) << kHighestItemNumber << kInsertNumberedItemOnline
                << kInsertNumberedItem << kGoodsBeforeEntry << kGoodsBeforeEntryInRun << kPackagingBeforeEntry;
+    statements << kDiscardedGoods;
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)
                    << goodsNameMatches(condition);

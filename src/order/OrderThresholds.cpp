@@ -23,7 +23,7 @@ std::optional<double> amount(const QString &parameter)
 
 QString euros(double value, const RegionalFormat &regional)
 {
-    return regional.locale().toString(value, 'f', 2);
+    return regional.formatMoney(value);
 }
 
 } // namespace

@@ -29,10 +29,15 @@ QString WorkingOrder::totalsLine(double *value)
     auto field = [&](const char *name) {
         return t.isEmpty() ? QString() : m_services.regional.fieldText(t.value(0, QLatin1String(name)));
     };
+    // The sums beside the thresholds' amounts: every amount with two decimals.
+    auto money = [&](const char *name) {
+        return t.isEmpty() ? QString()
+                           : m_services.regional.formatMoney(t.value(0, QLatin1String(name)).toDouble());
+    };
     return QStringLiteral("Počet položiek: ") + field("obj_pocet") + QStringLiteral(" (Označených: ") +
-           field("ozn_pocet") + QStringLiteral("), Suma celkom bez DPH: ") + field("obj_celkom") +
-           QStringLiteral(" Eur, Suma celkom s DPH: ") + field("obj_sdph") +
-           QStringLiteral(" Eur, Suma celkom s DPH + 3%: ") + field("obj_listky") + QStringLiteral(" Eur");
+           field("ozn_pocet") + QStringLiteral("), Suma celkom bez DPH: ") + money("obj_celkom") +
+           QStringLiteral(" Eur, Suma celkom s DPH: ") + money("obj_sdph") +
+           QStringLiteral(" Eur, Suma celkom s DPH + 3%: ") + money("obj_listky") + QStringLiteral(" Eur");
 }
 
 int WorkingOrder::itemCount()

@@ -37,6 +37,11 @@ QString RegionalFormat::formatNumber(double value) const
     return text;
 }
 
+QString RegionalFormat::formatMoney(double value) const
+{
+    return m_locale.toString(value, 'f', 2);
+}
+
 QString RegionalFormat::fieldText(const QVariant &value) const
 {
     if (value.isNull() || !value.isValid())

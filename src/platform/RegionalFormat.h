@@ -23,6 +23,9 @@ public:
     // A floating-point number as the classic FloatToStr writes it: shortest
     // exact form, regional decimal separator, no grouping.
     QString formatNumber(double value) const;
+    // An amount of money as our own lines show it: two decimals, regional
+    // separators ("1 234,50").
+    QString formatMoney(double value) const;
     // A database value in its default text form: numbers regional, NULL empty.
     QString fieldText(const QVariant &value) const;
     // Regional text to number; leading and trailing blanks allowed.

@@ -328,6 +328,26 @@ private slots:
         QVERIFY(h->dialogs.shown.isEmpty());
     }
 
+    // The rate a save would write is said on the page before the save,
+    // whenever it is not the rate in the field.
+    void rateToBeSavedIsShown()
+    {
+        QTest::keyClicks(page->EB_Ean, QStringLiteral("999"));
+        QTest::keyClick(page->EB_Ean, Qt::Key_Return);
+        // A new till item comes with rate 20, which is saved as 23.
+        QVERIFY(page->LB_CisKarty_SadzbaUlozi->isVisible());
+        QCOMPARE(page->LB_CisKarty_SadzbaUlozi->text(),
+                 QStringLiteral("Uloží sa sadzba DPH 23 % (namiesto zadanej 20)."));
+        page->EB_CisKarty_DPH->clear();
+        QTest::keyClicks(page->EB_CisKarty_DPH, QStringLiteral("10"));
+        QCOMPARE(page->LB_CisKarty_SadzbaUlozi->text(),
+                 QStringLiteral("Uloží sa sadzba DPH 5 % (namiesto zadanej 10)."));
+        QTest::keyClick(page->EB_CisKarty_DPH, Qt::Key_Backspace);
+        QTest::keyClick(page->EB_CisKarty_DPH, Qt::Key_Backspace);
+        QTest::keyClicks(page->EB_CisKarty_DPH, QStringLiteral("5"));
+        QVERIFY(page->LB_CisKarty_SadzbaUlozi->isHidden());
+    }
+
     void closeAsksForTheStartPage()
     {
         QSignalSpy closed(page.get(), &CardRegisterPage::closeRequested);

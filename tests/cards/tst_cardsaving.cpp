@@ -126,6 +126,11 @@ private slots:
         QTest::addColumn<QString>("savedDph");
         QTest::newRow("20 becomes 23") << "20"
                                        << "23";
+        // The reduced rate that was replaced stays reduced, as the VAT job moves it.
+        QTest::newRow("10 becomes 5") << "10"
+                                      << "5";
+        QTest::newRow("an unknown rate becomes 23") << "7"
+                                                    << "23";
         QTest::newRow("19 stays") << "19"
                                   << "19";
         QTest::newRow("0 stays") << "0"
@@ -146,6 +151,25 @@ private slots:
         QCOMPARE(cards(), QStringList{QStringLiteral("Pivo  Zlatý |8581234567890||") + savedDph +
                                       QStringLiteral("|1.20|0.5|3.5|1.2")});
         QVERIFY(h->dialogs.shown.isEmpty());
+    }
+
+    // The page says which rate the save writes whenever it is not the one typed.
+    void savedRateNote_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("23 as typed") << "23" << QString();
+        QTest::newRow("5 as typed") << "5" << QString();
+        QTest::newRow("nothing typed") << QString() << QString();
+        QTest::newRow("10") << "10" << QStringLiteral("Uloží sa sadzba DPH 5 % (namiesto zadanej 10).");
+        QTest::newRow("20") << "20" << QStringLiteral("Uloží sa sadzba DPH 23 % (namiesto zadanej 20).");
+        QTest::newRow("text") << "x" << QStringLiteral("Uloží sa sadzba DPH 23 % (namiesto zadanej x).");
+    }
+    void savedRateNote()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        QCOMPARE(CardSaving::savedRateNote(typed), note);
     }
 
     // The partner's card with the same barcode is replaced; cards with only

@@ -23,6 +23,7 @@ private slots:
     void oberonChooserTakesTheSelectedDocument_data();
     void oberonChooserTakesTheSelectedDocument();
     void reportWindowListsShopsAndLinesNotOrdered();
+    void dryRunSpeaksOfWhatWouldHappen();
 };
 
 void TestImportWindows::reportWindowListsShopsAndLinesNotOrdered()
@@ -55,6 +56,37 @@ void TestImportWindows::reportWindowListsShopsAndLinesNotOrdered()
     QCOMPARE(window.TB_Neobjednane->item(0, 5)->text(), QStringLiteral("Neznámy kód tovaru"));
     QCOMPARE(window.TB_Neobjednane->item(1, 0)->text(), QStringLiteral("3040506070"));
     QVERIFY(window.LB_Sumar->text().contains(QStringLiteral("import-report-20261213-010203.json")));
+}
+
+// A dry run stored nothing: its summary says where the lines would go, and a
+// refused file's reason stands once, without telling to import it again.
+void TestImportWindows::dryRunSpeaksOfWhatWouldHappen()
+{
+    ImportReport single;
+    single.mode = ImportReport::Mode::DryRun;
+    single.file = QStringLiteral("obj.csv");
+    ImportReportShop order;
+    order.kind = ImportReportShop::Kind::SingleOrder;
+    order.lines = {
+        {1, QStringLiteral("100"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Mlieko")}};
+    single.shops = {order};
+    ImportReportWindow window(single);
+    QCOMPARE(window.TB_Prevadzky->item(0, 6)->text(),
+             QStringLiteral("vložilo by sa do rozpracovanej objednávky"));
+
+    ImportReport refused;
+    refused.mode = ImportReport::Mode::DryRun;
+    refused.file = QStringLiteral("zle.csv");
+    refused.fileReason = ImportReason::QuantityRefused;
+    refused.fileReasonDetail = QStringLiteral("V súbore zle.csv nie je množstvo ... importujte ho znova.");
+    refused.refusedLines = {{2, QStringLiteral("200"), QStringLiteral("x")}};
+    ImportReportWindow refusedWindow(refused);
+    const QString summary = refusedWindow.LB_Sumar->text();
+    QVERIFY2(summary.contains(reasonText(ImportReason::QuantityRefused) +
+                              QStringLiteral(". Import by súbor odmietol celý, nič by sa neuložilo.")),
+             qPrintable(summary));
+    QVERIFY2(!summary.contains(QStringLiteral("importujte")), qPrintable(summary));
+    QCOMPARE(refusedWindow.TB_Neobjednane->rowCount(), 1);
 }
 
 void TestImportWindows::progressWindowLooksAsDesigned()

@@ -64,6 +64,8 @@ private slots:
     void cartonCodes_data();
     void cartonCodes();
     void cartonCodesOff();
+    void discardedGoodsAreNamed_data();
+    void discardedGoodsAreNamed();
 };
 
 void TestGoodsLookup::lookupOrder_data()
@@ -359,6 +361,34 @@ void TestGoodsLookup::cartonCodesOff()
     QCOMPARE(wrappedEan13(QStringLiteral("18580005000018")),
              std::optional<QString>(QStringLiteral("8580005000011")));
     QCOMPARE(wrappedEan13(QStringLiteral("98580005000014")), std::nullopt);
+}
+
+void TestGoodsLookup::discardedGoodsAreNamed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    const QString discarded = QStringLiteral(
+        "Tovar 6000 / Stará káva je vyradený (karta nie je platná), nie je možné ho objednať.");
+    QTest::newRow("barcode of a discarded card") << "8580003000013" << discarded;
+    QTest::newRow("internal code of a discarded card") << "6000" << discarded;
+    QTest::newRow("code of no card") << "8589999999999" << QStringLiteral("Tovar nenájdený.");
+    QTest::newRow("words of a discarded card") << "stara kava" << QStringLiteral("Tovar nenájdený.");
+}
+
+// A scanned code of goods taken off the list is not "not found": the
+// worker learns the goods are discarded, as the import's report says.
+void TestGoodsLookup::discardedGoodsAreNamed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    OrderHarness h;
+    h.card(300, QStringLiteral("6000"), QStringLiteral("Stará káva"), 1, 0, 0);
+    h.fx.addBarcode(300, QStringLiteral("8580003000013"));
+    GoodsLookup lookup(h.services);
+    ScriptedChooser scripted(lookup);
+    const LookupResult result = lookup.NacitajZadanyTovar(typed, scripted);
+    QVERIFY(!result.najdene());
+    QCOMPARE(h.dialogs.texts(QStringLiteral("inform")), QStringList{shown});
 }
 
 QTEST_GUILESS_MAIN(TestGoodsLookup)

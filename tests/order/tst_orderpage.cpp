@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -457,6 +458,8 @@ void TestOrderPage::noteDialogSwallowsQuotes()
     });
     QCOMPARE(dialog.askNote(), QString());
     QCOMPARE(dialog.size(), QSize(516, 292));
+    // Esc sends without a note, and the dialog says so.
+    QCOMPARE(dialog.LB_Esc->text(), QStringLiteral("Esc – odoslať bez poznámky"));
 }
 
 void TestOrderPage::pictureArrivesWithoutBlocking()
@@ -576,8 +579,16 @@ void TestOrderPage::longNameShowsItsCode()
     h->fx.addBarcode(300, QStringLiteral("8580000010008"));
     type(page->EB_Tovar, QStringLiteral("8580000010008"));
     QTest::keyClick(page->EB_Tovar, Qt::Key_Return);
-    QCOMPARE(page->EB_Tovar->text(), QStringLiteral("10013 / Minerálna voda jemne perlivá Orava 1,5 l"));
-    // The box shows its beginning: the code, not the end of the name.
+    const QString full = QStringLiteral("10013 / Minerálna voda jemne perlivá Orava 1,5 l");
+    const QString shown = page->EB_Tovar->text();
+    // The box shows the code whole; a name too long for it is shortened in
+    // its middle, never cut at the end, and the hint holds it whole.
+    QVERIFY2(shown.startsWith(QStringLiteral("10013 / Min")), qPrintable(shown));
+    QVERIFY2(shown == full || (shown.contains(u'…') && shown.endsWith(QStringLiteral("1,5 l")) &&
+                               page->EB_Tovar->toolTip() == full),
+             qPrintable(shown));
+    QVERIFY(QFontMetrics(page->EB_Tovar->font()).horizontalAdvance(shown) <=
+            page->EB_Tovar->contentsRect().width());
     QCOMPARE(page->EB_Tovar->cursorPosition(), 0);
 }
 

@@ -35,8 +35,8 @@ void TestWorkingOrder::emptyOrderTotalsAreZero()
     WorkingOrder order(h.services);
     QCOMPARE(order.rows().count(), 0);
     QCOMPARE(order.totalsLine(),
-             QStringLiteral("Počet položiek: 0 (Označených: 0), Suma celkom bez DPH: 0 Eur, "
-                            "Suma celkom s DPH: 0 Eur, Suma celkom s DPH + 3%: 0 Eur"));
+             QStringLiteral("Počet položiek: 0 (Označených: 0), Suma celkom bez DPH: 0,00 Eur, "
+                            "Suma celkom s DPH: 0,00 Eur, Suma celkom s DPH + 3%: 0,00 Eur"));
 }
 
 void TestWorkingOrder::rowsNewestFirstWithTotals()
@@ -56,10 +56,11 @@ void TestWorkingOrder::rowsNewestFirstWithTotals()
     QCOMPARE(rows.text(0, QStringLiteral("celkom")), QStringLiteral("6"));
     QCOMPARE(rows.text(1, QStringLiteral("oznacenie")), QString());
     QCOMPARE(rows.text(1, QStringLiteral("ks_predaj")), QStringLiteral("Áno"));
-    // 3 x 1,25 + 12 x 0,5 = 9,75; with 20 % VAT 11,7; + 3 % 12,05.
+    // 3 x 1,25 + 12 x 0,5 = 9,75; with 20 % VAT 11,7; + 3 % 12,05. Every
+    // amount with two decimals, as beside it the thresholds' amounts.
     QCOMPARE(order.totalsLine(),
              QStringLiteral("Počet položiek: 2 (Označených: 1), Suma celkom bez DPH: 9,75 Eur, "
-                            "Suma celkom s DPH: 11,7 Eur, Suma celkom s DPH + 3%: 12,05 Eur"));
+                            "Suma celkom s DPH: 11,70 Eur, Suma celkom s DPH + 3%: 12,05 Eur"));
 }
 
 void TestWorkingOrder::totalsWithoutPricesCountItemsOnly()
@@ -70,8 +71,8 @@ void TestWorkingOrder::totalsWithoutPricesCountItemsOnly()
     h.addItem(1, 100, 3);
     h.addItem(2, 200, 4);
     QCOMPARE(WorkingOrder(h.services).totalsLine(),
-             QStringLiteral("Počet položiek: 2 (Označených: 0), Suma celkom bez DPH: 0 Eur, "
-                            "Suma celkom s DPH: 0 Eur, Suma celkom s DPH + 3%: 0 Eur"));
+             QStringLiteral("Počet položiek: 2 (Označených: 0), Suma celkom bez DPH: 0,00 Eur, "
+                            "Suma celkom s DPH: 0,00 Eur, Suma celkom s DPH + 3%: 0,00 Eur"));
 }
 
 void TestWorkingOrder::markingTwiceUnmarks()

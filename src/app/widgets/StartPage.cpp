@@ -1,10 +1,12 @@
 #include "app/widgets/StartPage.h"
 
 #include "platform/widgets/Look.h"
+#include "platform/widgets/ScanKeys.h"
 #include "platform/widgets/WebImage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -53,6 +55,13 @@ StartPage::StartPage(QWidget *parent) : PageBase(parent)
     buildLinks();
     buildBanners();
     buildFooter();
+
+    // Tab walks the tiles, then the links, in the order the eye reads them.
+    QList<QWidget *> order = {BT_IMG_Objednavka, BT_IMG_Prehlady, BT_IMG_CiselnikKariet,
+                              BT_IMG_Koniec,     IMG_Avu,         IMG_Kelto,
+                              IMG_Sorba,         IMG_AnyDesk,     LB_www_zef};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void StartPage::buildHeader()
@@ -74,7 +83,8 @@ void StartPage::buildHeader()
     LB_www_zef->setToolTip(QStringLiteral("Webová stránka služby ZEF"));
     // Scoped to the label: an unscoped colour would also paint its tooltip white.
     LB_www_zef->setStyleSheet(
-        QStringLiteral("#LB_www_zef { color: white; font-size: 13px; font-weight: bold; }"));
+        QStringLiteral("#LB_www_zef { color: white; font-size: 13px; font-weight: bold; }"
+                       "#LB_www_zef:focus { text-decoration: underline; }"));
     LB_www_zef->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LB_www_zef->setGeometry(kWidth - 26 - 260, 36, 260, 22);
 }
@@ -196,7 +206,8 @@ void StartPage::buildLinks()
         l->setGeometry(x, kLinksTop, kTileSize, 56);
         l->setStyleSheet(
             QStringLiteral("#%1 { border: 1px solid #E3EAF2; border-radius: 8px; background: white; }"
-                           "#%1:hover { border-color: #8DB3DD; }")
+                           "#%1:hover { border-color: #8DB3DD; }"
+                           "#%1:focus { border: 2px solid #1F5FA8; }")
                 .arg(name));
         x += kTileSize + kTileGap;
         return l;
@@ -235,6 +246,17 @@ void StartPage::buildFooter()
 void StartPage::setDefaultFocus()
 {
     BT_IMG_Objednavka->setFocus(Qt::TabFocusReason);
+}
+
+void StartPage::keyPressEvent(QKeyEvent *event)
+{
+    // The tiles and links ignore digits, so a scan's digits end here rather
+    // than being lost before its Enter clicks the focused tile.
+    if (startsScannedCode(event)) {
+        emit scannedCodeStarted(event->text());
+        return;
+    }
+    PageBase::keyPressEvent(event);
 }
 
 void StartPage::setChainAdministrationVisible(bool visible)

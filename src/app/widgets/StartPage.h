@@ -27,6 +27,12 @@ public:
     // The order tile takes the focus, so the page shows where Enter acts.
     void setDefaultFocus() override;
 
+signals:
+    // A scanner's first digit arrived on the page: the code is meant for the
+    // order page's goods box.
+    void scannedCodeStarted(const QString &digits);
+
+public:
     QToolButton *BT_IMG_Objednavka = nullptr;
     QToolButton *BT_IMG_Prehlady = nullptr;
     QToolButton *BT_IMG_CiselnikKariet = nullptr;
@@ -52,6 +58,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildHeader();

@@ -75,9 +75,9 @@ TForm1::TForm1(Services &services, QStringList arguments, QWidget *parent)
 {
     m_services.state.arguments = m_arguments;
     setObjectName(QStringLiteral("Form1"));
-    // The application's title alone: the desktop adds the application's
-    // name to a title that differs from it, and the name would stand twice.
-    setWindowTitle(QStringLiteral("ZEF Objednávanie"));
+    // The main window's own caption; message boxes carry the application's
+    // title "ZEF Objednávanie".
+    setWindowTitle(QStringLiteral("ZEF-Objednávanie"));
     look::applyToolTipLook();
     setWindowIcon(QIcon(look::picture(QStringLiteral("zef.svg"), QSize(64, 64))));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -169,6 +169,14 @@ void TForm1::wire()
     connect(start->IMG_Kelto, &ClickableLabel::clicked, this, &TForm1::IMG_KeltoClick);
     connect(start->IMG_Sorba, &ClickableLabel::clicked, this, &TForm1::IMG_SorbaClick);
     connect(start->IMG_AnyDesk, &ClickableLabel::clicked, this, &TForm1::IMG_AnyDeskClick);
+    // A scan on the start page goes where scans belong: the order page opens
+    // (after the identification, as with the order tile) and the code
+    // continues in its goods box.
+    connect(start, &StartPage::scannedCodeStarted, this, [this](const QString &digits) {
+        BT_IMG_ObjednavkaClick();
+        if (PageControl1->currentIndex() == PageObjednavka)
+            TabSheet2->beginScannedCode(digits);
+    });
     connect(start->BT_Spracovanie_Sorba_Letaku_XLS, &QPushButton::clicked, this,
             &TForm1::BT_Spracovanie_Sorba_Letaku_XLSClick);
     connect(start->BT_Spracovanie_Sorba_Sezony_XLS, &QPushButton::clicked, this,

@@ -281,9 +281,12 @@ void CalculationPage::showSyncAge(const SyncRun &run)
         oberon ? m_services.GetINI(QStringLiteral("KalkulaciaPredaje")) : QString(), m_services.clock.now());
     LB_Kalkulacia_Synchronizacia->setText(age.warn ? QStringLiteral("⚠ ") + age.text : age.text);
     LB_Kalkulacia_Synchronizacia->setToolTip(age.hint);
+    // The size is named, so the line has one size on every visit, whatever
+    // font the label inherits at the moment its style is set.
     LB_Kalkulacia_Synchronizacia->setStyleSheet(
-        age.warn ? QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #C62828; font-weight: bold; }")
-                 : QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #5F6B7A; }"));
+        age.warn ? QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #C62828; font-size: 12px; "
+                                  "font-weight: bold; }")
+                 : QStringLiteral("#LB_Kalkulacia_Synchronizacia { color: #5F6B7A; font-size: 12px; }"));
 }
 
 // ---- Filling and returning --------------------------------------------------

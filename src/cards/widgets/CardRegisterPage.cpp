@@ -125,6 +125,20 @@ void CardRegisterPage::build()
     card->addRow(QStringLiteral("Kód položky:"), EB_CisKarty_KodPolozky);
     card->addRow(QStringLiteral("Merná jednotka:"), EB_CisKarty_MJ);
     card->addRow(QStringLiteral("Sadzba DPH:"), EB_CisKarty_DPH);
+    LB_CisKarty_SadzbaUlozi = new QLabel(GB_CisKarty);
+    LB_CisKarty_SadzbaUlozi->setObjectName(QStringLiteral("LB_CisKarty_SadzbaUlozi"));
+    LB_CisKarty_SadzbaUlozi->setStyleSheet(
+        QStringLiteral("QLabel#LB_CisKarty_SadzbaUlozi { color: #B03A2E; }"));
+    LB_CisKarty_SadzbaUlozi->setFont(look::tahoma(12, true));
+    LB_CisKarty_SadzbaUlozi->setWordWrap(true);
+    LB_CisKarty_SadzbaUlozi->hide();
+    card->addRow(QString(), LB_CisKarty_SadzbaUlozi);
+    // Said before the save, while the rate is typed or after a lookup filled it.
+    connect(EB_CisKarty_DPH, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        const QString note = CardSaving::savedRateNote(typed);
+        LB_CisKarty_SadzbaUlozi->setText(note);
+        LB_CisKarty_SadzbaUlozi->setVisible(!note.isEmpty());
+    });
     card->addRow(QStringLiteral("Predajná cena s DPH:"), EB_CisKarty_Cena);
     group->addWidget(cardColumn, 1);
 

@@ -41,6 +41,8 @@ public:
     QLineEdit *EB_CisKarty_KodPolozky = nullptr;
     QLineEdit *EB_CisKarty_MJ = nullptr;
     QLineEdit *EB_CisKarty_DPH = nullptr;
+    // Under the rate: the rate the save will write when it is not the one typed.
+    QLabel *LB_CisKarty_SadzbaUlozi = nullptr;
     QLineEdit *EB_CisKarty_Cena = nullptr;
     QLineEdit *EB_CisKarty_JC_MJ = nullptr;
     QLineEdit *EB_CisKarty_JC_Koeficient = nullptr;

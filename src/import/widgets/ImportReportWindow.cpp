@@ -49,8 +49,10 @@ QString orderColumn(const ImportReport &report, const ImportReportShop &shop)
         return QStringLiteral("ZEF") + shop.orderNumber;
     if (shop.reason != ImportReason::None)
         return reasonText(shop.reason);
+    // A dry run stored nothing: it says where the lines would go.
     if (shop.kind == ImportReportShop::Kind::SingleOrder)
-        return QStringLiteral("v rozpracovanej objednávke");
+        return report.dryRun() ? QStringLiteral("vložilo by sa do rozpracovanej objednávky")
+                               : QStringLiteral("v rozpracovanej objednávke");
     return report.dryRun() ? QStringLiteral("odoslala by sa") : QString();
 }
 
@@ -70,10 +72,20 @@ ImportReportWindow::ImportReportWindow(const ImportReport &report, const QString
                                           "neodoslalo.")
                          : QStringLiteral("Import súboru %1."))
             .arg(report.file.isEmpty() ? QStringLiteral("(rozpracovaný import)") : report.file);
-    if (report.fileReason != ImportReason::None)
-        summary +=
-            QStringLiteral("\n") + reasonText(report.fileReason) +
-            (report.fileReasonDetail.isEmpty() ? QString() : QStringLiteral(": ") + report.fileReasonDetail);
+    // A refused file's lines stand in the table below with their reason:
+    // the reason once, without the message that told the person to import
+    // again (in a dry run nothing was imported to begin with). An error that
+    // stopped the run has only its text to tell what happened.
+    if (report.fileReason != ImportReason::None) {
+        summary += QStringLiteral("\n") + reasonText(report.fileReason);
+        if (report.fileReason == ImportReason::Stopped && !report.fileReasonDetail.isEmpty())
+            summary += QStringLiteral(": ") + report.fileReasonDetail;
+        else if (report.fileReason == ImportReason::QuantityRefused ||
+                 report.fileReason == ImportReason::NotTextFile)
+            summary += report.dryRun()
+                           ? QStringLiteral(". Import by súbor odmietol celý, nič by sa neuložilo.")
+                           : QStringLiteral(". Súbor bol odmietnutý celý, nič sa neuložilo.");
+    }
     summary += QStringLiteral("\nNeobjednané riadky: %1").arg(report.notOrderedLines());
     if (!reportPath.isEmpty())
         summary += QStringLiteral("\nReport: ") + reportPath;

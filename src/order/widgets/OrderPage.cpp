@@ -14,9 +14,11 @@
 #include "order/widgets/TFormTovarKoder.h"
 #include "platform/widgets/Look.h"
 #include "platform/widgets/PictureButton.h"
+#include "platform/widgets/ScanKeys.h"
 #include "services/GeneralErrorHandler.h"
 #include "services/Services.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -118,10 +120,11 @@ void OrderPage::RefreshObj()
     WorkingOrder order(m_services);
     m_model->setRows(order.rows());
     double value = 0;
-    LB_Poloziek->setText(order.totalsLine(&value));
+    look::setFittingText(LB_Poloziek, order.totalsLine(&value));
     // The wholesaler's thresholds, when set: one more line under the totals.
     const OrderThresholds thresholds = OrderThresholds::read(m_services);
-    LB_Hranice->setText(thresholds.any() ? thresholds.line(value, m_services.regional) : QString());
+    look::setFittingText(LB_Hranice,
+                         thresholds.any() ? thresholds.line(value, m_services.regional) : QString());
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, WorkingOrderModel::INT_KOD));
 }
@@ -152,11 +155,13 @@ void OrderPage::clearGoodsLabels()
     LB_KusovyPredaj->clear();
     LB_Skladom->clear();
     LB_Karton->clear();
+    LB_Zaokruhlenie->clear();
 }
 
 void OrderPage::resetEntry()
 {
     EB_Tovar->clear();
+    EB_Tovar->setToolTip(QString());
     EB_Pocet->clear();
     EB_Tovar->setEnabled(true);
     EB_Pocet->setEnabled(false);
@@ -165,9 +170,39 @@ void OrderPage::resetEntry()
     clearGoodsLabels();
 }
 
+void OrderPage::returnToEntry()
+{
+    QLineEdit *box = EB_Pocet->isEnabled() ? EB_Pocet : EB_Tovar;
+    box->setFocus();
+    box->selectAll();
+}
+
+void OrderPage::beginScannedCode(const QString &digits)
+{
+    // Goods found but still waiting for their quantity are let go, as Esc
+    // in the quantity box lets them go.
+    m_najdene = false;
+    m_tovar = 0;
+    resetEntry();
+    EB_Tovar->insert(digits);
+}
+
 void OrderPage::showFound(const FoundGoods &goods)
 {
-    EB_Tovar->setText(goods.tovarText);
+    // A name longer than the box is shortened in its middle ("…") with the
+    // code before it whole; the box's hint holds the whole name.
+    const QString full = goods.tovarText;
+    const QFontMetrics metrics(EB_Tovar->font());
+    const int room = EB_Tovar->contentsRect().width() - 12;
+    QString shown = full;
+    if (metrics.horizontalAdvance(full) > room) {
+        const qsizetype cut = full.indexOf(QStringLiteral(" / "));
+        const QString code = cut >= 0 ? full.left(cut + 3) : QString();
+        shown = code + metrics.elidedText(full.mid(code.size()), Qt::ElideMiddle,
+                                          room - metrics.horizontalAdvance(code));
+    }
+    EB_Tovar->setText(shown);
+    EB_Tovar->setToolTip(shown == full ? QString() : full);
     // A long name must not push the internal code out of sight.
     EB_Tovar->setCursorPosition(0);
     LB_Balenie->setText(goods.balenie);
@@ -244,12 +279,16 @@ void OrderPage::EB_PocetEnter()
         EB_Pocet->selectAll();
         return;
     }
+    QString note;
     const bool done = runGuarded(m_services.dialogs, [&] {
-        OrderEntry(m_services).VlozTovarDoObj(QString::number(m_tovar), EB_Pocet->text());
+        note = OrderEntry::roundingNote(
+            OrderEntry(m_services).VlozTovarDoObj(QString::number(m_tovar), EB_Pocet->text()));
         RefreshObj();
     });
-    if (done)
+    if (done) {
         resetEntry();
+        LB_Zaokruhlenie->setText(note);
+    }
 }
 
 // ---- The grid ---------------------------------------------------------------
@@ -344,14 +383,24 @@ void OrderPage::DBGrid1DblClick()
         const SqlRows &rows = m_model->sqlRows();
         const QString prefill = WorkingOrder(m_services).quantityPrefill(rows, row);
         TFormInfoOTovare *dialog = m_infoOTovare;
-        dialog->showFor(rows.text(row, QStringLiteral("nazov")), prefill,
-                        rows.text(row, QStringLiteral("kod_id")),
-                        [this](const QString &kodId, const QString &pocet) {
-                            return runGuarded(m_services.dialogs,
-                                              [&] { OrderEntry(m_services).VlozTovarDoObj(kodId, pocet); });
-                        });
+        bool changed = false;
+        QString note;
+        dialog->showFor(
+            rows.text(row, QStringLiteral("nazov")), prefill, rows.text(row, QStringLiteral("kod_id")),
+            [&](const QString &kodId, const QString &pocet) {
+                changed = runGuarded(m_services.dialogs, [&] {
+                    note = OrderEntry::roundingNote(OrderEntry(m_services).VlozTovarDoObj(kodId, pocet));
+                });
+                return changed;
+            });
         RefreshObj();
         selectRow(row);
+        if (changed) {
+            // The next thing a worker does is mostly a scan: the keyboard
+            // goes back where codes are typed, away from the grid's Enter.
+            returnToEntry();
+            LB_Zaokruhlenie->setText(note);
+        }
     });
 }
 
@@ -452,6 +501,12 @@ bool OrderPage::eventFilter(QObject *watched, QEvent *event)
             if (isRefusedQuantityKey(key))
                 return true;
         } else if (watched == DBGrid1) {
+            // Digits have no meaning in the grid: they are a code scanned or
+            // typed after a click on a line, and belong in the goods box.
+            if (startsScannedCode(key)) {
+                beginScannedCode(key->text());
+                return true;
+            }
             return DBGrid1KeyDown(key->key());
         }
     } else if (event->type() == QEvent::MouseMove && watched == DBGrid1->viewport()) {
@@ -463,6 +518,17 @@ bool OrderPage::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void OrderPage::keyPressEvent(QKeyEvent *event)
+{
+    // A digit no control of the page took (the focus on the page itself or
+    // on a control that ignores digits) starts a code in the goods box.
+    if (startsScannedCode(event)) {
+        beginScannedCode(event->text());
+        return;
+    }
+    PageBase::keyPressEvent(event);
 }
 
 } // namespace zef

@@ -35,6 +35,10 @@ public:
     void RefreshObj();
     // Shows or hides the price columns according to CenyOnline.
     void ZobrazCenoveStlpce();
+    // A scanner's code begins outside the goods box (in the grid, on the
+    // start page): it starts afresh in the goods box with these digits, and
+    // the scanner's Enter there looks it up.
+    void beginScannedCode(const QString &digits);
 
     // The dialogs the main window created at start; set before the page is used.
     void setDialogs(TFormTovarKoder *tovarKoder, TFormInfoOTovare *infoOTovare, TFormPoznamka *poznamka,
@@ -60,6 +64,8 @@ public:
     QLabel *LB_Skladom = nullptr;
     // "Kartón: 24 ks" when a carton's barcode was scanned.
     QLabel *LB_Karton = nullptr;
+    // After a quantity was accepted: what it was rounded to, if anything.
+    QLabel *LB_Zaokruhlenie = nullptr;
     QLabel *LB_Popis2 = nullptr;
     QLabel *LB_ZakladnaCena = nullptr;
     QLabel *LB_Akcie = nullptr;
@@ -95,6 +101,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
@@ -106,6 +113,9 @@ private:
     void EB_TovarKeyPress();
     void NacitajZadanyTovar(const QString &text);
     void resetEntry();
+    // Back to the box the worker types into next: the quantity box while
+    // found goods wait for their quantity, else the goods box.
+    void returnToEntry();
     void EB_PocetEnter();
     void showFound(const FoundGoods &goods);
     void clearGoodsLabels();

@@ -82,6 +82,12 @@ void OrderPage::buildControls()
     LB_Karton = label(QStringLiteral("LB_Karton"), QString(), this, true);
     LB_Karton->setGeometry(720, 82, 217, 20);
     LB_Karton->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Shown only once the goods labels are empty (after the quantity was
+    // accepted), so it may take their room.
+    LB_Zaokruhlenie = label(QStringLiteral("LB_Zaokruhlenie"), QString(), this, true);
+    LB_Zaokruhlenie->setGeometry(510, 82, 427, 20);
+    LB_Zaokruhlenie->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LB_Zaokruhlenie->setStyleSheet(QStringLiteral("#LB_Zaokruhlenie { color: #1F5FA8; }"));
 
     LB_Popis2 = label(QStringLiteral("LB_Popis2"), QStringLiteral("Rozpracovaná objednávka"), this, true);
     LB_Popis2->move(kGridLeft, kHeadingsTop);

@@ -48,6 +48,12 @@ TFormPoznamka::TFormPoznamka(QWidget *parent) : QDialog(parent)
         }
     });
 
+    LB_Esc = new QLabel(QStringLiteral("Esc – odoslať bez poznámky"), panel);
+    LB_Esc->setObjectName(QStringLiteral("LB_Esc"));
+    LB_Esc->setFont(look::tahoma(12, false));
+    LB_Esc->setStyleSheet(QStringLiteral("#LB_Esc { color: #5F6B7A; }"));
+    LB_Esc->setGeometry(14, 226, 190, 22);
+
     BT_IMG_Ok = new PictureButton(QStringLiteral(":/order/icons/ok.svg"), QSize(56, 56), panel);
     BT_IMG_Ok->setObjectName(QStringLiteral("BT_IMG_Ok"));
     BT_IMG_Ok->move(210, 192);

@@ -19,6 +19,9 @@ public:
     QString askNote();
 
     QLabel *LB_Popis = nullptr;
+    // Esc leaves the note out but does not stop the sending: said on the
+    // dialog, so nobody presses it to back out.
+    QLabel *LB_Esc = nullptr;
     QPlainTextEdit *MemoPoznamka = nullptr;
     PictureButton *BT_IMG_Ok = nullptr;
     QString PoznamkaKObj;

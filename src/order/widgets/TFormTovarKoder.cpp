@@ -1,5 +1,6 @@
 #include "order/widgets/TFormTovarKoder.h"
 
+#include "order/ChooserText.h"
 #include "platform/RegionalFormat.h"
 #include "platform/widgets/Look.h"
 
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zef {
 
@@ -30,7 +33,7 @@ const ChooserColumn kColumns[] = {
     {"vb", 60, Qt::AlignLeft | Qt::AlignVCenter, false},
     {"ks_predaj", 60, Qt::AlignLeft | Qt::AlignVCenter, false},
     {"cena", 60, Qt::AlignRight | Qt::AlignVCenter, true},
-    {"skladom", 60, Qt::AlignLeft | Qt::AlignTop, true},
+    {"skladom", 60, Qt::AlignLeft | Qt::AlignVCenter, true},
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 constexpr int kNameColumn = 2;
@@ -63,13 +66,23 @@ public:
             return {};
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(kColumns[index.column()].alignment);
-        if (role != Qt::DisplayRole)
+        // A long name is cut by the column: the hint shows it whole.
+        if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && index.column() == kNameColumn))
             return {};
         const int source = m_source.value(index.column(), -1);
         if (source < 0)
             return {};
         const QVariant value = m_rows.value(index.row(), source);
-        return m_regional ? m_regional->fieldText(value) : value.toString();
+        if (!m_regional)
+            return value.toString();
+        return chooserCellText(QLatin1String(kColumns[index.column()].field), value, *m_regional);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= kColumnCount)
+            return {};
+        return chooserHeading(QLatin1String(kColumns[section].field));
     }
 
 private:
@@ -95,7 +108,9 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->hide();
+    // Headings over the columns: the chooser has no labels above it.
+    DBGrid1->horizontalHeader()->setFont(look::tahoma(11, true));
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     // Selection stays visible while the grid has no focus.
@@ -106,7 +121,9 @@ TFormTovarKoder::TFormTovarKoder(QWidget *parent) : QDialog(parent)
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     DBGrid1->setPalette(palette);
     for (int c = 0; c < kColumnCount; ++c) {
-        DBGrid1->setColumnWidth(c, kColumns[c].width);
+        // A heading is never cut: a column is at least as wide as its heading.
+        DBGrid1->setColumnWidth(c,
+                                std::max(kColumns[c].width, DBGrid1->horizontalHeader()->sectionSizeHint(c)));
         DBGrid1->setColumnHidden(c, !kColumns[c].visible);
     }
     // The chooser is only as wide as the goods box: every column stays in

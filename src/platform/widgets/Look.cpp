@@ -1,5 +1,7 @@
 #include "platform/widgets/Look.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -122,6 +124,26 @@ QToolButton *tileButton(const QString &objectName, const QString &icon, const QS
     return button;
 }
 
+void setFittingText(QLabel *label, const QString &text)
+{
+    constexpr int kSmallestPixelSize = 8;
+    // The label's own size is remembered the first time, so a long line
+    // shrinks the font and a short one later gets it back.
+    const char *const kFullSize = "zefFullPixelSize";
+    QFont font = label->font();
+    if (!label->property(kFullSize).isValid()) {
+        const int full = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        label->setProperty(kFullSize, full);
+    }
+    int size = label->property(kFullSize).toInt();
+    font.setPixelSize(size);
+    while (size > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > label->width()) {
+        font.setPixelSize(--size);
+    }
+    label->setFont(font);
+    label->setText(text);
+}
+
 QToolButton *backButton(const QString &objectName, const QString &hint, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -150,6 +172,19 @@ namespace zef {
 ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() &
+                         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)

@@ -49,6 +49,11 @@ QPixmap picture(const QString &name, const QSize &size);
 QToolButton *tileButton(const QString &objectName, const QString &icon, const QString &caption,
                         const QString &hint, QWidget *parent);
 
+// Sets a one-line label's text in the largest font, from the label's own
+// size down to a readable smallest, in which it fits the label's width: a
+// line of amounts is never cut at its end.
+void setFittingText(QLabel *label, const QString &text);
+
 // The round back arrow of the pages.
 QToolButton *backButton(const QString &objectName, const QString &hint, QWidget *parent);
 
@@ -58,6 +63,7 @@ QLabel *versionLabel(const QString &objectName, QWidget *parent);
 } // namespace look
 
 // A picture or link that reacts to a click (logos, link labels, banners).
+// Tab reaches it and Enter or Space opens it, as a click does.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
@@ -67,6 +73,7 @@ signals:
     void clicked();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -100,6 +100,9 @@ void overview(Scheduled &s, const QString &typ,
                        "file_name_sql, auto_save, silent_save, open_after_save) VALUES "
                        "(?, 1, ?, ?, ?, ?, ?, '1', '0')"),
         {kPartner, sql, typ, s.out(), QStringLiteral("select '%1' from dual").arg(fileName), autoSave});
+    // The chain's prices are written only over a link switched on.
+    if (typ == QLatin1String("4"))
+        s.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"), kPartner);
 }
 QStringList outFiles(Scheduled &s)
 {

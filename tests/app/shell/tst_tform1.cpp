@@ -96,7 +96,7 @@ void TestTForm1::startWithoutSettingsFile()
     ShellHarness h;
     auto form = startWindow(h);
 
-    QCOMPARE(form->windowTitle(), QStringLiteral("ZEF Objednávanie"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("ZEF-Objednávanie"));
     // At the very first start the order tile shows the focus; Enter on a
     // focused tile clicks it, as Space does.
     QCOMPARE(form->focusWidget(), form->TabSheet1->BT_IMG_Objednavka);

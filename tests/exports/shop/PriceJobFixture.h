@@ -23,6 +23,9 @@ struct PriceJobFixture {
     explicit PriceJobFixture(const QString &typ, bool withCloud = false, bool withFolder = true)
     {
         shop.writeShopParams(x.h.fx);
+        // The chain's prices are written only over a link switched on.
+        if (typ == QLatin1String("4"))
+            x.h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("1"));
         if (withCloud) {
             cloud = std::make_unique<CloudSorbaDatabase>();
             cloud->writeCloudParams(x.h.fx);

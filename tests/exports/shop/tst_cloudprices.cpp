@@ -24,6 +24,7 @@ private slots:
     void badWarehouseNumberRunsNothing_data();
     void badWarehouseNumberRunsNothing();
     void unreachableCloudDeletesNothing();
+    void linkSwitchedOffIsSaid();
     void missingFolderChangesNoPrice();
     void fullDiskChangesNoPrice();
     void lostConnectionKeepsReportAndRerunFinishes();
@@ -213,6 +214,25 @@ void TestCloudPrices::unreachableCloudDeletesNothing()
     QCOMPARE(f.run().status, Status::NotConnected);
     QCOMPARE(f.shop.value(QStringLiteral("select count(*) from stock_extendedsalepricing")).toInt(), 1);
     QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("inform")).size(), 1);
+}
+
+// With the shop link switched off the job says so in one line and logs it,
+// instead of the advice to restart the computer after a failed connection.
+void TestCloudPrices::linkSwitchedOffIsSaid()
+{
+    PriceJobFixture f(QStringLiteral("4"), true);
+    f.x.h.fx.setIni(QStringLiteral("ExternalDB_Use"), QStringLiteral("0"));
+    const int id =
+        f.shop.addCard(card(QStringLiteral("|85800111|"), QStringLiteral("2"), QStringLiteral("2.49")));
+    f.cloud->addCard(card(QStringLiteral("|85800111|"), QStringLiteral("1.62"), QStringLiteral("1.99")));
+    QCOMPARE(f.run().status, Status::Failed);
+    const QString said = QStringLiteral("Prepojenie na informačný systém predajne je vypnuté "
+                                        "(ExternalDB_Use), ceny na kartách sa nezmenili.");
+    QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")), QStringList{said});
+    QVERIFY(f.x.h.dialogs.texts(QStringLiteral("inform")).isEmpty());
+    QVERIFY(f.x.h.localLogTexts().contains(QStringLiteral("Prehlad c. %1 (typ 4): chyba: ").arg(f.kOverview) +
+                                           said));
+    QCOMPARE(f.cardText(id, QStringLiteral("CenaPredajSDPH1")), QStringLiteral("2.4900"));
 }
 
 void TestCloudPrices::missingFolderChangesNoPrice()
