@@ -1,6 +1,7 @@
 #include "import/OrderImport.h"
 
 #include "import/ImportStatements.h"
+#include "import/ShopLines.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/OrderStatements.h"
@@ -757,6 +758,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     // The shop's order and the removal of its lines are one unit: either the
     // order is sent and its lines are gone, or nothing of it is sent and its
     // lines stay pending, so a resume never sends a shop twice.
+    const ShopLines lines = ShopLines::read(db, numberBind(importingPartner), identifier);
     CentralDb::Transaction transaction(db);
     db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
     const SqlRows items = db.query(importstatements::shopOrderItems(importCondition(m_services.state)),
@@ -804,7 +806,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     }
 
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
-    OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
+    const int handedOver = OrderSending(m_services).recordAndHandOver();
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
     const int orderNumber = state.NewCisloObj;
 
@@ -812,6 +814,9 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     db.exec(importstatements::kDeleteShopLines, {{QStringLiteral("partner"), numberBind(importingPartner)},
                                                  {QStringLiteral("zef_identifikator"), identifier}});
     transaction.commit();
+    // The wholesaler's routine may commit, so it runs after the unit; an
+    // order it does not process is withdrawn and the lines come back.
+    OrderSending(m_services).processHandedOver(handedOver, [&] { lines.restore(db); });
     if (m_report)
         m_report->sent(identifier, QString::number(orderNumber));
 }
