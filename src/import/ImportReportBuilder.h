@@ -2,6 +2,7 @@
 
 #include "import/ImportReport.h"
 #include "order/OrderEntry.h"
+#include "platform/sql/SqlRows.h"
 
 #include <QHash>
 #include <QList>

@@ -108,20 +108,27 @@ void OrderPage::enterForPartner(const QString &nazovLine)
     m_najdene = false;
     m_tovar = 0;
     ZobrazCenoveStlpce();
+    reloadParameters();
     RefreshObj();
     EB_Tovar->setFocus();
     EB_Tovar->selectAll();
 }
 
+void OrderPage::reloadParameters()
+{
+    m_parameters.read(m_services);
+}
+
 void OrderPage::RefreshObj()
 {
-    WorkingOrder order(m_services);
-    m_model->setRows(order.rows());
-    double value = 0;
-    LB_Poloziek->setText(order.totalsLine(&value));
+    if (!m_parameters.isRead())
+        m_parameters.read(m_services);
+    WorkingOrder::Refreshed order = WorkingOrder(m_services).refresh();
+    m_model->setRows(std::move(order.rows));
+    LB_Poloziek->setText(order.totalsLine);
     // The wholesaler's thresholds, when set: one more line under the totals.
-    const OrderThresholds thresholds = OrderThresholds::read(m_services);
-    LB_Hranice->setText(thresholds.any() ? thresholds.line(value, m_services.regional) : QString());
+    const OrderThresholds &thresholds = m_parameters.thresholds();
+    LB_Hranice->setText(thresholds.any() ? thresholds.line(order.value, m_services.regional) : QString());
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, WorkingOrderModel::INT_KOD));
 }
@@ -193,9 +200,13 @@ void OrderPage::NacitajZadanyTovar(const QString &text)
 {
     guarded([&] {
         GoodsLookup lookup(m_services);
+        if (!m_parameters.isRead())
+            m_parameters.read(m_services);
+        lookup.setPageParameters(&m_parameters);
         if (text.size() >= 2) {
             m_najdene = false;
             m_tovar = 0;
+            m_facts.reset();
             EB_Tovar->setEnabled(true);
             EB_Pocet->setEnabled(false);
             EB_Tovar->setFocus();
@@ -214,6 +225,7 @@ void OrderPage::NacitajZadanyTovar(const QString &text)
         if (result.najdene()) {
             m_najdene = true;
             m_tovar = result.goods.kodId;
+            m_facts = result.goods.facts;
             showFound(result.goods);
             EB_Tovar->setEnabled(false);
             EB_Pocet->setEnabled(true);
@@ -244,10 +256,20 @@ void OrderPage::EB_PocetEnter()
         EB_Pocet->selectAll();
         return;
     }
+    bool declined = false;
     const bool done = runGuarded(m_services.dialogs, [&] {
-        OrderEntry(m_services).VlozTovarDoObj(QString::number(m_tovar), EB_Pocet->text());
-        RefreshObj();
+        declined = !OrderEntry(m_services)
+                        .enterTyped(m_parameters, QString::number(m_tovar), EB_Pocet->text(),
+                                    m_facts ? &*m_facts : nullptr);
+        if (!declined)
+            RefreshObj();
     });
+    if (declined) {
+        // The typo guard's No: the quantity is corrected, nothing was written.
+        EB_Pocet->setFocus();
+        EB_Pocet->selectAll();
+        return;
+    }
     if (done)
         resetEntry();
 }
@@ -344,12 +366,16 @@ void OrderPage::DBGrid1DblClick()
         const SqlRows &rows = m_model->sqlRows();
         const QString prefill = WorkingOrder(m_services).quantityPrefill(rows, row);
         TFormInfoOTovare *dialog = m_infoOTovare;
-        dialog->showFor(rows.text(row, QStringLiteral("nazov")), prefill,
-                        rows.text(row, QStringLiteral("kod_id")),
-                        [this](const QString &kodId, const QString &pocet) {
-                            return runGuarded(m_services.dialogs,
-                                              [&] { OrderEntry(m_services).VlozTovarDoObj(kodId, pocet); });
-                        });
+        dialog->showFor(
+            rows.text(row, QStringLiteral("nazov")), prefill, rows.text(row, QStringLiteral("kod_id")),
+            [this](const QString &kodId, const QString &pocet) {
+                bool entered = false;
+                const bool done = runGuarded(m_services.dialogs, [&] {
+                    entered =
+                        OrderEntry(m_services).enterTyped(m_parameters, kodId, pocet, nullptr).has_value();
+                });
+                return done && entered;
+            });
         RefreshObj();
         selectRow(row);
     });
@@ -392,6 +418,7 @@ void OrderPage::BT_IMG_OdoslatObjClick()
         hooks.createStockCards = m_createStockCards;
         hooks.transferToEuroOffice = m_transferToEuroOffice;
         if (OrderSending(m_services).OdoslatObjednavku(hooks) == OrderSending::SendResult::Sent) {
+            reloadParameters();
             RefreshObj();
             EB_Tovar->setFocus();
         }
