@@ -64,11 +64,12 @@ int OrderSending::recordAndHandOver()
     const std::optional<int> position = documentPosition();
     const bool again = state.unprocessedOrder > 0 && state.unprocessedOrderPartner == state.Partner;
 
+    // Recorded and handed over in the caller's unit: a failure half-way
+    // leaves neither an order without lines nor a half-handed-over order,
+    // and the working order is still there to be sent again. A refused
+    // number undoes only its own insert, so no savepoint (a round trip of
+    // its own) is needed for the retry.
     for (int attempt = 1;; ++attempt) {
-        // Recorded and handed over as one unit: a failure half-way leaves
-        // neither an order without lines nor a half-handed-over order, and
-        // the working order is still there to be sent again.
-        CentralDb::Transaction transaction(db);
         int n = state.unprocessedOrder;
         if (again) {
             // Its rows are replaced by the working order as it is now: the
@@ -98,7 +99,6 @@ int OrderSending::recordAndHandOver()
                                                   {QStringLiteral("poznamka"), state.PoznamkaKObj},
                                                   {QStringLiteral("ext_dokument"), document},
                                                   {QStringLiteral("partner2"), p}});
-        transaction.commit();
         state.NewCisloObj = n;
         return n;
     }
