@@ -13,6 +13,7 @@
 #include "order/GoodsLookup.h"
 #include "order/InvoicePrefill.h"
 #include "order/OrderEntry.h"
+#include "order/OrderPageParameters.h"
 #include "order/OrderSending.h"
 #include "order/WorkingOrder.h"
 #include "order/WorkingOrderModel.h"
@@ -65,6 +66,8 @@ struct Bench {
     std::unique_ptr<benchsupport::CentralRoundTrips> trips;
 
     QStringList barcodes, internalCodes, words, orderable;
+    // Read when the order page is entered, as the page does.
+    OrderPageParameters pageParameters;
 
     Bench()
     {
@@ -97,6 +100,7 @@ struct Bench {
             if (word.size() >= 3)
                 words << word.left(5);
         }
+        pageParameters.read(*services);
         trips = std::make_unique<benchsupport::CentralRoundTrips>(*db);
     }
 
@@ -136,6 +140,7 @@ void BM_BarcodeLookup(benchmark::State &state)
     Bench &b = bench();
     static int next = 0;
     GoodsLookup lookup(*b.services);
+    lookup.setPageParameters(&b.pageParameters);
     FirstRowChooser chooser(lookup);
     const QString ean = b.barcodes.at(next++ % b.barcodes.size());
     timeOnce(state, [&] {
@@ -149,6 +154,7 @@ void BM_InternalCodeLookup(benchmark::State &state)
     Bench &b = bench();
     static int next = 0;
     GoodsLookup lookup(*b.services);
+    lookup.setPageParameters(&b.pageParameters);
     FirstRowChooser chooser(lookup);
     const QString code = b.internalCodes.at(next++ % b.internalCodes.size());
     timeOnce(state, [&] {
@@ -162,6 +168,7 @@ void BM_FullTextLookup(benchmark::State &state)
     Bench &b = bench();
     static int next = 0;
     GoodsLookup lookup(*b.services);
+    lookup.setPageParameters(&b.pageParameters);
     FirstRowChooser chooser(lookup);
     const QString word = b.words.at(next++ % b.words.size());
     timeOnce(state, [&] { lookup.NacitajZadanyTovar(word, chooser); });
@@ -193,15 +200,25 @@ void BM_QuantityPlusRefresh300(benchmark::State &state)
     static int next = 0;
     if (next == 0)
         b.fillWorkingOrder();
-    const QString kodId = b.orderable.at(next % kOrderItems % b.orderable.size());
+    const int index = next % kOrderItems % b.orderable.size();
+    const QString kodId = b.orderable.at(index);
     const QString pocet = QString::number(1 + next % 11);
     ++next;
+    // The goods as the page's lookup found them just before (not timed):
+    // their entry facts came with them.
+    GoodsLookup lookup(*b.services);
+    lookup.setPageParameters(&b.pageParameters);
+    const std::optional<FoundGoods> found = lookup.findByInternalCode(b.internalCodes.at(index));
+    if (!found || found->kodId != kodId.toLongLong() || !found->facts) {
+        state.SkipWithError("goods not found");
+        return;
+    }
     WorkingOrderModel model(b.run->services.regional);
     timeOnce(state, [&] {
-        OrderEntry(*b.services).VlozTovarDoObj(kodId, pocet);
-        WorkingOrder order(*b.services);
-        model.setRows(order.rows());
-        benchmark::DoNotOptimize(order.totalsLine());
+        OrderEntry(*b.services).enterTyped(b.pageParameters, kodId, pocet, &*found->facts);
+        WorkingOrder::Refreshed order = WorkingOrder(*b.services).refresh();
+        model.setRows(std::move(order.rows));
+        benchmark::DoNotOptimize(order.totalsLine);
     });
     state.counters["grid_rows"] = model.rowCount();
 }

@@ -111,6 +111,11 @@ QJsonObject lineJson(const ImportReportLine &line)
             {QStringLiteral("reason"), reasonJson(line.reason)}};
 }
 
+QJsonValue numberOrNull(const std::optional<double> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
 double cents(double value)
 {
     return std::round(value * 100) / 100;
@@ -143,11 +148,14 @@ int ImportReportShop::orderedLines() const
                              [](const ImportReportLine &line) { return line.reason == ImportReason::None; }));
 }
 
-double ImportReportShop::value() const
+std::optional<double> ImportReportShop::value() const
 {
     double sum = 0;
-    for (const ImportReportItem &item : items)
-        sum += item.price * double(item.quantity);
+    for (const ImportReportItem &item : items) {
+        if (!item.price)
+            return std::nullopt;
+        sum += *item.price * double(item.quantity);
+    }
     return cents(sum);
 }
 
@@ -199,7 +207,7 @@ QJsonObject ImportReport::toJson() const
     QJsonArray shopArray;
     int linesRead = int(refusedLines.size());
     int linesOrdered = 0;
-    double value = 0;
+    std::optional<double> value = 0.0;
     for (const ImportReportShop &shop : shops) {
         QJsonArray lineArray;
         for (const ImportReportLine &line : shop.lines)
@@ -211,7 +219,7 @@ QJsonObject ImportReport::toJson() const
                                          {QStringLiteral("name"), item.name},
                                          {QStringLiteral("quantity"), item.quantity},
                                          {QStringLiteral("deposit"), item.deposit},
-                                         {QStringLiteral("price"), item.price}});
+                                         {QStringLiteral("price"), numberOrNull(item.price)}});
         shopArray.append(QJsonObject{{QStringLiteral("kind"), kindName(shop.kind)},
                                      {QStringLiteral("identifier"), textOrNull(shop.identifier)},
                                      {QStringLiteral("partner"), textOrNull(shop.partner)},
@@ -222,12 +230,15 @@ QJsonObject ImportReport::toJson() const
                                      {QStringLiteral("linesRead"), int(shop.lines.size())},
                                      {QStringLiteral("linesOrdered"), shop.orderedLines()},
                                      {QStringLiteral("linesNotOrdered"), shop.notOrderedLines()},
-                                     {QStringLiteral("valueWithoutVat"), shop.value()},
+                                     {QStringLiteral("valueWithoutVat"), numberOrNull(shop.value())},
                                      {QStringLiteral("items"), itemArray},
                                      {QStringLiteral("lines"), lineArray}});
         linesRead += int(shop.lines.size());
         linesOrdered += shop.orderedLines();
-        value += shop.value();
+        if (value && shop.value())
+            *value += *shop.value();
+        else
+            value.reset();
     }
     QJsonArray refusedArray;
     for (const ImportReportLine &line : refusedLines)
@@ -244,12 +255,14 @@ QJsonObject ImportReport::toJson() const
         {QStringLiteral("exitCode"), exitCode()},
         {QStringLiteral("fileReason"), reasonJson(fileReason, fileReasonDetail)},
         {QStringLiteral("refusedLines"), refusedArray},
-        {QStringLiteral("totals"), QJsonObject{{QStringLiteral("shops"), int(shops.size())},
-                                               {QStringLiteral("ordersSent"), sentOrders()},
-                                               {QStringLiteral("linesRead"), linesRead},
-                                               {QStringLiteral("linesOrdered"), linesOrdered},
-                                               {QStringLiteral("linesNotOrdered"), notOrderedLines()},
-                                               {QStringLiteral("valueWithoutVat"), cents(value)}}},
+        {QStringLiteral("totals"),
+         QJsonObject{{QStringLiteral("shops"), int(shops.size())},
+                     {QStringLiteral("ordersSent"), sentOrders()},
+                     {QStringLiteral("linesRead"), linesRead},
+                     {QStringLiteral("linesOrdered"), linesOrdered},
+                     {QStringLiteral("linesNotOrdered"), notOrderedLines()},
+                     {QStringLiteral("valueWithoutVat"),
+                      numberOrNull(value ? std::optional<double>(cents(*value)) : std::nullopt)}}},
         {QStringLiteral("shops"), shopArray}};
     // Only an unattended run parks lines: the other reports stay as they were.
     if (parkedLines > 0)

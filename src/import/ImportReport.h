@@ -4,7 +4,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
 #include <QStringList>
+#include <optional>
 
 namespace zef {
 
@@ -46,7 +48,9 @@ struct ImportReportItem {
     QString name;
     qint64 quantity = 0;  // pieces, after the package rounding
     bool deposit = false; // the deposit packaging line added for the goods
-    double price = 0;     // per piece without VAT, the importing partner's price
+    // Per piece without VAT, the importing partner's price; read only with
+    // online prices on, and empty when that read failed.
+    std::optional<double> price;
 };
 
 // One shop of a bulk import, the single order of a file without
@@ -65,8 +69,9 @@ struct ImportReportShop {
 
     int orderedLines() const;
     int notOrderedLines() const { return int(lines.size()) - orderedLines(); }
-    // The order's value without VAT, rounded to cents.
-    double value() const;
+    // The order's value without VAT, rounded to cents; empty when a price
+    // of its items is not known.
+    std::optional<double> value() const;
 };
 
 // What an import did, or what a dry run found it would do.

@@ -25,6 +25,12 @@ QString partnerOf(const QString &identifier)
     return partner;
 }
 
+// Codes per read of the prices: one read for the goods of a usual import,
+// and within the at most 1000 values of an IN list on Oracle.
+constexpr int kPricesPerRead = 500;
+// Internal codes per read of the cards, as many.
+constexpr int kCardsPerRead = 500;
+
 bool byGoodsNumber(const QPair<QString, qint64> &a, const QPair<QString, qint64> &b)
 {
     return a.first.toLongLong() < b.first.toLongLong();
@@ -43,6 +49,10 @@ ImportReportBuilder::ImportReportBuilder(Services &services, ImportReport::Mode 
 
 void ImportReportBuilder::setLines(const QList<ImportLine> &lines)
 {
+    QStringList codes;
+    for (const ImportLine &line : lines)
+        codes << line.intKod;
+    readCards(codes);
     const bool shops = std::any_of(lines.begin(), lines.end(),
                                    [](const ImportLine &line) { return !line.identifier.isEmpty(); });
     for (const ImportLine &line : lines) {
@@ -216,6 +226,7 @@ ImportReport ImportReportBuilder::finish()
             }
         }
     }
+    readPrices();
     m_report.finished = m_services.clock.now();
     m_report.sort();
     return m_report;
@@ -228,26 +239,49 @@ const ImportReportBuilder::Card *ImportReportBuilder::card(const QString &intKod
     auto found = m_cards.find(intKod);
     if (found == m_cards.end()) {
         const QString condition = OrderImport::importCondition(m_services.state);
-        const RunState &state = m_services.state;
-        const SqlRows rows =
-            m_services.db.query(importstatements::cardByInternalCode(condition),
-                                {{QStringLiteral("int_kod"), intKod},
-                                 {QStringLiteral("rid"), state.RID_MD},
-                                 {QStringLiteral("id_partner"), numberBind(state.ID_Partner)}});
-        std::optional<Card> looked;
-        for (int r = 0; r < rows.count(); ++r) {
-            // The name and the price of every card found serve the order's items.
-            const QString kodId = rows.text(r, 0);
-            m_names.insert(kodId, {m_services.regional.fieldText(rows.value(r, 3)), rows.text(r, 1)});
-            m_prices.insert(kodId, rows.value(r, 4).toDouble());
-            // Several cards of one code: the import orders those the condition takes.
-            const bool importable = rows.value(r, 2).toInt() == 1;
-            if (!looked || (importable && !looked->importable))
-                looked = Card{kodId, rows.text(r, 1), importable};
-        }
-        found = m_cards.insert(intKod, looked);
+        m_cards.insert(intKod, std::nullopt);
+        takeCards(m_services.db.query(importstatements::cardByInternalCode(condition),
+                                      {{QStringLiteral("int_kod"), intKod}}));
+        found = m_cards.find(intKod);
     }
     return found->has_value() ? &**found : nullptr;
+}
+
+void ImportReportBuilder::readCards(const QStringList &intKods)
+{
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString &intKod : intKods)
+        if (!intKod.isEmpty() && !m_cards.contains(intKod) && !seen.contains(intKod)) {
+            seen.insert(intKod);
+            wanted << intKod;
+        }
+    const QString condition = OrderImport::importCondition(m_services.state);
+    for (qsizetype from = 0; from < wanted.size(); from += kCardsPerRead) {
+        const QStringList part = wanted.mid(from, kCardsPerRead);
+        QVariantMap binds;
+        for (int i = 0; i < kCardsPerRead; ++i)
+            binds.insert(QStringLiteral("c%1").arg(i), part.value(i, part.first()));
+        for (const QString &intKod : part)
+            m_cards.insert(intKod, std::nullopt);
+        takeCards(
+            m_services.db.query(importstatements::cardsByInternalCodes(condition, kCardsPerRead), binds));
+    }
+}
+
+void ImportReportBuilder::takeCards(const SqlRows &rows)
+{
+    for (int r = 0; r < rows.count(); ++r) {
+        // The name of every card found serves the order's items.
+        const QString kodId = rows.text(r, 0);
+        const QString intKod = rows.text(r, 3);
+        m_names.insert(kodId, {m_services.regional.fieldText(rows.value(r, 3)), rows.text(r, 1)});
+        // Several cards of one code: the import orders those the condition takes.
+        const bool importable = rows.value(r, 2).toInt() == 1;
+        std::optional<Card> &looked = m_cards[intKod];
+        if (!looked || (importable && !looked->importable))
+            looked = Card{kodId, rows.text(r, 1), importable};
+    }
 }
 
 ImportReportShop *ImportReportBuilder::shopOf(const QString &identifier)
@@ -282,22 +316,44 @@ ImportReportItem ImportReportBuilder::item(const QString &kodId, qint64 quantity
     item.name = name->second;
     item.quantity = quantity;
     item.deposit = m_packaging->contains(kodId);
-    item.price = price(kodId);
     return item;
 }
 
-double ImportReportBuilder::price(const QString &kodId)
+void ImportReportBuilder::readPrices()
 {
-    auto found = m_prices.find(kodId);
-    if (found == m_prices.end()) {
-        const RunState &state = m_services.state;
-        const SqlRows rows = m_services.db.query(
-            importstatements::kPartnerPrice, {{QStringLiteral("kod_id"), numberBind(kodId)},
-                                              {QStringLiteral("rid"), state.RID_MD},
-                                              {QStringLiteral("id_partner"), numberBind(state.ID_Partner)}});
-        found = m_prices.insert(kodId, rows.isEmpty() ? 0.0 : rows.value(0, 0).toDouble());
+    const RunState &state = m_services.state;
+    if (!state.CenyOnline)
+        return;
+    QStringList kodIds;
+    QSet<QString> seen;
+    for (const ImportReportShop &shop : m_report.shops)
+        for (const ImportReportItem &item : shop.items)
+            if (!seen.contains(item.kodId)) {
+                seen.insert(item.kodId);
+                kodIds << item.kodId;
+            }
+    QHash<QString, double> prices;
+    try {
+        // One round trip for a report's goods (an IN list of Oracle holds
+        // at most 1000 values).
+        for (qsizetype from = 0; from < kodIds.size(); from += kPricesPerRead) {
+            const QStringList part = kodIds.mid(from, kPricesPerRead);
+            QVariantMap binds{{QStringLiteral("rid"), state.RID_MD},
+                              {QStringLiteral("id_partner"), numberBind(state.ID_Partner)}};
+            for (int i = 0; i < kPricesPerRead; ++i)
+                binds.insert(QStringLiteral("k%1").arg(i), numberBind(part.value(i, part.first())));
+            const SqlRows rows =
+                m_services.db.query(importstatements::partnerPricesOf(kPricesPerRead), binds);
+            for (int r = 0; r < rows.count(); ++r)
+                prices.insert(rows.text(r, 0), rows.value(r, 1).toDouble());
+        }
+    } catch (const Error &e) {
+        m_services.LogovanieSubor(QStringLiteral("Report importu - ceny sa nenacitali: ") + e.message());
+        return;
     }
-    return *found;
+    for (ImportReportShop &shop : m_report.shops)
+        for (ImportReportItem &item : shop.items)
+            item.price = prices.value(item.kodId, 0.0);
 }
 
 } // namespace zef

@@ -2,6 +2,7 @@
 
 #include "import/ImportReport.h"
 #include "order/OrderEntry.h"
+#include "platform/sql/SqlRows.h"
 
 #include <QHash>
 #include <QList>
@@ -79,14 +80,19 @@ private:
         bool importable = false; // passes the import's goods condition
     };
     const Card *card(const QString &intKod);
+    // Looks up the cards of the codes not known yet, many per round trip.
+    void readCards(const QStringList &intKods);
+    // One card query's rows into the cards of their codes.
+    void takeCards(const SqlRows &rows);
     ImportReportShop *shopOf(const QString &identifier);
     ImportReportItem item(const QString &kodId, qint64 quantity);
-    double price(const QString &kodId);
+    // The importing partner's prices of every item, only with online prices
+    // on; a failed read leaves them empty, the report goes on.
+    void readPrices();
 
     Services &m_services;
     ImportReport m_report;
     QHash<QString, std::optional<Card>> m_cards;
-    QHash<QString, double> m_prices;
     QHash<QString, QPair<QString, QString>> m_names; // kod_id -> int_kod, nazov
     std::optional<QSet<QString>> m_packaging;
     // Per shop identifier: kod_id -> what the entry rules did.

@@ -31,6 +31,10 @@ inline const QString kPendingByIdentifier =
 // A shop's pending lines: none left after its unit, the order was sent.
 inline const QString kShopLineCount = QStringLiteral(
     "select count(*) from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
+// One shop's lines as they are, kept while its order goes to the wholesaler.
+inline const QString kShopLines =
+    QStringLiteral("select int_kod,pocet,poznamka from objimport where partner=:partner and "
+                   "zef_identifikator=:zef_identifikator");
 inline const QString kDeleteShopLines =
     QStringLiteral("delete from objimport where partner=:partner and zef_identifikator=:zef_identifikator");
 
@@ -62,23 +66,43 @@ inline const QString kPendingLines =
     QStringLiteral("select int_kod, pocet, zef_identifikator, poznamka from objimport where partner=:partner "
                    "order by zef_identifikator, int_kod");
 
-// The goods card of an internal code, whether the import's goods condition
-// takes it (the condition as in shopOrderItems()), and the importing
-// partner's price, in one round trip per code.
+// The goods card of an internal code and whether the import's goods
+// condition takes it (the condition as in shopOrderItems()), one round trip
+// per code. Nothing over the link: an import with online prices off works
+// while the link is down.
 inline QString cardByInternalCode(const QString &goodsCondition)
 {
     return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
-           QStringLiteral(" then 1 else 0 end, int_kod, vamor_zef.getcenu3@kelto(kod_id,:rid,:id_partner) "
-                          "from karty where int_kod=:int_kod order by kod_id");
+           QStringLiteral(" then 1 else 0 end, int_kod from karty where int_kod=:int_kod order by kod_id");
 }
 
 // A shop's order as it is sent: its working order.
 inline const QString kWorkingOrderItems =
     QStringLiteral("select kod_id, pocet from obj where partner=:partner order by kod_id");
 
-// The price per piece without VAT the wholesaler gives the importing partner.
-inline const QString kPartnerPrice =
-    QStringLiteral("select vamor_zef.getcenu3@kelto(:kod_id,:rid,:id_partner) from dual");
+// The same for up to count codes at once (:c0, ...): a report of a bulk
+// import reads its codes in a few round trips instead of one per code.
+inline QString cardsByInternalCodes(const QString &goodsCondition, int count)
+{
+    QStringList binds;
+    for (int i = 0; i < count; ++i)
+        binds << QStringLiteral(":c%1").arg(i);
+    return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
+           QStringLiteral(" then 1 else 0 end, int_kod from karty where int_kod in (") + binds.join(u',') +
+           QStringLiteral(") order by kod_id");
+}
+
+// The prices per piece without VAT the wholesaler gives the importing
+// partner, for the goods of a report: one round trip for up to count codes.
+inline QString partnerPricesOf(int count)
+{
+    QStringList binds;
+    for (int i = 0; i < count; ++i)
+        binds << QStringLiteral(":k%1").arg(i);
+    return QStringLiteral("select kod_id, vamor_zef.getcenu3@kelto(kod_id,:rid,:id_partner) from karty "
+                          "where kod_id in (") +
+           binds.join(u',') + u')';
+}
 
 // ---- Orders taken over from Oberon -----------------------------------------------
 // The shop's barcodes and quantities (table objimportean) become pending
@@ -134,12 +158,16 @@ inline const QString kRecentImportOrders = QStringLiteral(
 inline QStringList all()
 {
     QStringList statements = {
-        kPendingCount,     kDeletePending,     kStorePendingLine,   kPendingByIdentifier,   kShopIdentifiers,
-        kDeleteShopLines,  kStoreBarcodeLine,  kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,
-        kBulkUnknownCodes, kSingleUnusedCards, kRecentImportOrders, kPendingLines,          kShopLineCount};
+        kPendingCount,       kDeletePending,         kStorePendingLine, kPendingByIdentifier,
+        kShopIdentifiers,    kDeleteShopLines,       kShopLines,        kStoreBarcodeLine,
+        kDeleteBarcodeLines, kBarcodeLinesToPending, kBulkUnusedCards,  kBulkUnknownCodes,
+        kSingleUnusedCards,  kRecentImportOrders,    kPendingLines,     kShopLineCount};
     for (const QString &condition : servicestatements::goodsConditions())
         statements << singleOrderItems(condition) << shopOrderItems(condition)
                    << cardByInternalCode(condition);
+    statements << partnerPricesOf(3);
+    for (const QString &condition : servicestatements::goodsConditions())
+        statements << cardsByInternalCodes(condition, 3);
     return statements;
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/ImportCommon.h"
 #include "import/ImportStatements.h"
+#include "import/ShopLines.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/OrderStatements.h"

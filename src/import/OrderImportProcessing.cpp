@@ -2,6 +2,7 @@
 
 #include "import/ImportCommon.h"
 #include "import/ImportStatements.h"
+#include "import/ShopLines.h"
 #include "order/OrderEntry.h"
 #include "order/OrderSending.h"
 #include "order/OrderStatements.h"
@@ -171,6 +172,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     // The shop's order and the removal of its lines are one unit: either the
     // order is sent and its lines are gone, or nothing of it is sent and its
     // lines stay pending, so a resume never sends a shop twice.
+    const ShopLines lines = ShopLines::read(db, numberBind(importingPartner), identifier);
     CentralDb::Transaction transaction(db);
     RollbackNote rolledBack(m_services, QStringLiteral("Import CSV hromadny - prevadzka %1: zmeny vratene "
                                                        "(rollback), objednavka sa neodoslala, jej riadky "
@@ -222,7 +224,7 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
     }
 
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - start"));
-    OrderSending(m_services).InsertniRozpracovanuObjDoDBKelto();
+    const int handedOver = OrderSending(m_services).recordAndHandOver();
     const int orderNumber = state.NewCisloObj;
 
     db.exec(orderstatements::kDeleteWorkingOrder, {{QStringLiteral("partner"), shopPartner}});
@@ -262,7 +264,24 @@ void OrderImport::processShop(const QString &identifier, const QString &importin
             throw;
         }
     }
-    // Said once the order is really recorded and its lines gone.
+    rolledBack.dismiss(); // what follows says itself what became of the order
+    // The wholesaler's routine may commit, so it runs after the unit; an
+    // order it does not process is withdrawn and the lines come back.
+    try {
+        OrderSending(m_services).processHandedOver(handedOver, [&] { lines.restore(db); });
+    } catch (const Error &) {
+        if (state.unprocessedOrder == orderNumber) {
+            // Recorded and handed over, its lines gone, but neither processed
+            // nor withdrawn: it lasted, and the stop line names it. Another
+            // night's order of the shop must never replace it.
+            m_sentShops << QStringLiteral("%1 (ZEF%2, zapisana, velkoobchod ju nespracoval)")
+                               .arg(identifier)
+                               .arg(orderNumber);
+            state.unprocessedOrder = 0;
+        }
+        throw;
+    }
+    // Said once the order is really recorded, processed and its lines gone.
     m_sentShops << QStringLiteral("%1 (ZEF%2)").arg(identifier).arg(orderNumber);
     m_services.logBoth(QStringLiteral("Import CSV hromadny - vlozenie OBJ do IS KELTO - koniec"));
     if (m_report)

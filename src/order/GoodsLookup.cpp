@@ -2,6 +2,7 @@
 
 #include "order/CartonCode.h"
 #include "order/NotFoundMessage.h"
+#include "order/OrderPageParameters.h"
 #include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Helpers.h"
@@ -117,19 +118,44 @@ std::optional<FoundGoods> GoodsLookup::findByBarcodeOnly(const QString &ean)
 {
     const QString sql = orderstatements::goodsByBarcode(goodsCondition(m_services.state));
     trace(kTraceEan + QStringLiteral("SQL:") + sql);
+    if (m_page)
+        return findOne(orderstatements::withEntryFacts(sql, m_page->guard().orders, true),
+                       {{QStringLiteral("ean"), ean}, {QStringLiteral("ean2"), ean}});
     return findOne(sql, {{QStringLiteral("ean"), ean}});
+}
+
+bool GoodsLookup::cartonCodes()
+{
+    if (m_page)
+        return m_page->cartonCodes();
+    return m_services.GetINI(QStringLiteral("ObjKartonoveKody")) != QLatin1String("0");
+}
+
+bool GoodsLookup::quantitiesInPackages()
+{
+    if (m_page)
+        return m_page->quantitiesInPackages();
+    return m_services.GetINI(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1");
 }
 
 std::optional<FoundGoods> GoodsLookup::findByBarcode(const QString &ean)
 {
+    std::optional<int> piecesRead;
     std::optional<FoundGoods> found = findByBarcodeOnly(ean);
-    if (m_services.GetINI(QStringLiteral("ObjKartonoveKody")) == QLatin1String("0"))
+    if (found && m_page)
+        piecesRead = m_lastPieces;
+    if (!cartonCodes())
         return found;
     if (found) {
         // The barcode table says how many pieces the scanned code stands for.
-        const SqlRows bal =
-            m_services.db.query(orderstatements::kBarcodePieces, {{QStringLiteral("ean"), ean}});
-        const int pieces = bal.isEmpty() ? 1 : int(std::lround(bal.value(0, 0).toDouble()));
+        int pieces = 1;
+        if (piecesRead) {
+            pieces = *piecesRead;
+        } else {
+            const SqlRows bal =
+                m_services.db.query(orderstatements::kBarcodePieces, {{QStringLiteral("ean"), ean}});
+            pieces = bal.isEmpty() ? 1 : int(std::lround(bal.value(0, 0).toDouble()));
+        }
         if (pieces > 1)
             asCarton(*found, pieces);
         return found;
@@ -149,15 +175,17 @@ void GoodsLookup::asCarton(FoundGoods &goods, int pieces)
     // The quantity rules apply to the proposal as to a typed number: where
     // a typed number counts packages, the carton is proposed in packages.
     const int vb = int(std::lround(goods.vb));
-    const bool packages = !goods.kusovy && vb > 1 &&
-                          m_services.GetINI(QStringLiteral("PocetKsZadanimVB")) == QLatin1String("1");
+    const bool packages = !goods.kusovy && vb > 1 && quantitiesInPackages();
     goods.proposedQuantity = QString::number(packages ? (pieces + vb - 1) / vb : pieces);
 }
 
 std::optional<FoundGoods> GoodsLookup::findByInternalCode(const QString &intKod)
 {
-    return findOne(orderstatements::goodsByInternalCode(goodsCondition(m_services.state)),
-                   {{QStringLiteral("int_kod"), intKod}});
+    const QString sql = orderstatements::goodsByInternalCode(goodsCondition(m_services.state));
+    if (m_page)
+        return findOne(orderstatements::withEntryFacts(sql, m_page->guard().orders, false),
+                       {{QStringLiteral("int_kod"), intKod}});
+    return findOne(sql, {{QStringLiteral("int_kod"), intKod}});
 }
 
 QString GoodsLookup::fullTextPattern(const QString &text)
@@ -211,12 +239,43 @@ FoundGoods GoodsLookup::goodsFromRow(const SqlRows &rows, int row) const
     return goods;
 }
 
-std::optional<FoundGoods> GoodsLookup::findOne(const QString &sql, const QVariantMap &binds)
+std::optional<FoundGoods> GoodsLookup::findOne(const QString &sql, const QVariantMap &given)
 {
+    QVariantMap binds = given;
+    if (m_page) {
+        const QVariant partner = numberBind(m_services.state.Partner);
+        binds.insert(QStringLiteral("fp1"), partner);
+        binds.insert(QStringLiteral("fp2"), partner);
+    }
     const SqlRows rows = m_services.db.query(sql, binds);
     if (rows.count() != 1)
         return std::nullopt;
-    return goodsFromRow(rows, 0);
+    FoundGoods goods = goodsFromRow(rows, 0);
+    if (m_page) {
+        goods.facts = entryFactsFromRow(rows, 0);
+        const int bal = rows.columnIndex(QStringLiteral("bal"));
+        m_lastPieces =
+            bal < 0 || rows.value(0, bal).isNull() ? 1 : int(std::lround(rows.value(0, bal).toDouble()));
+    }
+    return goods;
+}
+
+EntryFacts entryFactsFromRow(const SqlRows &rows, int row)
+{
+    EntryFacts facts;
+    facts.packaging = rows.value(row, QStringLiteral("je_obal")).toDouble() > 0;
+    facts.inUse = rows.value(row, QStringLiteral("fakty")).toDouble() > 0;
+    if (facts.inUse) {
+        facts.vb = qint64(std::llround(rows.value(row, QStringLiteral("f_vb")).toDouble()));
+        facts.soldByPackage = rows.value(row, QStringLiteral("f_predaj_na_vb")).toDouble() != 0;
+        facts.obal = rows.text(row, QStringLiteral("f_obal"));
+    }
+    facts.itemExists = rows.value(row, QStringLiteral("polozka")).toDouble() > 0;
+    facts.allowed = rows.value(row, QStringLiteral("povolene")).toDouble() > 0;
+    const QVariant largest = rows.value(row, QStringLiteral("najviac"));
+    if (!largest.isNull())
+        facts.largestEarlier = qint64(std::llround(largest.toDouble()));
+    return facts;
 }
 
 } // namespace zef

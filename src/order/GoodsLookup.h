@@ -1,6 +1,7 @@
 #pragma once
 
 #include "centraldb/CentralDb.h"
+#include "order/EntryFacts.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@ namespace zef {
 
 struct Services;
 class RegionalFormat;
+class OrderPageParameters;
 
 // A goods item as the order page shows it once found.
 struct FoundGoods {
@@ -26,6 +28,8 @@ struct FoundGoods {
     int kartonKs = 0;
     QString karton;
     QString proposedQuantity;
+    // What entering its quantity needs, when the lookup read it.
+    std::optional<EntryFacts> facts;
 };
 
 // The goods chooser as the lookup sees it: shown modally over the goods box
@@ -54,11 +58,17 @@ struct LookupResult {
     bool najdene() const { return status == Status::Found; }
 };
 
+// The entry facts in a row of a statement with entryFactsColumns().
+EntryFacts entryFactsFromRow(const SqlRows &rows, int row);
+
 // NacitajZadanyTovar: barcode, then internal code, then full text with the
 // chooser. The typed text reaches the database only as a bound value.
 class GoodsLookup {
 public:
     explicit GoodsLookup(Services &services);
+    // The order page's parameters, read when the page was entered: the scan
+    // reads none of its own, and the goods found bring their entry facts.
+    void setPageParameters(const OrderPageParameters *parameters) { m_page = parameters; }
 
     LookupResult NacitajZadanyTovar(const QString &text, GoodsChooser &chooser);
 
@@ -83,11 +93,15 @@ public:
     const RegionalFormat &regional() const;
 
 private:
-    std::optional<FoundGoods> findOne(const QString &sql, const QVariantMap &binds);
+    std::optional<FoundGoods> findOne(const QString &sql, const QVariantMap &given);
     std::optional<FoundGoods> findByBarcodeOnly(const QString &ean);
     // Marks found goods as a carton of pieces pieces.
     void asCarton(FoundGoods &goods, int pieces);
+    bool cartonCodes();
+    bool quantitiesInPackages();
     Services &m_services;
+    const OrderPageParameters *m_page = nullptr;
+    int m_lastPieces = 1; // the pieces of the barcode the last lookup found
 };
 
 } // namespace zef

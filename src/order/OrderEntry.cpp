@@ -1,5 +1,7 @@
 #include "order/OrderEntry.h"
 
+#include "order/GoodsLookup.h"
+#include "order/OrderPageParameters.h"
 #include "order/OrderStatements.h"
 #include "platform/sql/NumberBind.h"
 #include "services/Services.h"
@@ -159,12 +161,8 @@ void OrderEntry::startEmptyOrder(const QStringList &kodIds)
     m_reads = Reads::OncePerRun;
     m_keptOrder = true;
     m_items.clear();
-    m_highestId =
-        qint64(std::llround(m_services.db
-                                .query(orderstatements::kHighestItemNumber,
-                                       {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}})
-                                .value(0, 0)
-                                .toDouble()));
+    // Emptied just now in the caller's unit: its items are numbered from 1.
+    m_highestId = 0;
     QList<qint64> ids;
     for (const QString &kodId : kodIds)
         if (const std::optional<qint64> id = goodsNumber(numberBind(kodId)))
@@ -316,9 +314,71 @@ QString OrderEntry::roundingNote(const Plan &plan)
 
 OrderEntry::Plan OrderEntry::VlozTovarDoObj(const QString &kod_id, const QString &pocet)
 {
+    return write(kod_id, pocet, plan(kod_id, pocet));
+}
+
+std::optional<EntryFacts> OrderEntry::pageFacts(const QVariant &k)
+{
+    QVariantMap binds{{QStringLiteral("fp1"), numberBind(m_services.state.Partner)},
+                      {QStringLiteral("fp2"), numberBind(m_services.state.Partner)}};
+    for (int i = 0; i < 8; ++i)
+        binds.insert(QStringLiteral("k%1").arg(i), k);
+    const SqlRows read =
+        m_services.db.query(orderstatements::goodsBeforeEntryWithHistory(m_page->guard().orders), binds);
+    if (read.isEmpty())
+        return std::nullopt;
+    return entryFactsFromRow(read, 0);
+}
+
+OrderEntry::Plan OrderEntry::planTyped(const QString &kod_id, const QString &pocet, const EntryFacts &facts)
+{
+    const RunState &state = m_services.state;
+    Plan plan;
+    if (m_page->value(QStringLiteral("LenPovoleneTovary")) == QLatin1String("1") && !facts.allowed) {
+        plan.outcome = Plan::Outcome::NotAllowed;
+        return plan;
+    }
+    if (facts.packaging) {
+        plan.outcome = Plan::Outcome::Packaging;
+        return plan;
+    }
+    if (!facts.inUse && state.INI_PodmienkaObjPlatneKarty != servicestatements::kAllGoods) {
+        plan.outcome = Plan::Outcome::NotOrderable;
+        return plan;
+    }
+    plan.itemExists = facts.itemExists;
+    qint64 vb = facts.inUse ? facts.vb : 0;
+    const bool soldByPackage = facts.inUse && facts.soldByPackage;
+    plan.packaging = facts.inUse ? facts.obal : QStringLiteral("0");
+    if (soldByPackage && vb <= 0)
+        vb = 1;
+    const qint64 n = toInteger(pocet);
+    plan.pieces = roundedToPackages(n, vb, soldByPackage);
+    if (m_page->quantitiesInPackages() && !state.VkladanieTovaruDoObjednavkyZKalkulacie)
+        plan.pieces = (soldByPackage && vb != 1) ? vb * n : n;
+    return plan;
+}
+
+std::optional<OrderEntry::Plan> OrderEntry::enterTyped(const OrderPageParameters &parameters,
+                                                       const QString &kod_id, const QString &pocet,
+                                                       const EntryFacts *known)
+{
+    m_page = &parameters;
+    const QVariant k = numberBind(kod_id);
+    std::optional<EntryFacts> facts = known ? std::optional<EntryFacts>(*known) : pageFacts(k);
+    const Plan decided = planTyped(kod_id, pocet, facts.value_or(EntryFacts()));
+    if (decided.outcome == Plan::Outcome::Write && facts) {
+        const QString question = parameters.guard().question(decided.pieces, facts->largestEarlier);
+        if (!question.isEmpty() && !m_services.dialogs.confirm(question))
+            return std::nullopt;
+    }
+    return write(kod_id, pocet, decided);
+}
+
+OrderEntry::Plan OrderEntry::write(const QString &kod_id, const QString &pocet, const Plan &decided)
+{
     CentralDb &db = m_services.db;
     const QVariant k = numberBind(kod_id);
-    const Plan decided = plan(kod_id, pocet);
 
     switch (decided.outcome) {
     case Plan::Outcome::NotAllowed: {
@@ -387,11 +447,10 @@ void OrderEntry::writeItem(const QVariant &k, qint64 q, std::optional<bool> item
     const RunState &state = m_services.state;
     CentralDb &db = m_services.db;
     const QVariant p = numberBind(state.Partner);
-    const bool exists = itemExists
-                            ? *itemExists
-                            : !db.query(orderstatements::kExistingItem,
-                                        {{QStringLiteral("partner"), p}, {QStringLiteral("kod_id"), k}})
-                                   .isEmpty();
+    bool exists = itemExists ? *itemExists
+                             : !db.query(orderstatements::kExistingItem,
+                                         {{QStringLiteral("partner"), p}, {QStringLiteral("kod_id"), k}})
+                                    .isEmpty();
     QVariantMap binds{{QStringLiteral("partner"), p}, {QStringLiteral("kod_id"), k}};
     QString sql;
     if (q == 0) {
@@ -413,7 +472,11 @@ void OrderEntry::writeItem(const QVariant &k, qint64 q, std::optional<bool> item
             sql = exists ? orderstatements::kUpdateItem : orderstatements::kInsertItem;
         }
     }
-    db.exec(sql, binds);
+    if (db.exec(sql, binds) == 0 && q != 0 && exists && itemExists) {
+        // Told by an earlier read (the goods lookup), and gone meanwhile:
+        // the item is added instead.
+        writeItem(k, q, false);
+    }
 }
 
 void OrderEntry::keepItem(const QVariant &k, qint64 q)

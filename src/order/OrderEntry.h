@@ -9,9 +9,12 @@
 
 #include <optional>
 
+#include "order/EntryFacts.h"
+
 namespace zef {
 
 struct Services;
+class OrderPageParameters;
 
 // Every change of a working-order quantity goes through here: typed entries,
 // the quantity dialog, the calculation fill and the imports.
@@ -68,6 +71,14 @@ public:
     // delete at 0). Returns what it did.
     Plan VlozTovarDoObj(const QString &kod_id, const QString &pocet);
 
+    // A quantity typed on the order page (its box or the grid's quantity
+    // dialog): the page's parameters instead of reads of its own, the facts
+    // the goods lookup brought (nullptr: read with the entry, in the one
+    // round trip the entry makes anyway), and the typo guard's question
+    // before anything is written. Nothing when the person said No.
+    std::optional<Plan> enterTyped(const OrderPageParameters &parameters, const QString &kod_id,
+                                   const QString &pocet, const EntryFacts *known);
+
     // Recomputes the deposit-packaging item kod_id_obalu from the goods in the
     // working order that use it (removed when none do).
     void VlozObalDoObj(const QString &kod_id_obalu);
@@ -116,8 +127,14 @@ private:
     // never changed by hand).
     bool isPackaging(const QVariant &k);
 
+    // The typed entry's facts (enterTyped()); plan() then reads none.
+    std::optional<EntryFacts> pageFacts(const QVariant &k);
+    Plan planTyped(const QString &kod_id, const QString &pocet, const EntryFacts &facts);
+    Plan write(const QString &kod_id, const QString &pocet, const Plan &decided);
+
     Services &m_services;
     Reads m_reads;
+    const OrderPageParameters *m_page = nullptr;
     QHash<QString, QString> m_parameters;
     std::optional<QSet<qint64>> m_packaging;
     // The emptied working order of startEmptyOrder(): the goods' facts (also

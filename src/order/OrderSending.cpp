@@ -48,30 +48,47 @@ QString OrderSending::externalDocument(int cisloObj, std::optional<int> position
 
 void OrderSending::InsertniRozpracovanuObjDoDBKelto()
 {
+    CentralDb::Transaction transaction(m_services.db);
+    const int n = recordAndHandOver();
+    transaction.commit();
+    processHandedOver(n);
+}
+
+int OrderSending::recordAndHandOver()
+{
     RunState &state = m_services.state;
     CentralDb &db = m_services.db;
     const QVariant p = numberBind(state.Partner);
     // Read before the unit starts: a parameter lookup that fails moves the
     // connection to the alternate alias, which must not happen inside it.
     const std::optional<int> position = documentPosition();
+    const bool again = state.unprocessedOrder > 0 && state.unprocessedOrderPartner == state.Partner;
 
+    // Recorded and handed over in the caller's unit: a failure half-way
+    // leaves neither an order without lines nor a half-handed-over order,
+    // and the working order is still there to be sent again. A refused
+    // number undoes only its own insert, so no savepoint (a round trip of
+    // its own) is needed for the retry.
     for (int attempt = 1;; ++attempt) {
-        // Recorded and handed over as one unit: a failure half-way leaves
-        // neither an order without lines nor a half-handed-over order, and
-        // the working order is still there to be sent again.
-        CentralDb::Transaction transaction(db);
-        const int n = db.query(orderstatements::kMaxOrderNumber).firstText().toInt() + 1;
-        try {
-            db.exec(orderstatements::kInsertOrderHeader,
-                    {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
-        } catch (const DbError &) {
-            // Taken meanwhile by another client: try the next number.
-            if (attempt < kOrderNumberAttempts &&
-                db.query(orderstatements::kMaxOrderNumber).firstText().toInt() >= n)
-                continue;
-            throw;
+        int n = state.unprocessedOrder;
+        if (again) {
+            // Its rows are replaced by the working order as it is now: the
+            // wholesaler never gets a second copy of them.
+            db.exec(orderstatements::kWithdrawHandOver, {{QStringLiteral("cislo_obj"), n}});
+            db.exec(orderstatements::kDeleteOrderLines, {{QStringLiteral("id"), n}});
+        } else {
+            n = db.query(orderstatements::kMaxOrderNumber).firstText().toInt() + 1;
+            try {
+                db.exec(orderstatements::kInsertOrderHeader,
+                        {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
+            } catch (const DbError &) {
+                // Taken meanwhile by another client: try the next number.
+                if (attempt < kOrderNumberAttempts &&
+                    db.query(orderstatements::kMaxOrderNumber).firstText().toInt() >= n)
+                    continue;
+                throw;
+            }
         }
-        state.NewCisloObj = n;
         db.exec(orderstatements::kInsertOrderLines,
                 {{QStringLiteral("id"), n}, {QStringLiteral("partner"), p}});
         m_services.Logovanie(QStringLiteral("Odoslanie objednavky:") + QStringLiteral("ZEF") +
@@ -82,10 +99,53 @@ void OrderSending::InsertniRozpracovanuObjDoDBKelto()
                                                   {QStringLiteral("poznamka"), state.PoznamkaKObj},
                                                   {QStringLiteral("ext_dokument"), document},
                                                   {QStringLiteral("partner2"), p}});
-        db.exec(orderstatements::kProcessOrder, {{QStringLiteral("cislo_obj"), n}});
-        transaction.commit();
-        break;
+        state.NewCisloObj = n;
+        return n;
     }
+}
+
+void OrderSending::processHandedOver(int cisloObj, const std::function<void()> &undoAlso)
+{
+    RunState &state = m_services.state;
+    CentralDb &db = m_services.db;
+    const QString number = QStringLiteral("ZEF") + QString::number(cisloObj);
+    try {
+        db.exec(orderstatements::kProcessOrder, {{QStringLiteral("cislo_obj"), cisloObj}});
+    } catch (const Error &failure) {
+        try {
+            CentralDb::Transaction transaction(db);
+            db.exec(orderstatements::kWithdrawHandOver, {{QStringLiteral("cislo_obj"), cisloObj}});
+            db.exec(orderstatements::kDeleteOrderLines, {{QStringLiteral("id"), cisloObj}});
+            db.exec(orderstatements::kDeleteOrderHeader, {{QStringLiteral("id"), cisloObj}});
+            if (undoAlso)
+                undoAlso();
+            transaction.commit();
+        } catch (const Error &withdrawal) {
+            // Left recorded and handed over: sending again reuses the number
+            // and replaces its rows, so the goods never go twice.
+            state.unprocessedOrder = cisloObj;
+            state.unprocessedOrderPartner = state.Partner;
+            m_services.LogovanieSubor(QStringLiteral("Objednavka ") + number +
+                                      QStringLiteral(" odovzdana, ale nespracovana a nezrusena: ") +
+                                      failure.message() + QStringLiteral(" / ") + withdrawal.message());
+            throw Error(QStringLiteral("Veľkoobchod objednávku ") + number +
+                        QStringLiteral(" nespracoval: ") + failure.message() +
+                        QStringLiteral("\nObjednávka zostala zapísaná pod číslom ") + number +
+                        QStringLiteral(" a rozpracovaná objednávka zostala. Ďalšie odoslanie spracuje to "
+                                       "isté číslo. (Zrušenie zápisu zlyhalo: ") +
+                        withdrawal.message() + u')');
+        }
+        if (state.unprocessedOrder == cisloObj)
+            state.unprocessedOrder = 0;
+        m_services.LogovanieSubor(QStringLiteral("Objednavka ") + number +
+                                  QStringLiteral(" nespracovana, zapis zruseny: ") + failure.message());
+        throw Error(
+            QStringLiteral("Veľkoobchod objednávku nespracoval: ") + failure.message() +
+            QStringLiteral("\nObjednávka sa neodoslala, jej zápis ") + number +
+            QStringLiteral(" bol zrušený a rozpracovaná objednávka zostala. Môžete ju odoslať znova."));
+    }
+    if (state.unprocessedOrder == cisloObj)
+        state.unprocessedOrder = 0;
     state.PoznamkaKObj.clear();
 }
 

@@ -27,6 +27,13 @@ inline const QString kWorkingOrderTotals = QStringLiteral(
     "obj_sdph, "
     "round(1.03*nvl(sum((obj.cena*(1+(karty.dph/100)))*obj.pocet),0),2) as obj_listky from obj, karty "
     "where obj.kod_id=karty.kod_id and obj.partner=:partner");
+// The grid's rows with the totals line on each, in one round trip (an
+// empty order has no row, and its totals are all 0).
+inline const QString kWorkingOrderWithTotals =
+    QStringLiteral("select r.*, t.obj_celkom, t.obj_pocet, t.ozn_pocet, t.obj_sdph, t.obj_listky from (") +
+    kWorkingOrderRows + QStringLiteral(") r, (") +
+    QString(kWorkingOrderTotals).replace(QStringLiteral(":partner"), QStringLiteral(":partner4")) +
+    QStringLiteral(") t order by r.id desc");
 inline const QString kItemCount = QStringLiteral("select count(*) from obj where partner=:partner");
 inline const QString kUnmarkItem =
     QStringLiteral("update obj set oznacenie=0 where oznacenie=1 and id=:id and partner=:partner");
@@ -166,6 +173,54 @@ inline const QString kGoodsBeforeEntry = QStringLiteral(
     "(select predaj_na_vb from karty where used=1 and kod_id=:k3) as predaj_na_vb, "
     "(select nvl(kod_id_obalu,0) from karty where used=1 and kod_id=:k4) as obal, "
     "(select count(*) from obj where partner=:partner and kod_id=:k5) as polozka from dual");
+// The same facts, whether the goods are allowed, and the largest quantity of
+// the goods in the partner's latest sent orders (obj_l ids only grow, so the
+// highest ids are the latest), as columns for goods k: a bound value
+// (":k0", ...) or a column of an enclosing query. binds names the binds of
+// the partner, orders the sent orders that count (a whole number, checked by
+// the caller).
+inline QString entryFactsColumns(const QStringList &k, const QString &partner1, const QString &partner2,
+                                 int orders)
+{
+    return QStringLiteral("(select count(*) from karty x1 where x1.kod_id in (select x2.kod_id_obalu from "
+                          "karty x2 where x2.kod_id_obalu<>0) and x1.kod_id=") +
+           k.at(0) + QStringLiteral(") as je_obal, (select count(*) from karty where used=1 and kod_id=") +
+           k.at(1) + QStringLiteral(") as fakty, (select round(vb) from karty where used=1 and kod_id=") +
+           k.at(2) + QStringLiteral(") as f_vb, (select predaj_na_vb from karty where used=1 and kod_id=") +
+           k.at(3) +
+           QStringLiteral(") as f_predaj_na_vb, (select nvl(kod_id_obalu,0) from karty where used=1 and "
+                          "kod_id=") +
+           k.at(4) + QStringLiteral(") as f_obal, (select count(*) from obj where partner=") + partner1 +
+           QStringLiteral(" and kod_id=") + k.at(5) +
+           QStringLiteral(") as polozka, (select count(*) from povolene_polozky pp, karty kk where "
+                          "pp.kod_id=kk.kod_id and pp.kod_id=") +
+           k.at(6) + QStringLiteral(") as povolene, (select max(oo.pocet) from obj_o oo where oo.kod_id=") +
+           k.at(7) + QStringLiteral(" and oo.id in (select hl.id from (select id from obj_l where partner=") +
+           partner2 + QStringLiteral(" order by id desc) hl where rownum<=") + QString::number(orders) +
+           QStringLiteral(")) as najviac");
+}
+inline QString goodsBeforeEntryWithHistory(int orders)
+{
+    QStringList k;
+    for (int i = 0; i < 8; ++i)
+        k << QStringLiteral(":k%1").arg(i);
+    return QStringLiteral("select ") +
+           entryFactsColumns(k, QStringLiteral(":fp1"), QStringLiteral(":fp2"), orders) +
+           QStringLiteral(" from dual");
+}
+// A lookup's statement with the entry's facts of the goods it finds (and,
+// for a barcode, the pieces the code stands for): the order page's scan and
+// its quantity then need no read in between.
+inline QString withEntryFacts(const QString &lookup, int orders, bool barcodePieces)
+{
+    return QStringLiteral("select g.*, ") +
+           entryFactsColumns(QStringList(8, QStringLiteral("g.kod_id")), QStringLiteral(":fp1"),
+                             QStringLiteral(":fp2"), orders) +
+           (barcodePieces
+                ? QStringLiteral(", (select bal from ciarove_kody where rownum=1 and ean=:ean2) as bal")
+                : QString()) +
+           QStringLiteral(" from (") + lookup + QStringLiteral(") g");
+}
 inline const QString kGoodsBeforeEntryInRun =
     QStringLiteral("select 0 as je_obal, "
                    "(select count(*) from karty where used=1 and kod_id=:k1) as fakty, "
@@ -204,8 +259,6 @@ inline QString allowedGoodsOf(int count)
                           "pp.kod_id in (") +
            binds.join(u',') + u')';
 }
-inline const QString kHighestItemNumber =
-    QStringLiteral("select nvl(max(id),0) from obj where partner=:partner");
 inline const QString kInsertNumberedItemOnline = QStringLiteral(
     "insert into obj(id,kod_id,pocet,partner,cena,celkom) values (:id,:kod_id,:pocet,:partner2,"
     "vamor_zef.getcenu3@kelto(:kod_id2,:rid,:id_partner),(vamor_zef.getcenu3@kelto(:kod_id3,:rid2,"
@@ -229,6 +282,12 @@ inline const QString kHandOverOrder = QStringLiteral(
     "obj.pocet as pocet,0 as cena, (select ext_id from partneri where id=:partner) as miesto_dod,"
     ":poznamka as poznamka, :ext_dokument as ext_dokument from obj where partner=:partner2");
 inline const QString kProcessOrder = QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(:cislo_obj);\nend;");
+// Withdrawing an order the wholesaler's routine did not process, and
+// replacing its lines when it is handed over again under its number.
+inline const QString kWithdrawHandOver =
+    QStringLiteral("delete from vamor_zef_obj@kelto where cislo_obj=:cislo_obj");
+inline const QString kDeleteOrderLines = QStringLiteral("delete from obj_o where id=:id");
+inline const QString kDeleteOrderHeader = QStringLiteral("delete from obj_l where id=:id");
 inline const QString kWholesalerOrder = QStringLiteral(
     "select id from obj_odb_l@kelto where datum>sysdate-2 and rownum=1 and ext_dokument=:ext_dokument");
 
@@ -253,25 +312,53 @@ inline const QString kRepeatedInvoiceGoods = QStringLiteral(
 inline QStringList all()
 {
     QStringList statements = {
-        kWorkingOrderRows, kWorkingOrderTotals, kItemCount,
-        kUnmarkItem,       kMarkItem,           kMarkedCount,
-        kDeleteItem,       kDeleteMarked,       kDeleteWorkingOrder,
-        kPackagingOfItem,  kPackagingOfMarked,  kChooserRows,
-        kAllowedGoods,     kGoodsName,          kIsPackaging,
-        kPackagingGoods,   kGoodsFacts,         kExistingItem,
-        kInsertItemOnline, kInsertItem,         kUpdateItemOnline,
-        kUpdateItem,       kDeleteGoods,        kPackagingPieces,
-        kInternalCode,     kMaxOrderNumber,     kInsertOrderHeader,
-        kInsertOrderLines, kHandOverOrder,      kProcessOrder,
-        kWholesalerOrder,  kCopyInvoice,        kRepeatedInvoiceGoods,
+        kWorkingOrderRows,
+        kWorkingOrderTotals,
+        kItemCount,
+        kUnmarkItem,
+        kMarkItem,
+        kMarkedCount,
+        kDeleteItem,
+        kDeleteMarked,
+        kDeleteWorkingOrder,
+        kPackagingOfItem,
+        kPackagingOfMarked,
+        kChooserRows,
+        kAllowedGoods,
+        kGoodsName,
+        kIsPackaging,
+        kPackagingGoods,
+        kGoodsFacts,
+        kExistingItem,
+        kInsertItemOnline,
+        kInsertItem,
+        kUpdateItemOnline,
+        kUpdateItem,
+        kDeleteGoods,
+        kPackagingPieces,
+        kInternalCode,
+        kMaxOrderNumber,
+        kInsertOrderHeader,
+        kInsertOrderLines,
+        kHandOverOrder,
+        kProcessOrder,
+        kWholesalerOrder,
+        kCopyInvoice,
+        kRepeatedInvoiceGoods,
         kBarcodePieces,
+        kWithdrawHandOver,
+        kDeleteOrderLines,
+        kDeleteOrderHeader,
+        kWorkingOrderWithTotals,
     };
-    statements << goodsFactsOf(3) << allowedGoodsOf(3) << kHighestItemNumber << kInsertNumberedItemOnline
-               << kInsertNumberedItem << kGoodsBeforeEntry << kGoodsBeforeEntryInRun << kPackagingBeforeEntry;
+    statements << goodsBeforeEntryWithHistory(20);
+    statements << goodsFactsOf(3) << allowedGoodsOf(3) << kInsertNumberedItemOnline << kInsertNumberedItem
+               << kGoodsBeforeEntry << kGoodsBeforeEntryInRun << kPackagingBeforeEntry;
     statements << kDiscardedGoods;
     for (const QString &condition : servicestatements::goodsConditions())
         statements << goodsByBarcode(condition) << goodsByInternalCode(condition)
-                   << goodsNameMatches(condition);
+                   << goodsNameMatches(condition) << withEntryFacts(goodsByBarcode(condition), 20, true)
+                   << withEntryFacts(goodsByInternalCode(condition), 20, false);
     return statements;
 }
 

@@ -35,12 +35,22 @@ OrderThresholds OrderThresholds::read(Services &services)
     // is unknown: no threshold can be judged.
     if (!services.state.CenyOnline)
         return t;
-    // Both in one round trip: the line under the totals asks at every refresh.
-    const QString minimum = QStringLiteral("ObjMinimalnaHodnota");
-    const QString freeDelivery = QStringLiteral("ObjDopravaZdarma");
-    const QHash<QString, QString> values = services.GetINIs({minimum, freeDelivery});
-    t.minimum = amount(values.value(minimum));
-    t.freeDelivery = amount(values.value(freeDelivery));
+    // Both in one round trip.
+    return fromValues(true, services.GetINIs(names()));
+}
+
+QStringList OrderThresholds::names()
+{
+    return {QStringLiteral("ObjMinimalnaHodnota"), QStringLiteral("ObjDopravaZdarma")};
+}
+
+OrderThresholds OrderThresholds::fromValues(bool onlinePrices, const QHash<QString, QString> &values)
+{
+    OrderThresholds t;
+    if (!onlinePrices)
+        return t;
+    t.minimum = amount(values.value(QStringLiteral("ObjMinimalnaHodnota")));
+    t.freeDelivery = amount(values.value(QStringLiteral("ObjDopravaZdarma")));
     return t;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +24,9 @@ struct OrderThresholds {
     // Reads both parameters (a decimal comma or point; a value that is no
     // number counts as not set). Without online prices both are off.
     static OrderThresholds read(Services &services);
+    // The same from parameters read already (names()).
+    static OrderThresholds fromValues(bool onlinePrices, const QHash<QString, QString> &values);
+    static QStringList names();
 
     // The line under the totals: what is missing to the minimum, or to free
     // delivery, or that free delivery is reached; empty without thresholds.

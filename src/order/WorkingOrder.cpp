@@ -24,6 +24,34 @@ QString WorkingOrder::totalsLine(double *value)
     const SqlRows t =
         m_services.db.query(orderstatements::kWorkingOrderTotals,
                             {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
+    return totalsLineOf(t, value);
+}
+
+WorkingOrder::Refreshed WorkingOrder::refresh()
+{
+    const QVariant p = numberBind(m_services.state.Partner);
+    Refreshed refreshed;
+    refreshed.rows =
+        m_services.db.query(orderstatements::kWorkingOrderWithTotals, {{QStringLiteral("partner"), p},
+                                                                       {QStringLiteral("partner2"), p},
+                                                                       {QStringLiteral("partner3"), p},
+                                                                       {QStringLiteral("partner4"), p}});
+    if (refreshed.rows.isEmpty()) {
+        // What the totals give for an empty order.
+        SqlRows zeros;
+        zeros.columns = QStringList{QStringLiteral("obj_celkom"), QStringLiteral("obj_pocet"),
+                                    QStringLiteral("ozn_pocet"), QStringLiteral("obj_sdph"),
+                                    QStringLiteral("obj_listky")};
+        zeros.rows << QVariantList{0, 0, 0, 0, 0};
+        refreshed.totalsLine = totalsLineOf(zeros, &refreshed.value);
+    } else {
+        refreshed.totalsLine = totalsLineOf(refreshed.rows, &refreshed.value);
+    }
+    return refreshed;
+}
+
+QString WorkingOrder::totalsLineOf(const SqlRows &t, double *value) const
+{
     if (value)
         *value = t.isEmpty() ? 0 : t.value(0, QStringLiteral("obj_celkom")).toDouble();
     auto field = [&](const char *name) {

@@ -21,6 +21,15 @@ public:
     // "Počet položiek: ..." with the counts and the three sums; value, when
     // given, gets the sum without VAT (0 for an empty order).
     QString totalsLine(double *value = nullptr);
+
+    // The grid's rows and the totals line in one round trip (what the
+    // order page re-reads after every change).
+    struct Refreshed {
+        SqlRows rows;
+        QString totalsLine;
+        double value = 0;
+    };
+    Refreshed refresh();
     int itemCount();
 
     // Toggles the mark of item id; marked is what the grid shows for it.
@@ -39,6 +48,8 @@ public:
     QString hintHtml(const SqlRows &rows, int row) const;
 
 private:
+    // The totals line from a row with the totals' columns (or zeros).
+    QString totalsLineOf(const SqlRows &t, double *value) const;
     void deleteAndKeepPackagingInStep(const QString &packagingSql, const QString &deleteSql,
                                       const QVariantMap &binds);
     Services &m_services;

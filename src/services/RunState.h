@@ -31,6 +31,11 @@ struct RunState {
     QString ObjImportNazovSuboru;
     int NewCisloObj = 0;
     QString NewCisloObjVlozenej;
+    // An order recorded and handed over whose processing by the wholesaler
+    // failed and could not be withdrawn: the next send of that partner's
+    // working order goes under the same number (0: none).
+    int unprocessedOrder = 0;
+    QString unprocessedOrderPartner;
     bool ImportJednejObjednavkyZTabulkyObjImport_MazaniePoloziek = true;
     // Set while the calculation fill or an Oberon takeover inserts goods:
     // quantities are then pieces, never packages.

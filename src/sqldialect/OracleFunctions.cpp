@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace zef::sqldialect {
 
@@ -24,6 +26,13 @@ struct ConnectionState {
     OracleSession *session = nullptr;
     QString collatorSort;
     std::unique_ptr<QCollator> collator;
+    // The session's sort as last seen, and the locale it gives.
+    QString rawSort;
+    bool sortKnown = false;
+    QString sortLocale;
+    // Sort keys of the texts compared lately: a sort of n rows compares
+    // each text about log n times, and a key compares as fast as bytes.
+    std::unordered_map<std::string, QCollatorSortKey> keys;
 
     QDateTime now() const
     {
@@ -425,24 +434,52 @@ QString localeOfSort(const QString &sort)
     return QString(); // "" and BINARY: byte order
 }
 
+// Keys kept at most; beyond, the cache starts again.
+constexpr size_t kMaxSortKeys = 50000;
+
+const QCollatorSortKey &sortKeyOf(ConnectionState &state, const void *text, int length)
+{
+    std::string bytes(static_cast<const char *>(text), size_t(length));
+    auto found = state.keys.find(bytes);
+    if (found == state.keys.end()) {
+        if (state.keys.size() >= kMaxSortKeys)
+            state.keys.clear();
+        found =
+            state.keys
+                .emplace(std::move(bytes),
+                         state.collator->sortKey(QString::fromUtf8(static_cast<const char *>(text), length)))
+                .first;
+    }
+    return found->second;
+}
+
 int compareNls(void *arg, int length1, const void *text1, int length2, const void *text2)
 {
     auto *state = static_cast<ConnectionState *>(arg);
-    const QString sort = state->session ? state->session->nlsSort.toUpper() : QString();
-    const QString locale = localeOfSort(sort);
+    const QString &raw = state->session ? state->session->nlsSort : QString();
+    if (!state->sortKnown || raw != state->rawSort) {
+        state->sortKnown = true;
+        state->rawSort = raw;
+        state->sortLocale = localeOfSort(raw.toUpper());
+    }
+    const QString &locale = state->sortLocale;
     if (locale.isEmpty()) {
         const int common = qMin(length1, length2);
         const int c = common > 0 ? memcmp(text1, text2, size_t(common)) : 0;
         return c != 0 ? c : length1 - length2;
     }
-    if (!state->collator || state->collatorSort != sort) {
+    if (!state->collator || state->collatorSort != locale) {
         state->collator = std::make_unique<QCollator>(QLocale(locale));
-        state->collatorSort = sort;
+        state->collatorSort = locale;
+        state->keys.clear();
     }
+    const int c = sortKeyOf(*state, text1, length1).compare(sortKeyOf(*state, text2, length2));
+    if (c != 0)
+        return c;
+    // Never call different texts equal.
     const QString a = QString::fromUtf8(static_cast<const char *>(text1), length1);
     const QString b = QString::fromUtf8(static_cast<const char *>(text2), length2);
-    const int c = state->collator->compare(a, b);
-    return c != 0 ? c : a.compare(b); // never call different texts equal
+    return a.compare(b);
 }
 
 void destroyState(void *arg)

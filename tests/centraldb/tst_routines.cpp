@@ -1,9 +1,12 @@
 // The package routines of the embedded central database, called as the
 // client calls them: what each one means and what the client relies on.
 
+#include "platform/sql/DbError.h"
 #include "support/CentralDbFixture.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace zef;
 using zef::test::CentralDbFixture;
@@ -59,6 +62,8 @@ private slots:
     void alreadyOrderedCountsOrdersAfterTheStockFigure();
     void handedOverOrderBecomesWholesalerOrder();
     void emptyHandOverMakesNoOrder();
+    void committingRoutineOverTheLink_data();
+    void committingRoutineOverTheLink();
     void partnerPrice_data();
     void partnerPrice();
     void wholesalerFacts();
@@ -282,6 +287,65 @@ void TestRoutines::handedOverOrderBecomesWholesalerOrder()
     // Called again, nothing is waiting any more.
     fx.exec(QStringLiteral("begin\nvamor_zef.spraczefobj@kelto(41);\nend;"));
     QCOMPARE(scalar(fx, QStringLiteral("select count(*) from obj_odb_l@kelto")), QStringLiteral("1"));
+}
+
+void TestRoutines::committingRoutineOverTheLink_data()
+{
+    QTest::addColumn<bool>("inUnit");
+    QTest::addColumn<QString>("before"); // run in the unit before the call
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("refused");
+
+    const QString process = QStringLiteral("vamor_zef.spraczefobj@kelto(7);");
+    QTest::newRow("a statement of its own") << false << QString() << process << false;
+    QTest::newRow("unit that only read")
+        << true << QStringLiteral("select count(*) from obj_l") << process << false;
+    QTest::newRow("unit with a local change")
+        << true << QStringLiteral("insert into obj_l(id,partner) values (7,12345)") << process << true;
+    QTest::newRow("unit with a change over the link")
+        << true << QStringLiteral("update vamor_zef_obj@kelto set cena=1 where cislo_obj=7") << process
+        << true;
+    QTest::newRow("central routine in a changed unit")
+        << true << QStringLiteral("insert into obj_l(id,partner) values (7,12345)")
+        << QStringLiteral("zef.setobjround(1,10,6);") << false;
+}
+
+void TestRoutines::committingRoutineOverTheLink()
+{
+    QFETCH(bool, inUnit);
+    QFETCH(QString, before);
+    QFETCH(QString, call);
+    QFETCH(bool, refused);
+
+    // The wholesaler's routine commits, as a real one may; Oracle refuses
+    // that commit while the calling session's transaction holds changes
+    // (ORA-02074), and so does the embedded database.
+    CentralDbFixture fx;
+    fx.execNative(QStringLiteral("INSERT INTO kelto.vamor_zef_obj (stav, cislo_obj, datum, idr, kod_id, "
+                                 "pocet, miesto_dod, ext_dokument)"
+                                 " VALUES (0, 7, '2024-03-01 00:00:00', 1, 1001, 2, '062000101', 'ZEF7')"));
+    QString error;
+    {
+        std::optional<CentralDb::Transaction> unit;
+        if (inUnit)
+            unit.emplace(fx.db());
+        if (!before.isEmpty())
+            fx.db().run(before);
+        try {
+            block(fx, call);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        if (unit)
+            unit->commit();
+    }
+    QCOMPARE(error.contains(QStringLiteral("ORA-02074")), refused);
+    if (call.startsWith(QStringLiteral("vamor_zef")))
+        QCOMPARE(scalar(fx, QStringLiteral("select count(*) from obj_odb_l@kelto")),
+                 refused ? QStringLiteral("0") : QStringLiteral("1"));
+
+    // Once the unit has committed, the same call goes through.
+    block(fx, call);
 }
 
 void TestRoutines::emptyHandOverMakesNoOrder()

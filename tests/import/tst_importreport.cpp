@@ -1,4 +1,5 @@
 #include "ImportHarness.h"
+#include "support/CentralStatementHook.h"
 
 #include "platform/CodePage.h"
 
@@ -156,6 +157,8 @@ private slots:
     void everyRunWritesItsReport();
     void linesNotOrderedAreNamedInTheLog();
     void reportOfAResumeAndOfAStoppedRun();
+    void reportWithoutTheLink_data();
+    void reportWithoutTheLink();
 
 private:
     std::unique_ptr<ImportHarness> h;
@@ -308,6 +311,7 @@ void TestImportReport::dryRunChosenInTheImportWindow()
 {
     // "Skúška bez odoslania" in the question of a new import: the file is
     // checked, the summary shown, nothing changes.
+    h->state.CenyOnline = true;
     h->fx.exec(QStringLiteral("insert into obj(id,kod_id,pocet,partner) values (1,2,7,11111)"));
     const QString path =
         h->writeFile(QStringLiteral("skuska.csv"),
@@ -333,7 +337,7 @@ void TestImportReport::dryRunChosenInTheImportWindow()
     QCOMPARE(shop.items.at(1).quantity, 12);
     QVERIFY(shop.items.at(2).deposit);
     QCOMPARE(shop.items.at(2).quantity, 12);
-    QCOMPARE(shop.value(), 2 * 0.89 + 12 * 0.75 + 12 * 0.15);
+    QCOMPARE(shop.value().value_or(-1), 2 * 0.89 + 12 * 0.75 + 12 * 0.15);
     QCOMPARE(h->dialogs.texts(QStringLiteral("confirm")),
              QStringList{QStringLiteral(
                  "Prajete si zmazať rozpracovanú objednávku a načítať objednávku z CSV súboru ?")});
@@ -423,6 +427,66 @@ void TestImportReport::reportOfAResumeAndOfAStoppedRun()
     QCOMPARE(shown.first().shops.first().lines.first().line, 0);
     QVERIFY(!shown.first().shops.first().orderNumber.isEmpty());
     QCOMPARE(reportFiles().size(), 2);
+}
+
+void TestImportReport::reportWithoutTheLink_data()
+{
+    QTest::addColumn<bool>("onlinePrices");
+    QTest::addColumn<QString>("failing"); // statements with this text fail, as with the link down
+    QTest::addColumn<int>("priceReads");
+    QTest::addColumn<bool>("priced");
+
+    QTest::newRow("online prices off, link down") << false << QStringLiteral("@kelto") << 0 << false;
+    QTest::newRow("online prices on, their read fails")
+        << true << QStringLiteral("select kod_id, vamor_zef.getcenu3@kelto") << 1 << false;
+    QTest::newRow("online prices on") << true << QString() << 1 << true;
+}
+
+void TestImportReport::reportWithoutTheLink()
+{
+    QFETCH(bool, onlinePrices);
+    QFETCH(QString, failing);
+    QFETCH(int, priceReads);
+    QFETCH(bool, priced);
+
+    // The report's prices are the only thing of a single order's import
+    // that needs the wholesaler's link, and only with online prices on: all
+    // of them in one read, and a failed read leaves them empty.
+    h->state.CenyOnline = onlinePrices;
+    int reads = 0;
+    h->db().setDriverWrapper(CentralStatementHook::wrapper([&](const QString &sql) {
+        if (sql.startsWith(QStringLiteral("select kod_id, vamor_zef.getcenu3@kelto")))
+            ++reads;
+        if (!failing.isEmpty() && sql.contains(failing))
+            throw DbError(QStringLiteral("ORA-12541: TNS:no listener"), sql);
+    }));
+    const QString path =
+        h->writeFile(QStringLiteral("jedna.csv"), CodePage::toAnsi(QStringLiteral("100;2\r\n400;7\r\n")));
+
+    for (const bool dryRun : {true, false}) {
+        reads = 0;
+        const ImportReport report = dryRun
+                                        ? h->import.SkuskaImportu(path)
+                                        : (h->import.Automat_ImportObjednavky(path), *h->import.lastReport());
+        QCOMPARE(report.exitCode(), 0);
+        QCOMPARE(reads, priceReads);
+        QCOMPARE(report.shops.size(), 1);
+        const ImportReportShop &shop = report.shops.first();
+        QCOMPARE(shop.items.size(), 3);
+        for (const ImportReportItem &item : shop.items)
+            QCOMPARE(item.price.has_value(), priced);
+        if (priced)
+            QCOMPARE(shop.value().value_or(-1), 2 * 0.89 + 12 * 0.75 + 12 * 0.15);
+        else
+            QVERIFY(report.toJson()
+                        .value(QStringLiteral("totals"))
+                        .toObject()
+                        .value(QStringLiteral("valueWithoutVat"))
+                        .isNull());
+    }
+    QCOMPARE(h->workingOrderItems(11111).size(), 3); // the working order was filled
+    QCOMPARE(h->localLogTexts().filter(QStringLiteral("Report importu - ceny sa nenacitali")).size(),
+             failing.isEmpty() || !onlinePrices ? 0 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestImportReport)

@@ -6,6 +6,7 @@
 #include "shopdb/EuroOfficeOrderTransfer.h"
 #include "shopdb/ShopDb.h"
 #include "sqldialect/TSqlDialect.h"
+#include "support/CentralStatementHook.h"
 #include "support/EuroOfficeStandIn.h"
 #include "support/FailingStatements.h"
 
@@ -54,6 +55,9 @@ private slots:
     void externalDocument_data();
     void externalDocument();
     void failureHalfWayLeavesNothing();
+    void wholesalerProcessesAfterTheUnit();
+    void wholesalerDoesNotProcess_data();
+    void wholesalerDoesNotProcess();
     void sendStopsEarly_data();
     void sendStopsEarly();
     void sendWithAndWithoutNote_data();
@@ -175,6 +179,85 @@ void TestOrderSending::failureHalfWayLeavesNothing()
     sending.InsertniRozpracovanuObjDoDBKelto();
     QCOMPARE(h.state.NewCisloObj, 1);
     QCOMPARE(rowsText(h, QStringLiteral("select ext_dokument from obj_odb_l@kelto")), QStringList{"OBJ_1"});
+}
+
+void TestOrderSending::wholesalerProcessesAfterTheUnit()
+{
+    // The wholesaler's routine commits (so does its stand-in): called inside
+    // the unit that records the order, Oracle refuses it with ORA-02074.
+    OrderHarness h;
+    twoItems(h);
+    QStringList statements;
+    h.db().setDriverWrapper(CentralStatementHook::wrapper([&](const QString &sql) {
+        statements << QString::number(h.db().unitDepth()) + u' ' + sql.section(u'(', 0, 0);
+    }));
+    OrderSending(h.services).InsertniRozpracovanuObjDoDBKelto();
+    QCOMPARE(statements.filter(QStringLiteral("spraczefobj")),
+             QStringList{QStringLiteral("0 begin\nvamor_zef.spraczefobj@kelto")});
+    QCOMPARE(h.count(QStringLiteral("select count(*) from obj_odb_l@kelto")), 1);
+}
+
+void TestOrderSending::wholesalerDoesNotProcess_data()
+{
+    QTest::addColumn<bool>("withdrawalFails");
+    QTest::newRow("order withdrawn") << false;
+    QTest::newRow("order kept under its number") << true;
+}
+
+void TestOrderSending::wholesalerDoesNotProcess()
+{
+    QFETCH(bool, withdrawalFails);
+
+    OrderHarness h;
+    twoItems(h);
+    bool linkDown = true;
+    h.db().setDriverWrapper(CentralStatementHook::wrapper([&](const QString &sql) {
+        const bool processing = sql.contains(QStringLiteral("spraczefobj"));
+        const bool withdrawal = sql.startsWith(QStringLiteral("delete from vamor_zef_obj@kelto"));
+        if (linkDown && (processing || (withdrawalFails && withdrawal)))
+            throw DbError(QStringLiteral("ORA-12541: TNS:no listener"), sql);
+    }));
+    const auto send = [&] {
+        h.dialogs.confirmAnswers.clear();
+        h.dialogs.answerConfirm(true);
+        try {
+            return OrderSending(h.services).OdoslatObjednavku({}) == OrderSending::SendResult::Sent
+                       ? QStringLiteral("sent")
+                       : QStringLiteral("not sent");
+        } catch (const Error &e) {
+            return e.message();
+        }
+    };
+    const auto recorded = [&] {
+        QStringList counts;
+        for (const char *table : {"obj_l", "obj_o", "vamor_zef_obj@kelto", "obj_odb_l@kelto"})
+            counts << QString::number(
+                h.count(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)));
+        return counts.join(u'|');
+    };
+
+    const QString error = send();
+    QVERIFY2(error.contains(QStringLiteral("ORA-12541")), qPrintable(error));
+    QCOMPARE(h.items().size(), 2); // the working order stays to be sent again
+    if (withdrawalFails) {
+        QVERIFY2(error.contains(QStringLiteral("Ďalšie odoslanie spracuje to isté číslo.")),
+                 qPrintable(error));
+        QCOMPARE(recorded(), QStringLiteral("1|2|2|0"));
+    } else {
+        QVERIFY2(error.contains(QStringLiteral("jej zápis ZEF1 bol zrušený")), qPrintable(error));
+        QCOMPARE(recorded(), QStringLiteral("0|0|0|0"));
+    }
+
+    // The link is back; a quantity changed meanwhile. Sent once, as it is now.
+    linkDown = false;
+    h.fx.execNative(QStringLiteral("UPDATE obj SET pocet = 5 WHERE kod_id = 100"));
+    QCOMPARE(send(), QStringLiteral("sent"));
+    QCOMPARE(recorded(), QStringLiteral("1|2|2|1"));
+    QCOMPARE(rowsText(h, QStringLiteral("select id, partner from obj_l")), QStringList{"1|12345"});
+    QCOMPARE(rowsText(h, QStringLiteral("select cislo_obj, kod_id, pocet, stav from vamor_zef_obj@kelto "
+                                        "order by idr")),
+             (QStringList{"1|100|5|1", "1|200|12|1"}));
+    QCOMPARE(h.state.unprocessedOrder, 0);
 }
 
 void TestOrderSending::sendStopsEarly_data()

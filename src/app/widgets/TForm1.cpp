@@ -193,7 +193,10 @@ void TForm1::wire()
     connect(TabSheet2, &OrderPage::oberonMarkedRequested, this, &TForm1::BT_IMG_NacitajOberonOznaceneClick);
     // The return from the calculation page shows the working order re-read.
     connect(TabSheet3, &PageBase::backRequested, this, [this] {
-        runAction([this] { TabSheet2->RefreshObj(); });
+        runAction([this] {
+            TabSheet2->reloadParameters();
+            TabSheet2->RefreshObj();
+        });
         showPage(PageObjednavka);
     });
     connect(TabSheet4, &PageBase::backRequested, this, &TForm1::BT_IMG_Navrat_PrehladyClick);
@@ -298,7 +301,10 @@ void TForm1::BT_IMG_ImportClick()
 void TForm1::importOrders()
 {
     OrderImport import(m_services, *m_dialogWindows->FormObjImport);
-    const auto refreshObj = [this] { TabSheet2->RefreshObj(); };
+    const auto refreshObj = [this] {
+        TabSheet2->reloadParameters();
+        TabSheet2->RefreshObj();
+    };
     // After a manual run (or the dry run chosen instead) the summary of the
     // shops, instead of hunting through the log.
     const auto showReport = [this, &import](const ImportReport &report) {

@@ -384,12 +384,16 @@ void EmbeddedDriver::begin(int depth)
 {
     embedded::execute(m_handle, depth == 0 ? QByteArray("BEGIN IMMEDIATE")
                                            : "SAVEPOINT zef_tx_" + QByteArray::number(depth));
+    if (depth == 0)
+        m_routines->unitBegins();
 }
 
 void EmbeddedDriver::commit(int depth)
 {
     embedded::execute(m_handle,
                       depth == 0 ? QByteArray("COMMIT") : "RELEASE zef_tx_" + QByteArray::number(depth));
+    if (depth == 0)
+        m_routines->unitEnds();
 }
 
 void EmbeddedDriver::rollback(int depth)
@@ -397,6 +401,8 @@ void EmbeddedDriver::rollback(int depth)
     if (!m_handle)
         return;
     const QByteArray name = "zef_tx_" + QByteArray::number(depth);
+    if (depth == 0 && m_routines)
+        m_routines->unitEnds();
     embedded::execute(m_handle,
                       depth == 0 ? QByteArray("ROLLBACK") : "ROLLBACK TO " + name + "; RELEASE " + name);
 }

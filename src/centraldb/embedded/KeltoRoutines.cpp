@@ -55,7 +55,9 @@ QVariant getcenu5(RoutineCall &call)
 // the wholesaler partner of the place, a line in obj_odb_o per row at the
 // partner's price, and the amount; the rows are then marked taken (stav 1).
 // Without waiting rows it does nothing (an empty order makes no wholesaler
-// order, and the client reports it as not generated).
+// order, and the client reports it as not generated). It ends with a commit
+// of its own, as the wholesaler's routines may: called inside the caller's
+// transaction with changes it fails (ORA-02074), as on Oracle.
 QVariant spraczefobj(RoutineCall &call)
 {
     const QVariant number = call.key(0);
@@ -134,7 +136,7 @@ const std::vector<RoutineDefinition> &keltoRoutines()
     static const std::vector<RoutineDefinition> routines = {
         {"vamor_zef.getcenu3", 3, true, getcenu3},
         {"vamor_zef.getcenu5", 1, true, getcenu5},
-        {"vamor_zef.spraczefobj", 1, true, spraczefobj},
+        {"vamor_zef.spraczefobj", 1, true, spraczefobj, true},
         {"vamor.zoznamkseankodovoddpalickami", 1, true, pieceBarcodes},
         {"vamor.getmopcsdphzakladna", 2, true, fixedRetailPrice},
         {"c_stamp.getuserc", 1, true, stampUser},

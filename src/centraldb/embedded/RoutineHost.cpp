@@ -166,16 +166,29 @@ QDateTime RoutineHost::now() const
     return m_now;
 }
 
+void RoutineHost::unitBegins()
+{
+    m_unitOpen = true;
+    m_changesAtUnitStart = sqlite3_total_changes64(m_db);
+}
+
+bool RoutineHost::unitHoldsChanges() const
+{
+    return m_unitOpen && sqlite3_get_autocommit(m_db) == 0 &&
+           sqlite3_total_changes64(m_db) != m_changesAtUnitStart;
+}
+
 void RoutineHost::registerAll()
 {
     for (const auto *definitions : {&zefRoutines(), &keltoRoutines()}) {
         for (const RoutineDefinition &definition : *definitions) {
-            m_entries.push_back(std::make_unique<Entry>(Entry{definition, this}));
-            Entry *entry = m_entries.back().get();
-            QByteArrayList names{QByteArray(definition.name)};
-            if (definition.throughLink)
-                names << QByteArray(definition.name) + "@kelto";
-            for (const QByteArray &name : names) {
+            for (const bool throughLink : {false, true}) {
+                if (throughLink && !definition.throughLink)
+                    continue;
+                m_entries.push_back(std::make_unique<Entry>(Entry{definition, this, throughLink}));
+                Entry *entry = m_entries.back().get();
+                const QByteArray name =
+                    throughLink ? QByteArray(definition.name) + "@kelto" : QByteArray(definition.name);
                 // Routines read and write tables: never deterministic, and never
                 // allowed inside schema objects (a tool without them could not
                 // write such a table).
@@ -192,6 +205,12 @@ void RoutineHost::invoke(sqlite3_context *context, int argc, sqlite3_value **arg
 {
     auto *entry = static_cast<Entry *>(sqlite3_user_data(context));
     try {
+        // A commit inside a routine of the other database would have to end
+        // the caller's distributed transaction, which only its parent may.
+        if (entry->definition.commits && entry->throughLink && entry->host->unitHoldsChanges())
+            throw RoutineError(QStringLiteral("ORA-02074: cannot COMMIT in a distributed transaction "
+                                              "(%1@kelto)")
+                                   .arg(QLatin1String(entry->definition.name)));
         RoutineCall call(entry->definition.name, argc, argv, *entry->host);
         const QVariant result = entry->definition.function(call);
         if (!result.isValid() || result.isNull()) {

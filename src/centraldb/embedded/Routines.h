@@ -74,6 +74,11 @@ struct RoutineDefinition {
     int argumentCount;
     bool throughLink; // also registered as "package.routine@kelto"
     RoutineFunction function;
+    // The routine ends with a COMMIT of its own, as the wholesaler's may.
+    // Called over the link while the caller's transaction holds changes it
+    // fails with ORA-02074, as on Oracle: such a commit must come from the
+    // transaction's parent session.
+    bool commits = false;
 };
 
 const std::vector<RoutineDefinition> &zefRoutines();
@@ -98,10 +103,18 @@ public:
     QDateTime now() const;
     void statementStarts() { m_nowKnown = false; }
 
+    // The caller's unit of work (BEGIN .. COMMIT/ROLLBACK of the connection):
+    // a routine that commits may not be called over the link while it holds
+    // changes.
+    void unitBegins();
+    void unitEnds() { m_unitOpen = false; }
+    bool unitHoldsChanges() const;
+
 private:
     struct Entry {
         RoutineDefinition definition;
         RoutineHost *host;
+        bool throughLink; // registered under the name with "@kelto"
     };
     static void invoke(sqlite3_context *context, int argc, sqlite3_value **argv);
 
@@ -111,6 +124,8 @@ private:
     std::vector<std::unique_ptr<Entry>> m_entries;
     mutable QDateTime m_now;
     mutable bool m_nowKnown = false;
+    bool m_unitOpen = false;
+    long long m_changesAtUnitStart = 0;
 };
 
 } // namespace zef::embedded

@@ -110,7 +110,8 @@ ImportReportWindow::ImportReportWindow(const ImportReport &report, const QString
     for (const ImportReportShop &shop : report.shops) {
         addRow(TB_Prevadzky, {shopIdentifier(shop), shop.name, QString::number(shop.lines.size()),
                               QString::number(shop.orderedLines()), QString::number(shop.notOrderedLines()),
-                              slovak.toString(shop.value(), 'f', 2), orderColumn(report, shop)});
+                              shop.value() ? slovak.toString(*shop.value(), 'f', 2) : QString(),
+                              orderColumn(report, shop)});
         for (const ImportReportLine &line : shop.lines)
             if (line.reason != ImportReason::None)
                 addRow(TB_Neobjednane,

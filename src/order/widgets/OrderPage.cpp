@@ -110,21 +110,28 @@ void OrderPage::enterForPartner(const QString &nazovLine)
     m_najdene = false;
     m_tovar = 0;
     ZobrazCenoveStlpce();
+    reloadParameters();
     RefreshObj();
     EB_Tovar->setFocus();
     EB_Tovar->selectAll();
 }
 
+void OrderPage::reloadParameters()
+{
+    m_parameters.read(m_services);
+}
+
 void OrderPage::RefreshObj()
 {
-    WorkingOrder order(m_services);
-    m_model->setRows(order.rows());
-    double value = 0;
-    look::setFittingText(LB_Poloziek, order.totalsLine(&value));
+    if (!m_parameters.isRead())
+        m_parameters.read(m_services);
+    WorkingOrder::Refreshed order = WorkingOrder(m_services).refresh();
+    m_model->setRows(std::move(order.rows));
+    look::setFittingText(LB_Poloziek, order.totalsLine);
     // The wholesaler's thresholds, when set: one more line under the totals.
-    const OrderThresholds thresholds = OrderThresholds::read(m_services);
+    const OrderThresholds &thresholds = m_parameters.thresholds();
     look::setFittingText(LB_Hranice,
-                         thresholds.any() ? thresholds.line(value, m_services.regional) : QString());
+                         thresholds.any() ? thresholds.line(order.value, m_services.regional) : QString());
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, WorkingOrderModel::INT_KOD));
 }
@@ -228,9 +235,13 @@ void OrderPage::NacitajZadanyTovar(const QString &text)
 {
     guarded([&] {
         GoodsLookup lookup(m_services);
+        if (!m_parameters.isRead())
+            m_parameters.read(m_services);
+        lookup.setPageParameters(&m_parameters);
         if (text.size() >= 2) {
             m_najdene = false;
             m_tovar = 0;
+            m_facts.reset();
             EB_Tovar->setEnabled(true);
             EB_Pocet->setEnabled(false);
             EB_Tovar->setFocus();
@@ -249,6 +260,7 @@ void OrderPage::NacitajZadanyTovar(const QString &text)
         if (result.najdene()) {
             m_najdene = true;
             m_tovar = result.goods.kodId;
+            m_facts = result.goods.facts;
             showFound(result.goods);
             EB_Tovar->setEnabled(false);
             EB_Pocet->setEnabled(true);
@@ -279,12 +291,25 @@ void OrderPage::EB_PocetEnter()
         EB_Pocet->selectAll();
         return;
     }
+    bool declined = false;
     QString note;
     const bool done = runGuarded(m_services.dialogs, [&] {
-        note = OrderEntry::roundingNote(
-            OrderEntry(m_services).VlozTovarDoObj(QString::number(m_tovar), EB_Pocet->text()));
-        RefreshObj();
+        const std::optional<OrderEntry::Plan> plan =
+            OrderEntry(m_services)
+                .enterTyped(m_parameters, QString::number(m_tovar), EB_Pocet->text(),
+                            m_facts ? &*m_facts : nullptr);
+        declined = !plan;
+        if (plan) {
+            note = OrderEntry::roundingNote(*plan);
+            RefreshObj();
+        }
     });
+    if (declined) {
+        // The typo guard's No: the quantity is corrected, nothing was written.
+        EB_Pocet->setFocus();
+        EB_Pocet->selectAll();
+        return;
+    }
     if (done) {
         resetEntry();
         LB_Zaokruhlenie->setText(note);
@@ -385,14 +410,20 @@ void OrderPage::DBGrid1DblClick()
         TFormInfoOTovare *dialog = m_infoOTovare;
         bool changed = false;
         QString note;
-        dialog->showFor(
-            rows.text(row, QStringLiteral("nazov")), prefill, rows.text(row, QStringLiteral("kod_id")),
-            [&](const QString &kodId, const QString &pocet) {
-                changed = runGuarded(m_services.dialogs, [&] {
-                    note = OrderEntry::roundingNote(OrderEntry(m_services).VlozTovarDoObj(kodId, pocet));
-                });
-                return changed;
-            });
+        dialog->showFor(rows.text(row, QStringLiteral("nazov")), prefill,
+                        rows.text(row, QStringLiteral("kod_id")),
+                        [&](const QString &kodId, const QString &pocet) {
+                            bool entered = false;
+                            const bool done = runGuarded(m_services.dialogs, [&] {
+                                const std::optional<OrderEntry::Plan> plan =
+                                    OrderEntry(m_services).enterTyped(m_parameters, kodId, pocet, nullptr);
+                                entered = plan.has_value();
+                                if (plan)
+                                    note = OrderEntry::roundingNote(*plan);
+                            });
+                            changed = done && entered;
+                            return changed;
+                        });
         RefreshObj();
         selectRow(row);
         if (changed) {
@@ -441,6 +472,7 @@ void OrderPage::BT_IMG_OdoslatObjClick()
         hooks.createStockCards = m_createStockCards;
         hooks.transferToEuroOffice = m_transferToEuroOffice;
         if (OrderSending(m_services).OdoslatObjednavku(hooks) == OrderSending::SendResult::Sent) {
+            reloadParameters();
             RefreshObj();
             EB_Tovar->setFocus();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "order/GoodsLookup.h"
+#include "order/OrderPageParameters.h"
 
 #include "platform/widgets/PageBase.h"
 
@@ -33,6 +34,9 @@ public:
     // RefreshObj, focus EB_Tovar.
     void enterForPartner(const QString &nazovLine);
     void RefreshObj();
+    // Reads the page's server parameters again (after an import or the
+    // calculation page, which may have changed them).
+    void reloadParameters();
     // Shows or hides the price columns according to CenyOnline.
     void ZobrazCenoveStlpce();
     // A scanner's code begins outside the goods box (in the grid, on the
@@ -140,6 +144,8 @@ private:
     WorkingOrderModel *m_model = nullptr;
     bool m_najdene = false;
     qint64 m_tovar = 0;
+    std::optional<EntryFacts> m_facts; // of m_tovar, read by its lookup
+    OrderPageParameters m_parameters;
     TFormTovarKoder *m_tovarKoder = nullptr;
     TFormInfoOTovare *m_infoOTovare = nullptr;
     TFormPoznamka *m_poznamka = nullptr;

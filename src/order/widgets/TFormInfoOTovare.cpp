@@ -98,8 +98,12 @@ TFormInfoOTovare::Outcome TFormInfoOTovare::VypocetPlusAktualizaciaMnozstva()
         EB_Pocet->selectAll();
         return Outcome::TooLong;
     }
-    if (m_apply && !m_apply(tovar, EB_Pocet->text()))
+    if (m_apply && !m_apply(tovar, EB_Pocet->text())) {
+        // Kept open for a correction (a failure, or No to the typo guard).
+        EB_Pocet->setFocus();
+        EB_Pocet->selectAll();
         return Outcome::Failed;
+    }
     return Outcome::Applied;
 }
 
