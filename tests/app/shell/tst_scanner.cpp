@@ -140,6 +140,8 @@ void TestScanner::leaveFocusAt(const QString &where)
         });
         enter();
         activate();
+        // After the change the keyboard is back in the goods box.
+        QTRY_VERIFY(page->EB_Tovar->hasFocus());
     } else if (where == QLatin1String("grid after Esc in the quantity dialog")) {
         openOrderPage();
         clickLine();
