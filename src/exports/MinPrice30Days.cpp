@@ -159,7 +159,7 @@ ExportOutcome runMinPrice30Days(Services &services, Feedback &feedback, const Pr
         return outcome;
     }
     ShopConnection &shop = shopDb.DB_Connect_External;
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
 
     // Set once the cards' unit has lasted: a report that fails after it
     // leaves a run that changed the cards.

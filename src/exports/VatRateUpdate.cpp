@@ -4,6 +4,7 @@
 #include "exports/PriceJobStatements.h"
 #include "platform/Feedback.h"
 #include "platform/sql/SqlTransaction.h"
+#include "services/RollbackNote.h"
 #include "services/Services.h"
 #include "shopdb/OberonTables.h"
 #include "shopdb/ShopDb.h"
@@ -76,7 +77,7 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
         return outcome;
     }
     ShopConnection &shop = shopDb.DB_Connect_External;
-    ConnectionTransactions host(shop.database());
+    ConnectionTransactions host = shop.transactions();
     const auto step = [&](const QString &text, const QString &rest) {
         services.logBoth(text + QStringLiteral(" - start"));
         shop.exec(QStringLiteral("update ") + cards + rest);
@@ -151,6 +152,13 @@ ExportOutcome runVatRateUpdate(Services &services, Feedback &feedback, const Pri
         // One unit from the rounding to the last rate: a failure anywhere
         // leaves every card as it was.
         SqlTransaction unit(host);
+        // Its "- stop" lines go to the central log at once, while the shop's
+        // unit can still be undone: an undone unit says so in both logs.
+        const RollbackNote undone(
+            services,
+            QStringLiteral("Zmena sadzieb DPH - zmeny na kartach vratene (rollback), ziadna "
+                           "karta sa nezmenila"),
+            RollbackNote::Logs::Both);
         step(QStringLiteral("Nastavenie zaokruhlenia pred. cien na kartach na 2 desatiny"),
              QStringLiteral(" set ZaokruhlenieCP=2"));
         step(QStringLiteral("Zaokruhlenie pred. cien na kartach na 2 desatiny"),

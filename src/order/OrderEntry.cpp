@@ -354,8 +354,12 @@ OrderEntry::Plan OrderEntry::planTyped(const QString &kod_id, const QString &poc
         vb = 1;
     const qint64 n = toInteger(pocet);
     plan.pieces = roundedToPackages(n, vb, soldByPackage);
-    if (m_page->quantitiesInPackages() && !state.VkladanieTovaruDoObjednavkyZKalkulacie)
+    plan.roundedUp = plan.pieces > n;
+    if (m_page->quantitiesInPackages() && !state.VkladanieTovaruDoObjednavkyZKalkulacie) {
+        // Packages typed: the pieces are the packages' content, nothing is rounded.
         plan.pieces = (soldByPackage && vb != 1) ? vb * n : n;
+        plan.roundedUp = false;
+    }
     return plan;
 }
 

@@ -10,8 +10,11 @@ namespace zef {
 // did; when the unit is rolled back instead, one more line says so.
 class RollbackNote {
 public:
-    RollbackNote(Services &services, QString line)
-        : m_services(services), m_line(std::move(line)), m_exceptions(std::uncaught_exceptions())
+    // Where the unit's own lines went: the local log, or both logs.
+    enum class Logs { Local, Both };
+    RollbackNote(Services &services, QString line, Logs logs = Logs::Local)
+        : m_services(services), m_line(std::move(line)), m_exceptions(std::uncaught_exceptions()),
+          m_logs(logs)
     {
     }
     // The unit's outcome is told otherwise (a commit whose answer was lost).
@@ -21,7 +24,10 @@ public:
         if (m_dismissed || std::uncaught_exceptions() <= m_exceptions)
             return;
         try {
-            m_services.LogovanieSubor(m_line);
+            if (m_logs == Logs::Both)
+                m_services.logBoth(m_line);
+            else
+                m_services.LogovanieSubor(m_line);
         } catch (...) {
         }
     }
@@ -32,6 +38,7 @@ private:
     Services &m_services;
     QString m_line;
     int m_exceptions;
+    Logs m_logs;
     bool m_dismissed = false;
 };
 

@@ -619,6 +619,13 @@ void TestJobFailures::jobs_data()
                    [vatKept](Scheduled &s) {
                        vatKept(s);
                        QCOMPARE(outFiles(s), QStringList());
+                       // The unit's lines went out before it was undone: both logs say it was.
+                       QCOMPARE(
+                           s.logLines().filter(QStringLiteral("zmeny na kartach vratene (rollback)")).size(),
+                           1);
+                       QVERIFY(s.centralText(QStringLiteral("select count(*) from logy where operacia like "
+                                                            "'%zmeny na kartach vratene%'")) ==
+                               QLatin1String("1"));
                    }};
     QTest::newRow("export type 8 x done")
         << exportFirst << 0
