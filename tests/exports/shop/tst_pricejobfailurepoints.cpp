@@ -55,13 +55,16 @@ int walkPriceJob(PriceJobFixture &f, StatementFailure &failure, const std::funct
         const QStringList after = f.shop.texts(cards);
         if (status == Status::Done) {
             QCOMPARE(after, updated);
-        } else if (units == Units::PerCard) {
+        } else {
+            // Contents, card by card: each old or as the run makes it.
             for (int i = 0; i < after.size(); ++i)
                 QVERIFY2(after.at(i) == old.at(i) || after.at(i) == updated.at(i), qPrintable(after.at(i)));
+            if (units == Units::Whole)
+                QVERIFY2(after == old || after == updated, qPrintable(after.join(u' ')));
+            // "Stopped" (exit code 2) exactly when something lasted; any other
+            // end leaves every card old.
+            QCOMPARE(status == Status::Stopped, after != old);
             QCOMPARE(f.x.h.dialogs.texts(QStringLiteral("error")).size(), 1);
-        } else {
-            // A failure after the unit, in its closing log rows, finds them done.
-            QVERIFY2(after == old || after == updated, qPrintable(after.join(u' ')));
         }
 
         QCOMPARE(f.run().status, Status::Done);
@@ -131,7 +134,8 @@ void TestPriceJobFailurePoints::minimumPrices()
 
     StatementFailure failure;
     attach(failure, f, connection);
-    const int points = walkPriceJob(f, failure, setBack, kPrices, old, updated, Units::PerCard);
+    // Every card of type "7" is one unit.
+    const int points = walkPriceJob(f, failure, setBack, kPrices, old, updated, Units::Whole);
     QVERIFY(points >= (connection == Connection::Central ? 3 : 5));
 }
 
