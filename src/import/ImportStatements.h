@@ -84,24 +84,18 @@ inline const QString kWorkingOrderItems =
 // import reads its codes in a few round trips instead of one per code.
 inline QString cardsByInternalCodes(const QString &goodsCondition, int count)
 {
-    QStringList binds;
-    for (int i = 0; i < count; ++i)
-        binds << QStringLiteral(":c%1").arg(i);
     return QStringLiteral("select kod_id, nazov, case when ") + goodsCondition +
-           QStringLiteral(" then 1 else 0 end, int_kod from karty where int_kod in (") + binds.join(u',') +
-           QStringLiteral(") order by kod_id");
+           QStringLiteral(" then 1 else 0 end, int_kod from karty where int_kod in (") +
+           servicestatements::bindNames(QStringLiteral(":c"), count) + QStringLiteral(") order by kod_id");
 }
 
 // The prices per piece without VAT the wholesaler gives the importing
 // partner, for the goods of a report: one round trip for up to count codes.
 inline QString partnerPricesOf(int count)
 {
-    QStringList binds;
-    for (int i = 0; i < count; ++i)
-        binds << QStringLiteral(":k%1").arg(i);
     return QStringLiteral("select kod_id, vamor_zef.getcenu3@kelto(kod_id,:rid,:id_partner) from karty "
                           "where kod_id in (") +
-           binds.join(u',') + u')';
+           servicestatements::bindNames(QStringLiteral(":k"), count) + u')';
 }
 
 // ---- Orders taken over from Oberon -----------------------------------------------

@@ -39,6 +39,12 @@ std::optional<NightRecord::Stage> stageOf(const QString &name)
     return std::nullopt;
 }
 
+// One stored line as the record (and the pending lines) compare it.
+QString lineKey(const QString &intKod, qint64 pocet, const QString &note)
+{
+    return intKod + u';' + QString::number(pocet) + u';' + note;
+}
+
 } // namespace
 
 QString NightRecord::path(const QString &folder)
@@ -59,11 +65,6 @@ NightRecord NightRecord::ofFile(const QString &path)
     record.size = file.size();
     record.sha256 = QString::fromLatin1(hash.result().toHex());
     return record;
-}
-
-QString NightRecord::lineKey(const QString &intKod, qint64 pocet, const QString &note)
-{
-    return intKod + u';' + QString::number(pocet) + u';' + note;
 }
 
 QMap<QString, QStringList> NightRecord::groupsOf(const QList<ImportLine> &lines)

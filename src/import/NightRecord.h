@@ -34,9 +34,7 @@ struct NightRecord {
 
     // The file's size and SHA-256 as the record keeps them. Throws FileError.
     static NightRecord ofFile(const QString &path);
-    // One stored line as the record (and the pending lines) compare it.
-    static QString lineKey(const QString &intKod, qint64 pocet, const QString &note);
-    // Lines as the record keeps them: per identifier, each lineKey(), sorted.
+    // Lines as the record keeps them: per identifier, each "code;pieces;note", sorted.
     static QMap<QString, QStringList> groupsOf(const QList<ImportLine> &lines);
 
     // The record of the folder; none when there is none or it cannot be read

@@ -2,11 +2,7 @@
 
 #include "import/ImportCommon.h"
 #include "import/ImportStatements.h"
-#include "import/ShopLines.h"
 #include "order/OrderEntry.h"
-#include "order/OrderSending.h"
-#include "order/OrderStatements.h"
-#include "order/OrderThresholds.h"
 #include "platform/sql/NumberBind.h"
 #include "services/ServiceStatements.h"
 #include "services/Services.h"
@@ -216,13 +212,13 @@ ImportReport OrderImport::SkuskaImportu(const QString &fileName)
         // Its own leftovers (as its record on this workstation has them) it
         // finishes first and then imports the file; lines left by anyone else
         // keep the file out.
-        const std::optional<NightRecord> record = NightRecord::load(m_statistics.folder());
-        const bool jobsOwn =
-            record && record->covers(m_services.state.Partner, NightRecord::groupsOf(pendingLines()));
-        if (!pending.isEmpty() && !jobsOwn)
-            m_report->stop(ImportReason::ImportPending,
-                           QStringLiteral("%1; rozpracované: %2")
-                               .arg(QFileInfo(fileName).fileName(), pendingDescription(pending)));
+        if (!pending.isEmpty()) {
+            const std::optional<NightRecord> record = NightRecord::load(m_statistics.folder());
+            if (!record || !record->covers(m_services.state.Partner, NightRecord::groupsOf(pendingLines())))
+                m_report->stop(ImportReason::ImportPending,
+                               QStringLiteral("%1; rozpracované: %2")
+                                   .arg(QFileInfo(fileName).fileName(), pendingDescription(pending)));
+        }
         loadFile(fileName);
         const FileCheck checked = checkFile();
         const QString refusal = refusalMessage(checked);

@@ -146,9 +146,8 @@ private:
     void resumeNight(NightRun &night, NightRecord record);
     void importNight(NightRun &night, const QString &fileName, NightRecord record);
     // Parks what is pending under the name of the file its lines came from,
-    // and removes it in one unit after the parked file is written; returns
-    // the number of lines parked.
-    int parkPending(NightRun &night, const QString &sourceFile);
+    // and removes it in one unit after the parked file is written.
+    void parkPending(NightRun &night, const QString &sourceFile);
 
     Services &m_services;
     Feedback &m_feedback;

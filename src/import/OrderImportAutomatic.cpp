@@ -233,7 +233,7 @@ void OrderImport::importNight(NightRun &night, const QString &fileName, NightRec
     record.save(night.folder);
 }
 
-int OrderImport::parkPending(NightRun &night, const QString &sourceFile)
+void OrderImport::parkPending(NightRun &night, const QString &sourceFile)
 {
     CentralDb &db = m_services.db;
     const QVariant partner = numberBind(night.partner);
@@ -242,7 +242,7 @@ int OrderImport::parkPending(NightRun &night, const QString &sourceFile)
     CentralDb::Transaction transaction(db);
     const QList<ImportLine> lines = pendingLines();
     if (lines.isEmpty())
-        return 0;
+        return;
     const QString path = ParkedLines::write(night.folder, sourceFile, lines);
     db.exec(importstatements::kDeletePending, {{QStringLiteral("partner"), partner}});
     transaction.commit();
@@ -263,7 +263,6 @@ int OrderImport::parkPending(NightRun &night, const QString &sourceFile)
             "Automat: Import objednavky - %1 riadkov zo suboru %2, ktore nedostala ziadna prevadzka "
             "(%3), je odlozenych v subore %4; mozete ho importovat v programe.")
             .arg(QString::number(lines.size()), sourceFile, shops.join(QStringLiteral(", ")), path));
-    return int(lines.size());
 }
 
 } // namespace zef

@@ -75,11 +75,10 @@ void OrderImport::ImportJednejObjednavkyZTabulkyObjImport()
 
 void OrderImport::ImportObjednavky_SpracovanieObjImportAGenerovanieObjednavok()
 {
-    RunState &state = m_services.state;
-    const QString importingPartner = state.Partner;
     m_refusedIdentifiers.clear();
-    const SqlRows identifiers = m_services.db.query(
-        importstatements::kShopIdentifiers, {{QStringLiteral("partner"), numberBind(importingPartner)}});
+    const SqlRows identifiers =
+        m_services.db.query(importstatements::kShopIdentifiers,
+                            {{QStringLiteral("partner"), numberBind(m_services.state.Partner)}});
     if (identifiers.isEmpty()) {
         ImportJednejObjednavkyZTabulkyObjImport();
         return;

@@ -330,7 +330,7 @@ std::optional<EntryFacts> OrderEntry::pageFacts(const QVariant &k)
     return entryFactsFromRow(read, 0);
 }
 
-OrderEntry::Plan OrderEntry::planTyped(const QString &kod_id, const QString &pocet, const EntryFacts &facts)
+OrderEntry::Plan OrderEntry::planTyped(const QString &pocet, const EntryFacts &facts)
 {
     const RunState &state = m_services.state;
     Plan plan;
@@ -370,7 +370,7 @@ std::optional<OrderEntry::Plan> OrderEntry::enterTyped(const OrderPageParameters
     m_page = &parameters;
     const QVariant k = numberBind(kod_id);
     std::optional<EntryFacts> facts = known ? std::optional<EntryFacts>(*known) : pageFacts(k);
-    const Plan decided = planTyped(kod_id, pocet, facts.value_or(EntryFacts()));
+    const Plan decided = planTyped(pocet, facts.value_or(EntryFacts()));
     if (decided.outcome == Plan::Outcome::Write && facts) {
         const QString question = parameters.guard().question(decided.pieces, facts->largestEarlier);
         if (!question.isEmpty() && !m_services.dialogs.confirm(question))

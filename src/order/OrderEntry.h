@@ -129,7 +129,7 @@ private:
 
     // The typed entry's facts (enterTyped()); plan() then reads none.
     std::optional<EntryFacts> pageFacts(const QVariant &k);
-    Plan planTyped(const QString &kod_id, const QString &pocet, const EntryFacts &facts);
+    Plan planTyped(const QString &pocet, const EntryFacts &facts);
     Plan write(const QString &kod_id, const QString &pocet, const Plan &decided);
 
     Services &m_services;

@@ -243,21 +243,15 @@ inline const QString kPackagingBeforeEntry = QStringLiteral(
 
 inline QString goodsFactsOf(int count)
 {
-    QStringList binds;
-    for (int i = 0; i < count; ++i)
-        binds << QStringLiteral(":k%1").arg(i);
     return QStringLiteral("select kod_id,used,round(vb) as vb,predaj_na_vb,nvl(kod_id_obalu,0) from karty "
                           "where kod_id in (") +
-           binds.join(u',') + u')';
+           servicestatements::bindNames(QStringLiteral(":k"), count) + u')';
 }
 inline QString allowedGoodsOf(int count)
 {
-    QStringList binds;
-    for (int i = 0; i < count; ++i)
-        binds << QStringLiteral(":k%1").arg(i);
     return QStringLiteral("select pp.kod_id from povolene_polozky pp, karty kk where pp.kod_id=kk.kod_id and "
                           "pp.kod_id in (") +
-           binds.join(u',') + u')';
+           servicestatements::bindNames(QStringLiteral(":k"), count) + u')';
 }
 inline const QString kInsertNumberedItemOnline = QStringLiteral(
     "insert into obj(id,kod_id,pocet,partner,cena,celkom) values (:id,:kod_id,:pocet,:partner2,"

@@ -33,6 +33,16 @@ inline const QString kParameter = QStringLiteral(
 
 // Several parameters at once (binds :n0... and :d0... the same names): the
 // partner's rows (poradie 1) before the defaults (poradie 2).
+// The bind names prefix0, prefix1, ... up to count, comma-separated: the
+// list of an "in (...)" that one round trip fills with many values.
+inline QString bindNames(const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << prefix + QString::number(i);
+    return names.join(u',');
+}
+
 inline QString parametersOf(int count)
 {
     QStringList own, defaults;

@@ -12,16 +12,9 @@ using namespace zef::test;
 
 namespace {
 
-QString identifierOf(const QString &partner, const QString &heslo)
-{
-    QString id;
-    for (int i = 0; i < 5; ++i)
-        id += QString(partner.at(i)) + heslo.at(i);
-    return id;
-}
-
-const QString kShopA = identifierOf(QStringLiteral("12345"), QStringLiteral("67890"));
-const QString kShopC = identifierOf(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
+const QString kShopA = ShellHarness::identifierOf(QStringLiteral("12345"), QStringLiteral("67890"));
+const QString kShopC =
+    ShellHarness::identifierOf(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
 
 } // namespace
 
@@ -91,7 +84,7 @@ void TestImportJob::exitCodes()
     QFETCH(int, orders);
 
     ShellHarness h;
-    h.state.splitIdentifier(identifierOf(QStringLiteral("11111"), QStringLiteral("22222")));
+    h.state.splitIdentifier(ShellHarness::identifierOf(QStringLiteral("11111"), QStringLiteral("22222")));
     h.fx.addPartner(11111, QStringLiteral("22222"), QStringLiteral("MD-IMP"));
     h.fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("MD-A"), QStringLiteral("Predajňa A"));
     h.fx.addDeliveryPlace(QStringLiteral("MD-A"), 501);

@@ -23,17 +23,10 @@ using namespace zef::test;
 
 namespace {
 
-QString identifierOf(const QString &partner, const QString &heslo)
-{
-    QString id;
-    for (int i = 0; i < 5; ++i)
-        id += QString(partner.at(i)) + heslo.at(i);
-    return id;
-}
-
-const QString kShopA = identifierOf(QStringLiteral("12345"), QStringLiteral("67890"));
-const QString kShopB = identifierOf(QStringLiteral("23456"), QStringLiteral("13579"));
-const QString kShopC = identifierOf(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
+const QString kShopA = ShellHarness::identifierOf(QStringLiteral("12345"), QStringLiteral("67890"));
+const QString kShopB = ShellHarness::identifierOf(QStringLiteral("23456"), QStringLiteral("13579"));
+const QString kShopC =
+    ShellHarness::identifierOf(QStringLiteral("34567"), QStringLiteral("00000")); // not a partner
 
 // The importing partner 11111 with a working order a person is building,
 // shops A and B, goods 100 and 200; orders take their document from the
@@ -42,7 +35,7 @@ struct Nights : ShellHarness {
     Nights()
     {
         dialogs.isAttended = false;
-        state.splitIdentifier(identifierOf(QStringLiteral("11111"), QStringLiteral("22222")));
+        state.splitIdentifier(ShellHarness::identifierOf(QStringLiteral("11111"), QStringLiteral("22222")));
         fx.addPartner(11111, QStringLiteral("22222"), QStringLiteral("MD-IMP"));
         fx.addPartner(12345, QStringLiteral("67890"), QStringLiteral("MD-A"), QStringLiteral("Predajňa A"));
         fx.addPartner(23456, QStringLiteral("13579"), QStringLiteral("MD-B"), QStringLiteral("Predajňa B"));
